@@ -37,9 +37,15 @@ const char* LevelPrefix(LogLevel level) {
 
 } // namespace
 
-void Log::Debug(std::string_view line) { Write(LogLevel::Debug, line); }
-void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
-void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+void Log::Debug(std::string_view line) {
+    Write(LogLevel::Debug, line);
+}
+void Log::Warning(std::string_view line) {
+    Write(LogLevel::Warning, line);
+}
+void Log::Error(std::string_view line) {
+    Write(LogLevel::Error, line);
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
     LogState& state = GetLogState();
@@ -72,8 +78,14 @@ void Log::RemoveSink(int id) {
     std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Log::SetStandardErrorEnabled(bool enabled) { GetLogState().standardError = enabled; }
-void Log::SetMinimumLevel(LogLevel level) { GetLogState().minimum = level; }
-void Log::ForgetOnceKeys() { GetLogState().onceKeys.clear(); }
+void Log::SetStandardErrorEnabled(bool enabled) {
+    GetLogState().standardError = enabled;
+}
+void Log::SetMinimumLevel(LogLevel level) {
+    GetLogState().minimum = level;
+}
+void Log::ForgetOnceKeys() {
+    GetLogState().onceKeys.clear();
+}
 
 } // namespace ws

@@ -22,7 +22,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 } // namespace
 
@@ -64,6 +66,8 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(x % span));
 }
 
-double Random::Value() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+double Random::Value() {
+    return static_cast<double>(Next() >> 11) * 0x1.0p-53;
+}
 
 } // namespace ws

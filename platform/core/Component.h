@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/core/Handle.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace ws {
+
+class Object;
+class RectTransform;
+
+// Maps the objects and components of an original hierarchy to their copies,
+// so a copied component can point its references at the copy's own parts.
+struct CopyMap {
+    std::unordered_map<const Tracked*, Tracked*> copies;
+
+    template <class T>
+    T* Find(const T* original) const {
+        const auto it = copies.find(original);
+        return it == copies.end() ? nullptr : static_cast<T*>(it->second);
+    }
+};
+
+// Behaviour attached to a screen object. Its life, in order: Awake (the first
+// time its object is active), OnEnable / OnDisable (each time it becomes
+// active and enabled, or stops being so), Start (once, before its first
+// Update), Update (every frame while active and enabled), OnDestroy.
+//
+// A component is disabled as a whole with SetEnabled(false): it then gets no
+// updates and no pointer events.
+class Component : public Tracked {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component& operator=(const Component&) = delete;
+
+    Object* GetObject() const { return owner; }
+    RectTransform& Transform() const;
+
+    bool IsEnabled() const { return enabled; }
+    void SetEnabled(bool enabled);
+    // True when the component is enabled and its object is active.
+    bool IsActiveAndEnabled() const;
+
+    // A copy for Instantiate; components that cannot be copied return null
+    // and are left out of the copy. WS_COMPONENT_COPYABLE(Type) writes it.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+protected:
+    // A copy starts unattached and with no life steps taken.
+    Component(const Component& other) : Tracked(other), enabled(other.enabled) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDestroy() {}
+    // Called on a copy once the whole hierarchy is copied.
+    virtual void OnCopied(const CopyMap&) {}
+
+private:
+    friend class Object;
+    friend class Scene;
+
+    Object* owner = nullptr;
+    bool enabled = true;
+    bool awoken = false;
+    bool enableNotified = false;
+    bool started = false;
+    bool destroyed = false;
+};
+
+#define WS_COMPONENT_COPYABLE(Type)                                                                          \
+    std::unique_ptr<::ws::Component> Clone() const override {                                                \
+        return std::make_unique<Type>(*this);                                                                \
+    }
+
+} // namespace ws

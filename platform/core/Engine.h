@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/core/Clock.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screens.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace ws {
+
+// The parts of a frame that live in higher layers. The engine calls them in
+// its one frame order; each layer plugs its part in when it starts.
+class PointerInputPhase {
+public:
+    virtual ~PointerInputPhase() = default;
+    // Delivers the pointer events queued since the last frame. For a release
+    // the drop goes to the cell under the pointer before the drag end goes to
+    // the dragged object.
+    virtual void ProcessPointerInput() = 0;
+};
+
+class TimePhase {
+public:
+    virtual ~TimePhase() = default;
+    virtual void ResumeDueRoutines() = 0;
+    virtual void RunDueCalls() = 0;
+    virtual void AdvanceTweens() = 0;
+    virtual void ResumeEndOfFrameRoutines() = 0;
+    // The screen is being left: everything owned by its objects stops.
+    virtual void StopForScreenChange() = 0;
+    // True when anything waits for a time or the end of a frame; the native
+    // loop sleeps until input when nothing does.
+    virtual bool HasPendingWork() const = 0;
+    // The earliest time something is due, if any.
+    virtual std::optional<double> NextDueTime() const = 0;
+};
+
+class DrawPhase {
+public:
+    virtual ~DrawPhase() = default;
+    virtual void Draw(const Scene& scene) = 0;
+};
+
+// Owns the scene, the clock and the screen registry, and runs frames. One
+// engine exists at a time; it makes itself current on construction.
+//
+// One frame, in this order:
+//   pointer input -> updates -> routines whose wait is over -> delayed calls
+//   that are due -> tweens (and their completion callbacks) -> deferred
+//   destruction -> a requested screen change -> draw -> routines waiting for
+//   the end of the frame.
+class Engine {
+public:
+    static constexpr float DesignHeight = 1536;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current() { return *current; }
+    static Engine* CurrentOrNull() { return current; }
+
+    Scene& GetScene() { return scene; }
+    const Clock& GetClock() const { return clock; }
+    Screens& GetScreens() { return screens; }
+
+    void SetScreenSize(int width, int height);
+    int ScreenWidth() const { return screenWidth; }
+    int ScreenHeight() const { return screenHeight; }
+    // Design units to pixels: screen height / 1536.
+    float ScaleFactor() const { return static_cast<float>(screenHeight) / DesignHeight; }
+
+    void SetPointerInput(PointerInputPhase* phase) { pointerInput = phase; }
+    void SetTimePhase(TimePhase* phase) { timePhase = phase; }
+    TimePhase* GetTimePhase() const { return timePhase; }
+    void SetDrawPhase(DrawPhase* phase) { drawPhase = phase; }
+
+    // Opens the screen at the end of this frame (after destruction, before drawing).
+    void LoadScreen(int index) { requestedScreen = index; }
+    // Opens the screen at once; for start-up and tests, outside a frame.
+    void LoadScreenNow(int index);
+    int CurrentScreen() const { return currentScreen; }
+
+    void Frame(double dt);
+
+    // Called after a screen was opened and its creation steps ran.
+    int AddScreenOpenedListener(std::function<void(int)> listener);
+    void RemoveScreenOpenedListener(int id);
+
+    // Listeners of the frame's end, after drawing (the native loop's
+    // presentation, tests).
+    bool IsInFrame() const { return inFrame; }
+
+private:
+    void OpenScreen(int index);
+
+    static Engine* current;
+
+    Clock clock;
+    Screens screens;
+    Scene scene;
+    PointerInputPhase* pointerInput = nullptr;
+    TimePhase* timePhase = nullptr;
+    DrawPhase* drawPhase = nullptr;
+    std::optional<int> requestedScreen;
+    int currentScreen = -1;
+    int screenWidth = 2048;
+    int screenHeight = 1536;
+    bool inFrame = false;
+    std::vector<std::pair<int, std::function<void(int)>>> screenOpenedListeners;
+    int nextListenerId = 1;
+};
+
+} // namespace ws

@@ -1,0 +1,167 @@
+#include "platform/core/Scene.h"
+
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+namespace ws {
+
+Scene* Scene::Current() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? &engine->GetScene() : nullptr;
+}
+
+Scene::~Scene() {
+    Clear();
+}
+
+void Scene::AddRoot(std::unique_ptr<Object> object) {
+    object->parent = nullptr;
+    roots.push_back(std::move(object));
+}
+
+std::unique_ptr<Object> Scene::TakeRoot(const Object* object) {
+    const auto it =
+        std::find_if(roots.begin(), roots.end(), [object](const auto& r) { return r.get() == object; });
+    if (it == roots.end())
+        return nullptr;
+    std::unique_ptr<Object> taken = std::move(*it);
+    roots.erase(it);
+    return taken;
+}
+
+namespace {
+
+Object* FindIn(Object& object, std::string_view name) {
+    if (!object.IsActive())
+        return nullptr;
+    if (object.GetName() == name)
+        return &object;
+    for (std::size_t i = 0; i < object.GetChildCount(); ++i)
+        if (Object* found = FindIn(*object.GetChild(i), name))
+            return found;
+    return nullptr;
+}
+
+void FindTagIn(Object& object, std::string_view tag, std::vector<Object*>& out) {
+    if (!object.IsActive())
+        return;
+    if (object.GetTag() == tag)
+        out.push_back(&object);
+    for (std::size_t i = 0; i < object.GetChildCount(); ++i)
+        FindTagIn(*object.GetChild(i), tag, out);
+}
+
+} // namespace
+
+Object* Scene::Find(std::string_view name) const {
+    for (const auto& root : roots)
+        if (Object* found = FindIn(*root, name))
+            return found;
+    return nullptr;
+}
+
+void Scene::FindAllWithTag(std::string_view tag, std::vector<Object*>& out) const {
+    for (const auto& root : roots)
+        FindTagIn(*root, tag, out);
+}
+
+void Scene::BeginBuild() {
+    building = true;
+}
+
+void Scene::EndBuild() {
+    building = false;
+    std::vector<Ref<Object>> snapshot;
+    snapshot.reserve(roots.size());
+    for (const auto& root : roots)
+        snapshot.emplace_back(root.get());
+    for (const auto& ref : snapshot)
+        if (Object* root = ref.Get())
+            root->SyncLifecycle();
+}
+
+void Scene::QueueDestruction(Object* object) {
+    destroyQueue.emplace_back(object);
+}
+
+void Scene::FlushDestruction() {
+    // Destroying may queue more (an OnDestroy that destroys another object):
+    // keep going until the queue is empty.
+    while (!destroyQueue.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(destroyQueue);
+        for (const auto& ref : batch) {
+            Object* object = ref.Get();
+            if (!object || object->destroyPending)
+                continue;
+            object->DestroyNow();
+            // DestroyNow may have freed an ancestor's handle meanwhile; re-read.
+            if ((object = ref.Get()))
+                object->DetachFromParent().reset();
+        }
+    }
+}
+
+void Scene::ClearForScreenChange() {
+    std::vector<Ref<Object>> doomed;
+    for (const auto& root : roots)
+        if (!root->survivesScreenChange)
+            doomed.emplace_back(root.get());
+    for (const auto& ref : doomed)
+        if (Object* object = ref.Get())
+            object->DestroyNow();
+    for (const auto& ref : doomed)
+        if (Object* object = ref.Get())
+            TakeRoot(object).reset();
+    destroyQueue.clear();
+}
+
+void Scene::Clear() {
+    std::vector<Ref<Object>> doomed;
+    for (const auto& root : roots)
+        doomed.emplace_back(root.get());
+    for (const auto& ref : doomed)
+        if (Object* object = ref.Get())
+            object->DestroyNow();
+    auto freed = std::move(roots);
+    freed.clear();
+    destroyQueue.clear();
+}
+
+namespace {
+
+void CollectUpdatable(Object& object, std::vector<Ref<Component>>& out) {
+    if (!object.IsActive())
+        return;
+    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+        Component* c = object.GetComponentAt(i);
+        if (c->IsActiveAndEnabled())
+            out.emplace_back(c);
+    }
+    for (std::size_t i = 0; i < object.GetChildCount(); ++i)
+        CollectUpdatable(*object.GetChild(i), out);
+}
+
+} // namespace
+
+void Scene::RunUpdates() {
+    updateList.clear();
+    for (const auto& root : roots)
+        CollectUpdatable(*root, updateList);
+    // Every Start of the frame runs before its first Update.
+    for (const auto& ref : updateList) {
+        Component* c = ref.Get();
+        if (c && !c->started && c->IsActiveAndEnabled()) {
+            c->started = true;
+            c->Start();
+        }
+    }
+    for (const auto& ref : updateList) {
+        Component* c = ref.Get();
+        if (c && c->started && c->IsActiveAndEnabled())
+            c->Update();
+    }
+}
+
+} // namespace ws
