@@ -1,0 +1,135 @@
+#include "Scripts/ModelDump.h"
+
+#include "Scripts/ApplicationModel.h"
+
+#include "platform/core/JsonWriter.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+void WriteStrings(ws::JsonWriter& json, const std::vector<std::string>& strings) {
+    json.BeginArray();
+    for (const std::string& text : strings)
+        json.String(text);
+    json.EndArray();
+}
+
+void WriteLevel(ws::JsonWriter& json, const LXC_Level& level) {
+    json.BeginObject();
+    json.Key("weekNumber");
+    json.Int(level.weekNumber);
+    json.Key("progress");
+    json.Int(level.progress);
+    json.Key("type");
+    json.Int(level.type);
+    json.Key("words");
+    WriteStrings(json, level.words);
+    json.Key("currentWord");
+    json.String(level.currentWord);
+    json.Key("tileStrings");
+    WriteStrings(json, level.tileStrings);
+    json.EndObject();
+}
+
+void WriteLevel(ws::JsonWriter& json, const BNF_Level& level) {
+    json.BeginObject();
+    json.Key("weekNumber");
+    json.Int(level.weekNumber);
+    json.Key("progress");
+    json.Int(level.progress);
+    json.Key("type");
+    json.Int(level.type);
+    json.Key("soundBaseUrl");
+    json.String(level.soundBaseUrl);
+    if (level.CS_containerLabels) {
+        json.Key("CS_containerLabels");
+        WriteStrings(json, *level.CS_containerLabels);
+    }
+    if (level.CS_words) {
+        json.Key("CS_words");
+        json.BeginObject();
+        for (const auto& [word, label] : *level.CS_words) {
+            json.Key(word);
+            json.String(label);
+        }
+        json.EndObject();
+    }
+    if (level.CS_pickedWords) {
+        json.Key("CS_pickedWords");
+        WriteStrings(json, *level.CS_pickedWords);
+    }
+    if (level.OS_words) {
+        json.Key("OS_words");
+        WriteStrings(json, *level.OS_words);
+    }
+    if (level.OS_droppedWords) {
+        json.Key("OS_droppedWords");
+        json.BeginObject();
+        for (const auto& [word, cell] : *level.OS_droppedWords) {
+            json.Key(word);
+            json.Int(cell);
+        }
+        json.EndObject();
+    }
+    json.EndObject();
+}
+
+template <class Level>
+void WriteCatalogue(ws::JsonWriter& json, const std::optional<std::vector<Level>>& levels) {
+    if (!levels) {
+        json.Null();
+        return;
+    }
+    json.BeginArray();
+    for (const Level& level : *levels)
+        WriteLevel(json, level);
+    json.EndArray();
+}
+
+// The current level as its catalogue index; null when none is chosen (or, which
+// never happens, when it is not a catalogue entry).
+template <class Level>
+void WriteCurrentIndex(ws::JsonWriter& json, const std::optional<std::vector<Level>>& levels,
+                       const Level* current) {
+    if (levels && current) {
+        for (std::size_t i = 0; i < levels->size(); ++i) {
+            if (&(*levels)[i] == current) {
+                json.Int(static_cast<long long>(i));
+                return;
+            }
+        }
+    }
+    json.Null();
+}
+
+} // namespace
+
+std::string DumpModelJson(int screenIndex) {
+    ws::JsonWriter json;
+    json.BeginObject();
+    json.Key("screen");
+    json.Int(screenIndex);
+    json.Key("flags");
+    json.BeginObject();
+    json.Key("LXC_InstructionsPlayed");
+    json.Bool(ApplicationModel::LXC_InstructionsPlayed);
+    json.Key("BNF_OS_InstructionsPlayed");
+    json.Bool(ApplicationModel::BNF_OS_InstructionsPlayed);
+    json.Key("BNF_CS_SpellingPlayed");
+    json.Bool(ApplicationModel::BNF_CS_SpellingPlayed);
+    json.Key("BNF_CS_ConsonantsPlayed");
+    json.Bool(ApplicationModel::BNF_CS_ConsonantsPlayed);
+    json.EndObject();
+    json.Key("LXC_Levels");
+    WriteCatalogue(json, ApplicationModel::LXC_Levels);
+    json.Key("LXC_CurrentLevel");
+    WriteCurrentIndex(json, ApplicationModel::LXC_Levels, ApplicationModel::LXC_CurrentLevel);
+    json.Key("BNF_Levels");
+    WriteCatalogue(json, ApplicationModel::BNF_Levels);
+    json.Key("BNF_CurrentLevel");
+    WriteCurrentIndex(json, ApplicationModel::BNF_Levels, ApplicationModel::BNF_CurrentLevel);
+    json.EndObject();
+    return json.Text();
+}
