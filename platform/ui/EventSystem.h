@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/PointerEventData.h"
+
+#include <vector>
+
+namespace ws {
+
+// The pointer event system. The native loop (mouse and touch) and the
+// headless driver inject presses, moves and releases in screen pixels; they
+// are queued and delivered in the frame's pointer-input phase, in the order
+// they came.
+//
+// Delivery, for each pointer:
+// - press: hit-test the topmost pointer target (layers by sort order, then
+//   drawing order); the press goes to the first PointerDown handler up the
+//   parent chain (or, failing that, the object of the first click handler).
+//   The first BeginDrag handler up the chain becomes the drag candidate.
+// - move: once the pointer is DragThreshold() pixels from where it went
+//   down, the candidate gets the drag begin, then a drag move on every move.
+// - release: the pressed object gets the pointer up, then the click if the
+//   release is over it and no drag began; during a drag the drop goes to the
+//   first Drop handler up the chain from the topmost target under the
+//   pointer, and only then the drag end goes to the dragged object.
+//
+// Only active and enabled components are handlers. Everything held between
+// events is a Ref and is read again after each call into game code: a
+// handler may destroy anything, the dragged object included.
+class EventSystem final : public PointerInputPhase {
+public:
+    // The mouse hovers (enter and exit follow its moves while up); every
+    // other pointer id is a finger, over the screen only while down.
+    static constexpr int MousePointerId = -1;
+    // The drag threshold on a screen 1536 pixels high; it scales with the screen.
+    static constexpr float DesignDragThreshold = 10;
+
+    // Registers itself as the engine's pointer input and as Current().
+    explicit EventSystem(Engine& engine);
+    ~EventSystem() override;
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    // The event system of the running app, or null.
+    static EventSystem* Current() { return current; }
+
+    void InjectPress(int pointerId, Vec2 screenPixel);
+    void InjectMove(int pointerId, Vec2 screenPixel);
+    void InjectRelease(int pointerId, Vec2 screenPixel);
+
+    void ProcessPointerInput() override;
+
+    // Where the followed pointer was at its last delivered event.
+    Vec2 PointerPosition() const { return pointerPosition; }
+
+    // Off: only the first finger down is followed; other fingers are
+    // ignored until it is lifted. On by default.
+    bool IsMultiTouchEnabled() const { return multiTouchEnabled; }
+    void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled = enabled; }
+
+    // Pixels the pointer must move from its press before a drag begins.
+    float DragThreshold() const;
+
+    // True while some pointer's drag is in progress.
+    bool IsDragging() const;
+    bool IsPointerDown(int pointerId) const;
+
+    // The selection: the last pressed object with a SelectHandler (a
+    // button); a press elsewhere clears it.
+    Object* GetSelected() const { return selected.Get(); }
+    void SetSelected(Object* object);
+
+    // Forgets every pointer without sending anything (for a change of screen
+    // mid-gesture the Refs already read null; this is for shutdown and tests).
+    void Reset();
+
+private:
+    enum class EventKind { Press, Move, Release };
+    struct QueuedEvent {
+        EventKind kind;
+        int pointerId;
+        Vec2 position;
+    };
+    struct PointerState {
+        int pointerId = 0;
+        bool down = false;
+        bool eligibleForClick = false;
+        PointerEventData data;
+        Ref<Object> dragCandidate;
+        Ref<Object> hovered;
+    };
+
+    PointerState* FindPointer(int pointerId);
+    const PointerState* FindPointer(int pointerId) const;
+    PointerState& PointerFor(int pointerId);
+    bool Follows(const QueuedEvent& event) const;
+    void HandlePress(PointerState& pointer, Vec2 position);
+    void HandleMove(PointerState& pointer, Vec2 position);
+    void HandleRelease(PointerState& pointer, Vec2 position);
+    void UpdateHover(PointerState& pointer, Object* target);
+    void Forget(int pointerId);
+
+    static EventSystem* current;
+
+    Engine* engine;
+    std::vector<QueuedEvent> queue;
+    std::vector<QueuedEvent> processing;
+    std::vector<PointerState> pointers;
+    Vec2 pointerPosition{};
+    bool multiTouchEnabled = true;
+    Ref<Object> selected;
+};
+
+} // namespace ws
