@@ -13,6 +13,11 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// "1 row", "2 rows".
+std::string Count(std::size_t n, const std::string& noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 std::string RowName(const std::string& table, std::size_t row, const std::vector<int>& weekNumbers) {
     return table + " row " + std::to_string(row) + " (week " + std::to_string(weekNumbers[row]) + ")";
 }
@@ -28,8 +33,8 @@ bool Contains(const std::vector<int>& list, int value) {
 void CheckRowCount(std::vector<std::string>& errors, const std::string& table, const std::string& field,
                    std::size_t rows, const std::string& keyField, std::size_t keyRows) {
     if (rows != keyRows)
-        errors.push_back(table + ": " + field + " has " + std::to_string(rows) + " rows but " + keyField +
-                         " has " + std::to_string(keyRows));
+        errors.push_back(table + ": " + field + " has " + Count(rows, "row") + " but " + keyField + " has " +
+                         Count(keyRows, "row"));
 }
 
 // Reports every string that occurs more than once, once each, in order of its
@@ -113,8 +118,8 @@ std::vector<std::string> ValidateLXC_Tables(const LXC_Tables& tables) {
         if (type != 12 && type != 16 && type != 20)
             errors.push_back(row + ": type " + std::to_string(type) + " is not 12, 16 or 20");
         if (type > 0 && static_cast<std::size_t>(type) > words.size())
-            errors.push_back(row + ": asks " + std::to_string(type) + " words but its table has " +
-                             std::to_string(words.size()));
+            errors.push_back(row + ": asks " + Count(static_cast<std::size_t>(type), "word") +
+                             " but its table has " + Count(words.size(), "word"));
         if (Contains(tileSet, ""))
             errors.push_back(row + ": the tile set holds an empty tile");
         CheckDistinct(errors, row, "tile", "the tile set", tileSet);
@@ -159,7 +164,7 @@ std::vector<std::string> ValidateBNF_Tables(const BNF_Tables& tables) {
         const std::vector<std::string>& labels = tables.csContainerLabels[i];
         // The closed-sort screen has five jars.
         if (labels.size() < 2 || labels.size() > 5)
-            errors.push_back(row + ": has " + std::to_string(labels.size()) + " jar labels, not 2 to 5");
+            errors.push_back(row + ": has " + Count(labels.size(), "jar label") + ", not 2 to 5");
         CheckDistinct(errors, row, "jar label", "the row's labels", labels);
         if (tables.csLevelWords[i].empty())
             errors.push_back(row + ": has no words");
@@ -176,7 +181,7 @@ std::vector<std::string> ValidateBNF_Tables(const BNF_Tables& tables) {
         const std::vector<std::string>& words = tables.osLevelWords[i];
         // The cork board and its home cells hold sixteen words.
         if (words.size() != 16)
-            errors.push_back(row + ": has " + std::to_string(words.size()) + " words, not 16");
+            errors.push_back(row + ": has " + Count(words.size(), "word") + ", not 16");
         // Pinned words are recorded by word, so a repeated word would share one record.
         CheckDistinct(errors, row, "word", "the row", words);
     }
