@@ -90,7 +90,8 @@ private:
         bool eligibleForClick = false;
         PointerEventData data;
         Ref<Object> dragCandidate;
-        Ref<Object> hovered;
+        // The object under the pointer and its ancestors, nearest first.
+        std::vector<Ref<Object>> hovered;
     };
 
     PointerState* FindPointer(int pointerId);
@@ -111,6 +112,8 @@ private:
     std::vector<PointerState> pointers;
     Vec2 pointerPosition{};
     bool multiTouchEnabled = true;
+    bool processingEvents = false;
+    bool resetPending = false;
     Ref<Object> selected;
 };
 
