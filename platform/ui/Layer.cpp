@@ -12,6 +12,11 @@ float Layer::UnitScale() const {
     return engine ? engine->ScaleFactor() : 1;
 }
 
+void Layer::SetUnits(LayerUnits newUnits) {
+    units = newUnits;
+    FitToScreen();
+}
+
 void Layer::FitToScreen() {
     Object* object = GetObject();
     const Engine* engine = Engine::CurrentOrNull();

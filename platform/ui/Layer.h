@@ -20,19 +20,23 @@ enum class LayerUnits {
 // nested object it only sorts its subtree separately and leaves the frame
 // alone.
 //
-// The frame is fitted when the layer first becomes active, and again before
-// every hit test and every drawing (FitToScreen through CollectLayers), so a
-// freshly built screen is laid out before its first draw and first tap and
-// follows a change of screen size.
+// The frame is fitted when the layer first becomes active, when its units
+// change, at its update, and again before every hit test and every drawing
+// (FitToScreen through CollectLayers), so a freshly built screen is laid out
+// before its first draw and first tap and follows a change of screen size.
 class Layer final : public Component {
 public:
     Layer() = default;
+    explicit Layer(LayerUnits layerUnits) : units(layerUnits) {}
     Layer(const Layer&) = default;
     WS_COMPONENT_COPYABLE(Layer)
 
     // Higher draws over lower; equal sort orders draw in scene order.
     int sortOrder = 0;
-    LayerUnits units = LayerUnits::Design;
+
+    LayerUnits GetUnits() const { return units; }
+    // Refits the frame at once, so positions set right after are in the new units.
+    void SetUnits(LayerUnits newUnits);
 
     // Sizes, scales and centres a root object's frame on the screen.
     void FitToScreen();
@@ -43,6 +47,10 @@ public:
 protected:
     void Awake() override { FitToScreen(); }
     void OnEnable() override { FitToScreen(); }
+    void Update() override { FitToScreen(); }
+
+private:
+    LayerUnits units = LayerUnits::Design;
 };
 
 } // namespace ws
