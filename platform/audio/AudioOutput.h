@@ -25,6 +25,10 @@ public:
 
     // Stops everything (leaving the app, tests).
     virtual void StopAll() = 0;
+
+    // Share of the clips loaded so far, from 0 to 1, for a loading screen.
+    // Backends that load on demand are always ready.
+    virtual double LoadProgress() const { return 1.0; }
 };
 
 } // namespace ws

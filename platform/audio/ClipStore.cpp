@@ -1,0 +1,170 @@
+#include "platform/audio/ClipStore.h"
+
+#include "platform/core/Log.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace ws {
+namespace {
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+}
+
+bool ParseSeconds(std::string_view text, double& seconds) {
+    // from_chars for double is not in every standard library the app builds
+    // with, so the number goes through strtod on a bounded copy.
+    if (text.empty() || text.size() > 32)
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    seconds = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && std::isfinite(seconds);
+}
+
+} // namespace
+
+ClipStore ClipStore::FromLengths(const std::map<std::string, double, std::less<>>& lengths) {
+    ClipStore store;
+    for (const auto& [name, seconds] : lengths)
+        store.clips[name] = Clip{{}, seconds};
+    return store;
+}
+
+bool ClipStore::IsSafeRelativeName(std::string_view name) {
+    if (name.empty() || name.front() == '/')
+        return false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '\\' || c == ':')
+            return false;
+    }
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t slash = name.find('/', start);
+        if (slash == std::string_view::npos)
+            slash = name.size();
+        const std::string_view part = name.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+bool ClipStore::Load(const std::filesystem::path& assetFolder) {
+    const std::filesystem::path manifest = assetFolder / ManifestPath;
+    std::ifstream in(manifest, std::ios::binary);
+    if (!in) {
+        folder = assetFolder;
+        clips.clear();
+        errors.clear();
+        AddError(0, "cannot read the clip manifest; no clip will play", manifest.string());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    Parse(text.str(), assetFolder, manifest.string());
+    return true;
+}
+
+void ClipStore::Parse(std::string_view text, const std::filesystem::path& assetFolder,
+                      std::string_view source) {
+    folder = assetFolder;
+    clips.clear();
+    errors.clear();
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == '#')
+            continue;
+
+        const std::vector<std::string_view> fields = SplitTabs(line);
+        if (fields.size() != 3) {
+            AddError(lineNumber,
+                     "expected 3 tab-separated fields (name, file, seconds), found " +
+                         std::to_string(fields.size()),
+                     source);
+            continue;
+        }
+        const std::string_view name = fields[0];
+        const std::string_view file = fields[1];
+        double seconds = 0.0;
+        if (!IsSafeRelativeName(name)) {
+            AddError(lineNumber, "refused clip name \"" + std::string(name) + "\"", source);
+            continue;
+        }
+        if (!IsSafeRelativeName(file)) {
+            AddError(lineNumber,
+                     "refused file \"" + std::string(file) + "\": it must stay inside the asset folder",
+                     source);
+            continue;
+        }
+        if (!ParseSeconds(fields[2], seconds) || seconds <= 0.0) {
+            AddError(lineNumber,
+                     "length \"" + std::string(fields[2]) + "\" is not a positive number of seconds", source);
+            continue;
+        }
+        if (clips.find(name) != clips.end()) {
+            AddError(lineNumber, "clip \"" + std::string(name) + "\" is listed twice; the first row counts",
+                     source);
+            continue;
+        }
+        clips.emplace(std::string(name), Clip{folder / std::filesystem::path(std::string(file)), seconds});
+    }
+}
+
+const Clip* ClipStore::Find(std::string_view name) const {
+    const auto found = clips.find(name);
+    return found == clips.end() ? nullptr : &found->second;
+}
+
+const Clip* ClipStore::Resolve(std::string_view name) const {
+    if (!IsSafeRelativeName(name)) {
+        Log::Once(LogLevel::Warning, "clip-refused:" + std::string(name),
+                  "refused clip name \"" + std::string(name) + "\": nothing plays");
+        return nullptr;
+    }
+    const Clip* clip = Find(name);
+    if (clip == nullptr)
+        Log::Once(LogLevel::Warning, "clip-missing:" + std::string(name),
+                  "missing clip " + std::string(name) + ": nothing plays");
+    return clip;
+}
+
+double ClipStore::Length(std::string_view name) const {
+    const Clip* clip = Find(name);
+    return clip == nullptr ? -1.0 : clip->seconds;
+}
+
+void ClipStore::AddError(int line, std::string message, std::string_view source) {
+    std::string text(source);
+    if (line > 0)
+        text += " line " + std::to_string(line);
+    text += ": " + message;
+    Log::Warning(text);
+    errors.push_back(ManifestError{line, std::move(message)});
+}
+
+} // namespace ws

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ws {
+
+struct Clip {
+    std::filesystem::path file; // absolute, inside the asset folder
+    double seconds = 0.0;
+};
+
+struct ManifestError {
+    int line = 0; // 0 when the error concerns the whole manifest
+    std::string message;
+};
+
+// Resolves clip resource names ("Audio/General/QV_Home_Help_10") to files of
+// an asset folder and knows every clip's length, both from the manifest that
+// the clip generator writes. A tab-separated text: lines starting with '#' are
+// comments, every other line is "name<TAB>file<TAB>seconds", the file relative
+// to the asset folder.
+//
+// Names and files that could reach outside the asset folder are refused, so a
+// bad manifest row or a bad name from the game never opens an unrelated file.
+class ClipStore {
+public:
+    static constexpr std::string_view ManifestPath = "speech/manifest.tsv";
+
+    ClipStore() = default;
+
+    // A store of clips without files, for tests and the headless driver's
+    // length table.
+    static ClipStore FromLengths(const std::map<std::string, double, std::less<>>& lengths);
+
+    // Reads <assetFolder>/speech/manifest.tsv. Bad rows are skipped and
+    // reported (Errors() and the log); returns false when the manifest could
+    // not be read at all.
+    bool Load(const std::filesystem::path& assetFolder);
+    // The same for a manifest already in memory; `source` names it in messages.
+    void Parse(std::string_view text, const std::filesystem::path& assetFolder, std::string_view source);
+
+    // The clip, or nullptr. Quiet: for probing.
+    const Clip* Find(std::string_view name) const;
+    // The clip, or nullptr after logging once per name that it is missing or
+    // refused. For the outputs' play calls.
+    const Clip* Resolve(std::string_view name) const;
+    // Length in seconds, or a negative value when there is no such clip.
+    double Length(std::string_view name) const;
+
+    std::size_t Size() const { return clips.size(); }
+    const std::map<std::string, Clip, std::less<>>& Clips() const { return clips; }
+    const std::vector<ManifestError>& Errors() const { return errors; }
+    const std::filesystem::path& Folder() const { return folder; }
+
+    // True for a relative path of plain components: not empty, no NUL or
+    // other control character, no backslash or colon, no leading '/', no
+    // empty, "." or ".." component.
+    static bool IsSafeRelativeName(std::string_view name);
+
+private:
+    void AddError(int line, std::string message, std::string_view source);
+
+    std::filesystem::path folder;
+    std::map<std::string, Clip, std::less<>> clips;
+    std::vector<ManifestError> errors;
+};
+
+} // namespace ws

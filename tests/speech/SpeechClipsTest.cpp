@@ -1,0 +1,148 @@
+#include "Scripts/BNF_Data.h"
+#include "Scripts/LXC_Data.h"
+#include "platform/audio/AssetFolder.h"
+#include "platform/audio/ClipStore.h"
+#include "platform/audio/SdlMixerAudioOutput.h"
+#include "platform/core/Log.h"
+#include "tools/ClipNames.h"
+#include "tools/CueFile.h"
+#include "tools/SpeechClipList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every general cue the screens play, by the names they quote.
+const char* const GeneralCues[] = {
+    "Home_Help_10",
+    "LXC_Selector_Help_20",
+    "Sort_Selector_Help_30",
+    "LXC_Help_40",
+    "Help_Solved_50",
+    "LXC_Propeller_63",
+    "LXC_Horn-Splash_67",
+    "LXC_Completed_68a",
+    "LXC_Completed_68b",
+    "LXC_Completed_68c",
+    "LXC_Completed_68d",
+    "LXC_Completed_68e",
+    "Word_Move_70",
+    "Restart_100",
+    "Help_Closed_Spelling_120",
+    "Help_Closed_Consonants_122",
+    "Closed_Confetti_135",
+    "Closed_Completed_140a",
+    "Closed_Completed_140b",
+    "Closed_Completed_140c",
+    "Closed_Completed_140d",
+    "Closed_Completed_140e",
+    "Open_Help_160",
+    "Open_Completed_180a",
+    "Open_Completed_180b",
+    "Open_Completed_180c",
+    "Open_Completed_180d",
+    "Open_Completed_180e",
+    "Open_Categories_1_190",
+    "Open_Categories_2_200",
+};
+
+// Derived from the content tables directly, not from the clip list.
+std::vector<std::string> EveryPlayableName() {
+    std::vector<std::string> names;
+    for (const char* cue : GeneralCues)
+        names.push_back(ClipNames::GeneralCue(cue));
+    for (std::size_t row = 0; row < LXC_Data::WeekNumbers.size(); ++row) {
+        for (const auto& [word, tiles] : LXC_Data::LXC_Words[row]) {
+            for (const auto kind :
+                 {ClipNames::LxcKind::Word, ClipNames::LxcKind::FirstHint, ClipNames::LxcKind::SecondHint})
+                names.push_back(ClipNames::LxcClip(LXC_Data::WeekNumbers[row], kind, word));
+        }
+    }
+    for (std::size_t row = 0; row < BNF_Data::WeekNumbers.size(); ++row) {
+        const int week = BNF_Data::WeekNumbers[row];
+        if (BNF_Data::LevelTypes[row] == 4) {
+            for (std::size_t k = 0; k < BNF_Data::CS_WeekNumbers.size(); ++k) {
+                if (BNF_Data::CS_WeekNumbers[k] != week)
+                    continue;
+                for (const auto& [word, label] : BNF_Data::CS_LevelWords[k])
+                    names.push_back(ClipNames::ClosedSortSoundBase(week) + word);
+            }
+            names.push_back(ClipNames::ClosedSortWrongAnswer(week));
+        } else {
+            for (std::size_t k = 0; k < BNF_Data::OS_WeekNumbers.size(); ++k) {
+                if (BNF_Data::OS_WeekNumbers[k] != week)
+                    continue;
+                for (const std::string& word : BNF_Data::OS_LevelWords[k])
+                    names.push_back(ClipNames::OpenSortSoundBase(week) + word);
+            }
+        }
+    }
+    return names;
+}
+
+class SpeechClipsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ws::Log::SetStandardErrorEnabled(false);
+        ASSERT_TRUE(store.Load(WS_TEST_ASSET_DIR)) << "no generated clips: build the speech_clips target";
+        ws::Log::SetStandardErrorEnabled(true);
+    }
+    static ws::ClipStore store;
+};
+
+ws::ClipStore SpeechClipsTest::store;
+
+TEST_F(SpeechClipsTest, TheAppFindsTheClipsOfItsBuildFolder) {
+    EXPECT_TRUE(store.Errors().empty());
+    const fs::path found = ws::FindAssetFolder();
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(fs::canonical(found), fs::canonical(WS_TEST_ASSET_DIR));
+}
+
+TEST_F(SpeechClipsTest, EveryClipTheAppCanPlayIsInTheManifestWithALength) {
+    const std::vector<std::string> names = EveryPlayableName();
+    EXPECT_EQ(names.size(), 898u);
+    for (const std::string& name : names) {
+        const ws::Clip* clip = store.Find(name);
+        ASSERT_NE(clip, nullptr) << "no clip " << name;
+        EXPECT_GT(clip->seconds, 0.1) << name;
+        EXPECT_LT(clip->seconds, 15.0) << name;
+        EXPECT_TRUE(fs::is_regular_file(clip->file)) << name;
+    }
+}
+
+TEST_F(SpeechClipsTest, TheManifestHoldsExactlyTheListedClips) {
+    CueFile cues;
+    std::string error;
+    ASSERT_TRUE(cues.Load(WS_SPEECH_CUES, error)) << error;
+    std::set<std::string> listed;
+    for (const SpeechClip& clip : AllSpeechClips(cues))
+        listed.insert(clip.name);
+    std::set<std::string> inManifest;
+    for (const auto& [name, clip] : store.Clips())
+        inManifest.insert(name);
+    EXPECT_EQ(listed, inManifest);
+    const std::vector<std::string> playable = EveryPlayableName();
+    EXPECT_EQ(listed, std::set<std::string>(playable.begin(), playable.end()));
+}
+
+TEST_F(SpeechClipsTest, EveryManifestLengthMatchesTheDecodedClip) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ws::SdlMixerAudioOutput output(store, 1, std::size_t{1} << 20);
+    if (!output.IsOpen())
+        GTEST_SKIP() << "the SDL mixer cannot open the dummy device here";
+    for (const auto& [name, clip] : store.Clips()) {
+        const double decoded = output.Preload(name);
+        EXPECT_NEAR(decoded, clip.seconds, 0.03) << name;
+    }
+}
+
+} // namespace

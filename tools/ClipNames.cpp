@@ -1,0 +1,41 @@
+#include "tools/ClipNames.h"
+
+std::string ClipNames::GeneralCue(std::string_view cue) {
+    return "Audio/General/QV_" + std::string(cue);
+}
+
+std::string ClipNames::LxcPrefix(int week) {
+    const std::string w = std::to_string(week);
+    return "Audio/LXC/Week_" + w + "/QV_LXC_W" + w;
+}
+
+std::string_view ClipNames::LxcKindPart(LxcKind kind) {
+    switch (kind) {
+    case LxcKind::Word:
+        return "_60_";
+    case LxcKind::FirstHint:
+        return "_WA1_80_";
+    case LxcKind::SecondHint:
+        return "_WA2_90_";
+    }
+    return "_60_";
+}
+
+std::string ClipNames::LxcClip(int week, LxcKind kind, std::string_view word) {
+    return LxcPrefix(week) + std::string(LxcKindPart(kind)) + std::string(word);
+}
+
+std::string ClipNames::ClosedSortSoundBase(int week) {
+    const std::string w = std::to_string(week);
+    return "Audio/BNF/Week_" + w + "/QV_Closed_W" + w + "_130_";
+}
+
+std::string ClipNames::OpenSortSoundBase(int week) {
+    const std::string w = std::to_string(week);
+    return "Audio/BNF/Week_" + w + "/QV_Open_W" + w + "_170_";
+}
+
+std::string ClipNames::ClosedSortWrongAnswer(int week) {
+    const std::string w = std::to_string(week);
+    return "Audio/BNF/Week_" + w + "/QV_Closed_W" + w + "_Wrong_Answer_150";
+}

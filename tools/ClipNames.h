@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The scheme of clip resource names. The game and the clip generator both
+// build names here, so that the clips the build makes are the clips the game
+// asks for.
+class ClipNames {
+public:
+    enum class LxcKind { Word, FirstHint, SecondHint };
+
+    // "Audio/General/QV_" + cue, for example "Home_Help_10".
+    static std::string GeneralCue(std::string_view cue);
+
+    // "Audio/LXC/Week_6/QV_LXC_W6": the word-building clips of a week.
+    static std::string LxcPrefix(int week);
+    // "_60_", "_WA1_80_" or "_WA2_90_".
+    static std::string_view LxcKindPart(LxcKind kind);
+    // LxcPrefix(week) + LxcKindPart(kind) + word.
+    static std::string LxcClip(int week, LxcKind kind, std::string_view word);
+
+    // The sorting levels' soundBaseUrl: the spoken word is this prefix + word.
+    static std::string ClosedSortSoundBase(int week); // "Audio/BNF/Week_3/QV_Closed_W3_130_"
+    static std::string OpenSortSoundBase(int week);   // "Audio/BNF/Week_7/QV_Open_W7_170_"
+    // "Audio/BNF/Week_23/QV_Closed_W23_Wrong_Answer_150".
+    static std::string ClosedSortWrongAnswer(int week);
+};

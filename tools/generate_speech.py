@@ -1,0 +1,516 @@
+#!/usr/bin/env python3
+"""Generates every speech clip of the app and the manifest the clip store reads.
+
+The clip list (resource name, kind, text) comes from ws_cliplist, which reads
+the cue file and the compiled content tables. Each clip is synthesised
+offline, trimmed to its speech with short margins, peak-normalised, resampled
+to 22.05 kHz mono and encoded as Ogg Opus. Only clips whose text or synthesis
+settings changed since the last run are made again: a hash per clip is kept
+beside the clips.
+
+Output, below the asset folder given with --out:
+  speech/manifest.tsv        name <TAB> file (relative to the asset folder) <TAB> seconds
+  speech/Audio/.../NAME.opus one file per clip, named after its resource name
+  speech/cache.tsv           the hash each clip was made from
+
+Only the Python standard library is used.
+"""
+
+import argparse
+import hashlib
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import wave
+from array import array
+from concurrent.futures import ThreadPoolExecutor
+
+# Bump when the processing below changes, so that every clip is made again.
+PIPELINE_VERSION = 1
+
+FESTIVAL_VOICE = "cmu_us_slt_arctic_hts"
+# The HTS engine's own speed parameter; festival's Duration_Stretch has no
+# effect on HTS voices. Below 1 is slower.
+FESTIVAL_HTS_RATE = 0.83
+FLITE_VOICE = "slt"
+FLITE_DURATION_STRETCH = 1.2
+
+LEAD_MARGIN = 0.080  # seconds kept before the first sound
+TAIL_MARGIN = 0.120  # and after the last: tighter cuts clip soft /f/ and /h/
+SILENCE_BELOW_PEAK_DB = 40.0
+PEAK_DBFS = -3.0
+SAMPLE_RATE = 22050
+OPUS_BITRATE_KBPS = 24
+
+NAME_PATTERN = re.compile(r"^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*$")
+
+# Synthesised sound effects: each is a list of sox "-n" generator arguments,
+# one per segment, joined end to end.
+EFFECTS = {
+    # A whirring propeller: filtered noise pulsed at the blade rate, speeding up.
+    "propeller": [
+        ["synth", "3.0", "brownnoise", "tremolo", "16", "85", "lowpass", "900",
+         "fade", "q", "0.4", "3.0", "0.9"],
+    ],
+    # A low ship's horn, then a splash of water.
+    "horn-splash": [
+        ["synth", "1.3", "sawtooth", "110", "lowpass", "700", "fade", "h", "0.08", "1.3", "0.35"],
+        ["synth", "0.35", "sine", "0", "vol", "0"],
+        ["synth", "1.1", "whitenoise", "lowpass", "2500", "highpass", "200",
+         "fade", "q", "0.02", "1.1", "1.0"],
+    ],
+    # Two bright notes.
+    "chime": [
+        ["synth", "0.09", "sine", "1046.5", "fade", "h", "0.005", "0.09", "0.04"],
+        ["synth", "0.22", "sine", "1568", "fade", "h", "0.005", "0.22", "0.18"],
+    ],
+    # A rising arpeggio, the last note held.
+    "fanfare": [
+        ["synth", "0.14", "triangle", "523.25", "fade", "h", "0.01", "0.14", "0.05"],
+        ["synth", "0.14", "triangle", "659.25", "fade", "h", "0.01", "0.14", "0.05"],
+        ["synth", "0.14", "triangle", "783.99", "fade", "h", "0.01", "0.14", "0.05"],
+        ["synth", "0.7", "triangle", "1046.5", "fade", "h", "0.01", "0.7", "0.5"],
+    ],
+}
+
+
+class GenerationError(Exception):
+    pass
+
+
+def say(line):
+    print("speech: " + line, flush=True)
+
+
+# ---------------------------------------------------------------- inputs
+
+def read_clip_list(cliplist, cues):
+    result = subprocess.run([cliplist, cues], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise GenerationError("ws_cliplist failed: " + result.stderr.strip())
+    clips = []
+    for number, line in enumerate(result.stdout.splitlines(), 1):
+        fields = line.split("\t")
+        if len(fields) != 3 or fields[1] not in ("speech", "effect"):
+            raise GenerationError("clip list line %d is malformed: %r" % (number, line))
+        name, kind, text = fields
+        if not NAME_PATTERN.match(name):
+            raise GenerationError("clip list line %d: unsafe clip name %r" % (number, name))
+        if kind == "effect" and text not in EFFECTS:
+            raise GenerationError("clip %s names the unknown effect %r (known: %s)"
+                                  % (name, text, ", ".join(sorted(EFFECTS))))
+        clips.append((name, kind, text))
+    return clips
+
+
+def read_lexicon(path):
+    """word -> (festival syllables, respelling)"""
+    entries = {}
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.strip()
+            if not line or line.startswith("#"):
+                continue
+            parts = [p.strip() for p in line.split("|")]
+            if len(parts) != 3 or not parts[0]:
+                raise GenerationError("%s line %d: expected word | syllables | respelling" % (path, number))
+            word, syllables_text, respelling = parts
+            syllables = []
+            for syllable in syllables_text.split("/"):
+                phones = syllable.split()
+                if len(phones) < 2 or phones[-1] not in ("0", "1", "2") \
+                        or not all(re.match(r"^[a-z]+$", p) for p in phones[:-1]):
+                    raise GenerationError("%s line %d: bad syllable %r" % (path, number, syllable.strip()))
+                syllables.append((phones[:-1], int(phones[-1])))
+            entries[word.lower()] = (syllables, respelling)
+    return entries
+
+
+def words_of(text):
+    return set(re.findall(r"[a-z']+", text.lower()))
+
+
+# ---------------------------------------------------------------- engines
+
+def scheme_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def festival_setup(lexicon):
+    lines = [
+        "(voice_%s)" % FESTIVAL_VOICE,
+        '(set! hts_engine_params (append %s::hts_engine_params (list (list "-r" %s))))'
+        % (FESTIVAL_VOICE, FESTIVAL_HTS_RATE),
+    ]
+    for word, (syllables, _) in sorted(lexicon.items()):
+        body = " ".join("((%s) %d)" % (" ".join(phones), stress) for phones, stress in syllables)
+        lines.append("(lex.add.entry '(%s nil (%s)))" % (scheme_string(word), body))
+    # Utterance does not evaluate its text argument, hence the eval.
+    lines.append("(define (ws_say text file)"
+                 " (let ((u (eval (list 'Utterance 'Text text))))"
+                 " (utt.synth u) (utt.save.wave u file 'riff)))")
+    return lines
+
+
+def run_festival(script_lines, workdir, tag):
+    path = os.path.join(workdir, "batch-%s.scm" % tag)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(script_lines) + "\n")
+    return subprocess.Popen(["festival", "--batch", path], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+
+
+def festival_works():
+    if shutil.which("festival") is None:
+        return False
+    probe = subprocess.run(["festival", "--batch", "(begin (voice_%s) (print 'voice-ok))" % FESTIVAL_VOICE],
+                           capture_output=True, text=True)
+    return "voice-ok" in probe.stdout
+
+
+def flite_works():
+    if shutil.which("flite") is None:
+        return False
+    probe = subprocess.run(["flite", "-lv"], capture_output=True, text=True)
+    return FLITE_VOICE in (probe.stdout + probe.stderr).split()
+
+
+def respell(text, lexicon):
+    def replace(match):
+        entry = lexicon.get(match.group(0).lower())
+        return entry[1] if entry else match.group(0)
+    return re.sub(r"[A-Za-z']+", replace, text)
+
+
+def engine_settings(engine):
+    if engine == "festival":
+        return {"engine": "festival", "voice": FESTIVAL_VOICE, "rate": FESTIVAL_HTS_RATE}
+    return {"engine": "flite", "voice": FLITE_VOICE, "duration_stretch": FLITE_DURATION_STRETCH}
+
+
+def lookup(words, lexicon_path):
+    lexicon = read_lexicon(lexicon_path)
+    if not festival_works():
+        raise GenerationError("festival with the voice %s is not installed "
+                              "(Debian packages festival and festvox-us-slt-hts)" % FESTIVAL_VOICE)
+    lines = festival_setup(lexicon)
+    # Two lines a word: the lexicon's entry, and the phones the synthesiser
+    # actually says for the word spoken alone.
+    for word in words:
+        lines.append("(format t \"%%s lexicon: %%l\\n\" %s (lex.lookup %s nil))"
+                     % (scheme_string(word), scheme_string(word)))
+        lines.append("(format t \"%%s says:\" %s)" % scheme_string(word))
+        lines.append("(let ((u (eval (list 'Utterance 'Text %s)))) (utt.synth u)"
+                     " (mapcar (lambda (s) (if (not (string-equal (item.name s) \"pau\"))"
+                     " (format t \" %%s\" (item.name s)))) (utt.relation.items u 'Segment)))"
+                     % scheme_string(word))
+        lines.append("(format t \"\\n\")")
+    with tempfile.TemporaryDirectory() as workdir:
+        process = run_festival(lines, workdir, "lookup")
+        out, err = process.communicate()
+    if process.returncode != 0:
+        raise GenerationError("festival failed: " + err.strip())
+    sys.stdout.write(out)
+
+
+# ---------------------------------------------------------------- audio processing
+
+def speech_bounds(path):
+    """Sample range to keep: the speech plus margins, from the 16-bit wave."""
+    with wave.open(path, "rb") as w:
+        if w.getsampwidth() != 2:
+            raise GenerationError("%s: expected 16-bit samples" % path)
+        rate = w.getframerate()
+        channels = w.getnchannels()
+        samples = array("h", w.readframes(w.getnframes()))
+    if sys.byteorder == "big":
+        samples.byteswap()
+    frames = len(samples) // channels
+    if frames == 0:
+        raise GenerationError("%s: the synthesiser produced no sound" % path)
+    peak = max(max(samples), -min(samples))
+    threshold = max(peak * 10 ** (-SILENCE_BELOW_PEAK_DB / 20), 16)
+    first = next(i for i, s in enumerate(samples) if abs(s) >= threshold) // channels
+    last = (len(samples) - 1 - next(i for i, s in enumerate(reversed(samples)) if abs(s) >= threshold)) // channels
+    start = max(0, first - int(LEAD_MARGIN * rate))
+    end = min(frames, last + 1 + int(TAIL_MARGIN * rate))
+    return start, end
+
+
+def encode(wav_path, out_path, trim):
+    """wav -> (trim) -> 22.05 kHz mono, peak at -3 dBFS -> Ogg Opus."""
+    sox = ["sox", "-V1", wav_path, "-t", "wav", "-"]
+    if trim:
+        start, end = speech_bounds(wav_path)
+        sox += ["trim", "%ds" % start, "=%ds" % end]
+    sox += ["channels", "1", "rate", "-v", str(SAMPLE_RATE), "gain", "-n", str(PEAK_DBFS)]
+    os.makedirs(os.path.dirname(out_path), exist_ok=True)
+    partial = out_path + ".part"
+    with subprocess.Popen(sox, stdout=subprocess.PIPE, stderr=subprocess.PIPE) as producer:
+        encoder = subprocess.run(["opusenc", "--quiet", "--bitrate", str(OPUS_BITRATE_KBPS), "--padding", "0",
+                                  "-", partial], stdin=producer.stdout, capture_output=True)
+        producer.stdout.close()
+        sox_err = producer.stderr.read()
+    if producer.returncode != 0 or encoder.returncode != 0:
+        raise GenerationError("encoding %s failed: %s %s" % (out_path, sox_err.decode(errors="replace").strip(),
+                                                             encoder.stderr.decode(errors="replace").strip()))
+    os.replace(partial, out_path)
+    return ogg_opus_seconds(out_path)
+
+
+def ogg_opus_seconds(path):
+    """Playback length of an Ogg Opus file: last granule position less the pre-skip, at 48 kHz."""
+    with open(path, "rb") as f:
+        data = f.read()
+    head = data.find(b"OpusHead")
+    if not data.startswith(b"OggS") or head < 0:
+        raise GenerationError("%s is not an Ogg Opus file" % path)
+    pre_skip = struct.unpack_from("<H", data, head + 10)[0]
+    granule = -1
+    position = 0
+    while True:
+        position = data.find(b"OggS", position)
+        if position < 0 or position + 27 > len(data):
+            break
+        page_granule = struct.unpack_from("<q", data, position + 6)[0]
+        if page_granule >= 0:
+            granule = page_granule
+        segments = data[position + 26]
+        body = sum(data[position + 27: position + 27 + segments])
+        position += 27 + segments + body
+    if granule <= pre_skip:
+        raise GenerationError("%s holds no audio" % path)
+    return (granule - pre_skip) / 48000.0
+
+
+def make_effect(name, wav_path, workdir):
+    parts = []
+    for index, segment in enumerate(EFFECTS[name]):
+        part = os.path.join(workdir, "%s-%d.wav" % (os.path.basename(wav_path), index))
+        run(["sox", "-V1", "-n", "-r", "32000", "-c", "1", "-b", "16", part] + segment)
+        parts.append(part)
+    run(["sox", "-V1"] + parts + [wav_path])
+
+
+def run(command):
+    result = subprocess.run(command, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise GenerationError("%s failed: %s" % (command[0], result.stderr.strip()))
+
+
+# ---------------------------------------------------------------- generation
+
+def clip_hash(kind, text, settings, lexicon):
+    if kind == "effect":
+        key = [PIPELINE_VERSION, "effect", text, EFFECTS[text]]
+    else:
+        used = {w: lexicon[w] for w in sorted(words_of(text)) if w in lexicon}
+        key = [PIPELINE_VERSION, settings, text, used]
+    return hashlib.sha256(json.dumps(key, sort_keys=True).encode()).hexdigest()[:20]
+
+
+def read_cache(path):
+    cache = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                fields = line.rstrip("\n").split("\t")
+                if len(fields) == 3:
+                    try:
+                        cache[fields[0]] = (fields[1], float(fields[2]))
+                    except ValueError:
+                        pass
+    return cache
+
+
+def write_atomically(path, lines):
+    partial = path + ".part"
+    with open(partial, "w", encoding="utf-8") as f:
+        f.write("".join(line + "\n" for line in lines))
+    os.replace(partial, path)
+
+
+class Progress:
+    def __init__(self, total, what):
+        self.total, self.what, self.done, self.step = total, what, 0, 0
+        self.lock = threading.Lock()
+
+    def add(self, count=1):
+        with self.lock:
+            self.done += count
+            step = self.done * 10 // max(self.total, 1)
+            if step > self.step:
+                self.step = step
+                say("%s %d/%d" % (self.what, self.done, self.total))
+
+
+def synthesise_festival(todo, lexicon, workdir, jobs):
+    """Writes workdir/<index>.wav for each (index, text), in `jobs` festival processes."""
+    groups = [[] for _ in range(max(1, min(jobs, (len(todo) + 9) // 10)))]
+    loads = [0] * len(groups)
+    for index, text in sorted(todo, key=lambda item: -len(item[1])):
+        lightest = loads.index(min(loads))
+        groups[lightest].append((index, text))
+        loads[lightest] += len(text) + 20
+    setup = festival_setup(lexicon)
+    processes = []
+    for number, group in enumerate(groups):
+        lines = setup + ["(ws_say %s %s)" % (scheme_string(text), scheme_string(os.path.join(workdir, "%d.wav" % i)))
+                         for i, text in group]
+        processes.append(run_festival(lines, workdir, str(number)))
+    progress = Progress(len(todo), "synthesised")
+    seen = set()
+    while True:
+        running = [p for p in processes if p.poll() is None]
+        for index, _ in todo:
+            if index not in seen and os.path.exists(os.path.join(workdir, "%d.wav" % index)):
+                seen.add(index)
+                progress.add()
+        if not running:
+            break
+        time.sleep(0.25)
+    for process in processes:
+        _, err = process.communicate()
+        if process.returncode != 0:
+            raise GenerationError("festival failed: " + err.strip()[-2000:])
+
+
+def synthesise_flite(todo, lexicon, workdir, jobs):
+    progress = Progress(len(todo), "synthesised")
+
+    def one(item):
+        index, text = item
+        run(["flite", "-voice", FLITE_VOICE, "--setf", "duration_stretch=%s" % FLITE_DURATION_STRETCH,
+             "-t", respell(text, lexicon), "-o", os.path.join(workdir, "%d.wav" % index)])
+        progress.add()
+
+    with ThreadPoolExecutor(jobs) as pool:
+        list(pool.map(one, todo))
+
+
+def choose_engine(requested):
+    missing_tools = [tool for tool, package in (("sox", "sox"), ("opusenc", "opus-tools")) if shutil.which(tool) is None]
+    if missing_tools:
+        raise GenerationError("%s not found: install the Debian package%s %s (scripts/setup installs them)"
+                              % (", ".join(missing_tools), "s" if len(missing_tools) > 1 else "",
+                                 " ".join({"sox": "sox", "opusenc": "opus-tools"}[t] for t in missing_tools)))
+    if requested in ("auto", "festival") and festival_works():
+        return "festival"
+    if requested in ("auto", "flite") and flite_works():
+        if requested == "auto":
+            say("festival with the voice %s is missing; falling back to flite (voice %s)"
+                % (FESTIVAL_VOICE, FLITE_VOICE))
+        return "flite"
+    raise GenerationError("no speech synthesiser: install the Debian packages festival and festvox-us-slt-hts "
+                          "(or flite); scripts/setup installs them")
+
+
+def generate(args):
+    started = time.monotonic()
+    clips = read_clip_list(args.cliplist, args.cues)
+    lexicon = read_lexicon(args.lexicon)
+    engine = choose_engine(args.engine)
+    settings = engine_settings(engine)
+
+    speech_dir = os.path.join(args.out, "speech")
+    os.makedirs(speech_dir, exist_ok=True)
+    cache_path = os.path.join(speech_dir, "cache.tsv")
+    cache = read_cache(cache_path)
+
+    entries = {}  # name -> (hash, relative file, seconds)
+    todo = []
+    for name, kind, text in clips:
+        relative = "speech/" + name + ".opus"
+        digest = clip_hash(kind, text, settings, lexicon)
+        cached = cache.get(name)
+        if cached and cached[0] == digest and os.path.exists(os.path.join(args.out, relative)):
+            entries[name] = (digest, relative, cached[1])
+        else:
+            todo.append((name, kind, text, relative, digest))
+
+    if todo:
+        say("making %d of %d clips with %s (%s), %d processes"
+            % (len(todo), len(clips), engine, settings["voice"], args.jobs))
+        workdir = tempfile.mkdtemp(prefix="work-", dir=speech_dir)
+        try:
+            speech = [(i, text) for i, (_, kind, text, _, _) in enumerate(todo) if kind == "speech"]
+            if speech:
+                if engine == "festival":
+                    synthesise_festival(speech, lexicon, workdir, args.jobs)
+                else:
+                    synthesise_flite(speech, lexicon, workdir, args.jobs)
+            progress = Progress(len(todo), "encoded")
+
+            def finish(item):
+                index, (name, kind, text, relative, digest) = item
+                wav = os.path.join(workdir, "%d.wav" % index)
+                if kind == "effect":
+                    make_effect(text, wav, workdir)
+                elif not os.path.exists(wav):
+                    raise GenerationError("the synthesiser made nothing for %s (%r)" % (name, text))
+                seconds = encode(wav, os.path.join(args.out, relative), trim=(kind == "speech"))
+                progress.add()
+                return name, (digest, relative, seconds)
+
+            with ThreadPoolExecutor(args.jobs) as pool:
+                for name, entry in pool.map(finish, enumerate(todo)):
+                    entries[name] = entry
+                    # Keep what is done so far, so that an interrupted run resumes.
+                    if len(entries) % 100 == 0:
+                        write_atomically(cache_path, ["%s\t%s\t%.3f" % (n, e[0], e[2])
+                                                      for n, e in sorted(entries.items())])
+        finally:
+            shutil.rmtree(workdir, ignore_errors=True)
+
+    write_atomically(cache_path, ["%s\t%s\t%.3f" % (n, e[0], e[2]) for n, e in sorted(entries.items())])
+    write_atomically(os.path.join(speech_dir, "manifest.tsv"),
+                     ["# Word Study clip manifest: name<TAB>file<TAB>seconds"]
+                     + ["%s\t%s\t%.3f" % (n, e[1], e[2]) for n, e in sorted(entries.items())])
+
+    # Clips of names that are no longer listed go, so the folder holds exactly the manifest.
+    wanted = {os.path.normpath(os.path.join(args.out, e[1])) for e in entries.values()}
+    total_bytes = 0
+    for folder, _, files in os.walk(os.path.join(speech_dir, "Audio")):
+        for file in files:
+            path = os.path.normpath(os.path.join(folder, file))
+            if path in wanted:
+                total_bytes += os.path.getsize(path)
+            else:
+                os.remove(path)
+    say("%d clips (%d made, %d kept), %.1f MB, %.1f s"
+        % (len(entries), len(todo), len(entries) - len(todo), total_bytes / 1e6, time.monotonic() - started))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--cliplist", help="the ws_cliplist program")
+    parser.add_argument("--cues", help="the cue file")
+    parser.add_argument("--lexicon", required=True, help="the lexicon of pronunciation overrides")
+    parser.add_argument("--out", help="the asset folder to write speech/ into")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--engine", choices=("auto", "festival", "flite"), default="auto")
+    parser.add_argument("--lookup", nargs="+", metavar="WORD",
+                        help="print the synthesiser's pronunciation of the words, lexicon applied, and stop")
+    args = parser.parse_args()
+    try:
+        if args.lookup:
+            lookup(args.lookup, args.lexicon)
+        else:
+            if not (args.cliplist and args.cues and args.out):
+                parser.error("--cliplist, --cues and --out are needed to generate")
+            args.jobs = max(1, args.jobs)
+            generate(args)
+    except GenerationError as error:
+        print("speech: error: %s" % error, file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
