@@ -10,8 +10,8 @@ namespace ws {
 // the generated clips' typical lengths so that a missing clip changes the
 // rhythm of a game as little as possible.
 struct ClipFallbackSeconds {
-    static constexpr double Word = 1.0;
-    static constexpr double SecondHint = 3.5;
+    static constexpr double Word = 0.8;
+    static constexpr double SecondHint = 3.4;
     static constexpr double Propeller = 3.0;
 };
 
