@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Grabble/Scripts/ItemDragEvent.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/PointerHandlers.h"
+
+#include <string>
+
+namespace ws {
+class Image;
+class Layer;
+class Object;
+class Text;
+} // namespace ws
+
+class DragAndDropCell;
+
+// Makes its screen object draggable. The item itself stays in its cell while
+// it is dragged; a look-alike, the drag icon, follows the finger on a drag
+// layer drawn over everything else. The cell under the finger decides where
+// the item goes when it is dropped; the item then removes the icon and tells
+// every cell that the drag is over.
+//
+// Only one item is dragged at a time. The drag in progress is described by
+// class-level fields that the cells read while they handle a drop; they hold
+// weak handles, so an item or cell destroyed mid-drag, or a screen left
+// mid-drag, leaves them reading null.
+//
+// The item object carries an image of its own (the tile picture) and a label
+// (the first text on it or below it). Images below it named "Tack" are the
+// coloured pins of the cork board.
+class DragAndDropItem final : public ws::Component,
+                              public ws::BeginDragHandler,
+                              public ws::DragHandler,
+                              public ws::EndDragHandler {
+public:
+    DragAndDropItem() = default;
+    DragAndDropItem(const DragAndDropItem&) = default;
+    WS_COMPONENT_COPYABLE(DragAndDropItem)
+
+    // True while a drag is in progress; a drag begin is refused meanwhile.
+    static inline bool dragDisabled = false;
+    static inline ws::Ref<DragAndDropItem> draggedItem;
+    // The drag icon of the drag in progress, an object named "Content" on the drag layer.
+    static inline ws::Ref<ws::Object> content;
+    // The cell that held the dragged item when its drag began.
+    static inline ws::Ref<DragAndDropCell> sourceCell;
+
+    // Raised once a drag has been set up.
+    static inline ItemDragEvent OnItemDragStartEvent;
+    // Raised when a drag has ended, and whenever an item becomes inactive.
+    static inline ItemDragEvent OnItemDragEndEvent;
+
+    // While this item is dragged its own image and label are hidden, so that
+    // it looks lifted out of its cell.
+    bool removeSourceItemOnPick = false;
+    // Resource name of the clip that speaks the item's word.
+    std::string sound;
+
+    // The nearest cell on the item's object or its ancestors, or null.
+    DragAndDropCell* GetCell() const;
+    // Makes the own image and the text on the item object itself (not below
+    // it) pointer targets, or not.
+    void MakeRaycast(bool condition);
+
+    // Shows the tacks of `item` in the colour of `cell` when the cell is a
+    // board cell of the cork board, and hides them otherwise. Does nothing on
+    // a screen without the cork board's controller. A null item does nothing;
+    // a null cell hides the tacks.
+    static void SetTackImageForItemAndCell(DragAndDropItem* item, DragAndDropCell* cell);
+
+    // The drag layer of the current screen, or null before the first item was created.
+    static ws::Layer* GetCanvas();
+
+    void OnBeginDrag(const ws::PointerEventData& event) override;
+    void OnDrag(const ws::PointerEventData& event) override;
+    void OnEndDrag(const ws::PointerEventData& event) override;
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    friend class DragAndDropCell;
+
+    ws::Image* OwnImage() const;
+    ws::Text* Label() const;
+    void ShouldHideItemComponents(bool shouldHide);
+    void ResetConditions();
+    void BuildDragIcon();
+    static ws::Layer* EnsureCanvas();
+
+    static inline ws::Ref<ws::Layer> canvas;
+    static constexpr const char* canvasName = "DragAndDropCanvas";
+    static constexpr int canvasSortOrder = 100;
+};
