@@ -2,6 +2,7 @@
 
 #include "platform/core/Handle.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -42,6 +43,10 @@ public:
     void SetEnabled(bool enabled);
     // True when the component is enabled and its object is active.
     bool IsActiveAndEnabled() const;
+    // How many times OnDisable has run. Routines and delayed calls remember
+    // it when they start and stop once it changes, even if the component was
+    // enabled again meanwhile.
+    std::uint32_t GetDisableCount() const { return disableCount; }
 
     // A copy for Instantiate; components that cannot be copied return null
     // and are left out of the copy. WS_COMPONENT_COPYABLE(Type) writes it.
@@ -70,6 +75,7 @@ private:
     bool enableNotified = false;
     bool started = false;
     bool destroyed = false;
+    std::uint32_t disableCount = 0;
 };
 
 #define WS_COMPONENT_COPYABLE(Type)                                                                          \

@@ -85,6 +85,7 @@ void Object::SyncOwnComponents() {
             c->OnEnable();
         } else if (!shouldBeEnabled && c->enableNotified) {
             c->enableNotified = false;
+            ++c->disableCount;
             c->OnDisable();
         }
     }
