@@ -1,0 +1,96 @@
+#include "platform/core/Engine.h"
+#include "tests/core/Probe.h"
+
+#include <gtest/gtest.h>
+
+namespace ws {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Fake phases that write their step into the log.
+struct FakeInput : PointerInputPhase {
+    Log* log;
+    explicit FakeInput(Log& l) : log(&l) {}
+    void ProcessPointerInput() override { log->push_back("input"); }
+};
+
+struct FakeTime : TimePhase {
+    Log* log;
+    explicit FakeTime(Log& l) : log(&l) {}
+    void ResumeDueRoutines() override { log->push_back("routines"); }
+    void RunDueCalls() override { log->push_back("calls"); }
+    void AdvanceTweens() override { log->push_back("tweens"); }
+    void ResumeEndOfFrameRoutines() override { log->push_back("end of frame"); }
+    void StopForScreenChange() override { log->push_back("stop timed work"); }
+    bool HasPendingWork() const override { return false; }
+    std::optional<double> NextDueTime() const override { return std::nullopt; }
+};
+
+struct FakeDraw : DrawPhase {
+    Log* log;
+    explicit FakeDraw(Log& l) : log(&l) {}
+    void Draw(const Scene& scene) override {
+        log->push_back("draw " + std::to_string(scene.GetRootCount()) + " roots");
+    }
+};
+
+struct Doomed : Component {
+    Log* log = nullptr;
+    void Update() override {
+        log->push_back("update");
+        Destroy(GetObject());
+    }
+    void OnDestroy() override { log->push_back("destroyed"); }
+};
+
+TEST(EngineTest, FrameRunsItsStepsInTheOneOrder) {
+    Log log;
+    Engine engine;
+    FakeInput input(log);
+    FakeTime time(log);
+    FakeDraw draw(log);
+    engine.SetPointerInput(&input);
+    engine.SetTimePhase(&time);
+    engine.SetDrawPhase(&draw);
+    engine.GetScreens().Register(1, [&log](Scene&) { log.push_back("build screen"); });
+    Object::Create("Doomed")->AddComponent<Doomed>()->log = &log;
+    engine.LoadScreen(1);
+
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(log, (Log{"input", "update", "routines", "calls", "tweens", "destroyed", "stop timed work",
+                        "build screen", "draw 0 roots", "end of frame"}));
+    EXPECT_EQ(engine.CurrentScreen(), 1);
+    engine.SetPointerInput(nullptr);
+    engine.SetTimePhase(nullptr);
+    engine.SetDrawPhase(nullptr);
+}
+
+TEST(EngineTest, ClockAdvancesByEachFrameTime) {
+    Engine engine;
+    for (int i = 0; i < 3; ++i)
+        engine.Frame(0.5);
+    engine.Frame(-1); // a negative step counts as none
+    EXPECT_DOUBLE_EQ(engine.GetClock().Now(), 1.5);
+    EXPECT_EQ(engine.GetClock().FrameCount(), 4u);
+    EXPECT_EQ(engine.GetClock().DeltaTime(), 0.0);
+}
+
+TEST(EngineTest, UnknownScreenIsRefusedAndTheCurrentOneStays) {
+    Engine engine;
+    engine.GetScreens().Register(0, [](Scene&) { Object::Create("Home"); });
+    engine.LoadScreenNow(0);
+    engine.LoadScreen(42);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(engine.CurrentScreen(), 0);
+    EXPECT_NE(engine.GetScene().Find("Home"), nullptr);
+}
+
+TEST(EngineTest, ScaleFactorIsScreenHeightOverTheDesignHeight) {
+    Engine engine;
+    engine.SetScreenSize(1024, 768);
+    EXPECT_FLOAT_EQ(engine.ScaleFactor(), 0.5f);
+}
+
+} // namespace
+} // namespace ws
