@@ -27,6 +27,8 @@ template <class Visit>
 void VisitLayerObjects(Layer& layer, Visit&& visit);
 
 // Every shown object of every layer, in drawing order: visit(Layer&, Object&).
+// It collects the layers into a fresh vector; a per-frame caller can keep its
+// own vector and use CollectLayers with VisitLayerObjects instead.
 template <class Visit>
 void VisitDrawnObjects(const Scene& scene, Visit&& visit);
 

@@ -339,6 +339,25 @@ TEST_F(EventSystemTest, DraggedObjectHiddenByTheDropGetsNoDragEnd) {
     EXPECT_EQ(engine.GetScene().Find("Cell"), nullptr);
 }
 
+TEST_F(EventSystemTest, ScreenChangeMidDragDeliversNothingToTheOldScreen) {
+    Object* item = MakeTarget("Item", nullptr);
+    item->AddComponent<Probe>(log);
+    engine.GetScreens().Register(1, [](Scene&) {
+        Object* root = Object::Create("Canvas");
+        root->AddComponent<Layer>();
+    });
+    events.InjectPress(0, centre);
+    events.InjectMove(0, centre + Vec2{100, 0});
+    Frame();
+    engine.LoadScreenNow(1);
+    log.clear();
+    events.InjectMove(0, centre + Vec2{200, 0});
+    events.InjectRelease(0, centre + Vec2{200, 0});
+    Frame();
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(events.IsPointerDown(0));
+}
+
 TEST_F(EventSystemTest, DraggingAnObjectWithoutDragHandlersStillClicks) {
     Object* button = MakeTarget("Button", nullptr);
     button->AddComponent<ClickOnly>(log);
