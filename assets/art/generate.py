@@ -243,7 +243,7 @@ def choice_background():
             + lin_user("hill2", [(0, "#A8DE8A"), (1, "#93D474")], 0, 1380, 0, 1536))
     body = f'<rect x="0" y="0" width="{w}" height="{h}" fill="url(#sky)"/>\n'
     # Soft, scattered decoration; the level buttons cover the centre.
-    body += sun(250, 330, 95, face=False, ray_col="#FFD95A", body_col="#FFE684", opacity=0.85)
+    body += sun(175, 330, 95, face=False, ray_col="#FFD95A", body_col="#FFE684", opacity=0.85)
     body += cloud(2380, 330, 0.9, SOFT) + cloud(140, 900, 0.7, SOFT) + cloud(2500, 900, 0.75, SOFT)
     body += cloud(1250, 260, 0.6, SOFT)
     for i, (x, y, c) in enumerate([(420, 620, SOFT), (2320, 640, SOFT), (700, 260, SOFT),
