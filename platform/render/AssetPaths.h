@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace ws {
+
+// Resolves resource names to files inside a list of asset folders, the first
+// folder that holds the file winning. A picture named "Home/Background" is
+// <folder>/art/Home/Background.svg or .png; a leading "Art/" in the name is
+// the art folder itself. Names that would leave the folder (absolute, or with
+// "..") resolve to nothing.
+class AssetPaths {
+public:
+    AssetPaths() = default;
+    explicit AssetPaths(std::vector<std::filesystem::path> folders) : roots(std::move(folders)) {}
+
+    void AddFolder(std::filesystem::path folder) { roots.push_back(std::move(folder)); }
+    const std::vector<std::filesystem::path>& Folders() const { return roots; }
+
+    std::optional<std::filesystem::path> FindPicture(std::string_view name) const;
+    // <folder>/fonts/<name>.ttf or .otf.
+    std::optional<std::filesystem::path> FindFont(std::string_view name) const;
+
+    // The asset folders an app binary uses: "assets" next to the binary and
+    // in the folders above it (a build keeps binaries in subfolders), then
+    // `fallback` (the source tree's assets, known when the build was set up).
+    static AssetPaths ForBinary(const std::filesystem::path& fallback);
+
+private:
+    std::optional<std::filesystem::path> FindIn(std::string_view subfolder, std::string_view name,
+                                                std::initializer_list<std::string_view> extensions) const;
+
+    std::vector<std::filesystem::path> roots;
+};
+
+} // namespace ws

@@ -1,0 +1,299 @@
+#include "platform/render/SdlRenderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayerOrder.h"
+#include "platform/ui/Text.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace ws {
+
+namespace {
+
+// Rasterising a picture larger than this on a side costs more than it shows.
+constexpr int MaxRasterSide = 4096;
+
+double MillisecondsSince(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+float Length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, AssetPaths assetPaths, std::uint64_t framesToKeepTextures)
+    : target(renderer), assets(assetPaths), fonts(std::move(assetPaths)), metrics(fonts),
+      textures(renderer, framesToKeepTextures) {
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    if (SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_FillRect(white, nullptr, 0xFFFFFFFFu);
+        whitePixel = SDL_CreateTextureFromSurface(target, white);
+        SDL_SetTextureBlendMode(whitePixel, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(white);
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (whitePixel)
+        SDL_DestroyTexture(whitePixel);
+}
+
+int SdlRenderer::QuantiseSize(int pixels) {
+    if (pixels <= 64)
+        return std::max(1, pixels);
+    const auto width = std::bit_width(static_cast<unsigned>(pixels));
+    const int step = 1 << (width - 6);
+    return (pixels + step - 1) / step * step;
+}
+
+void SdlRenderer::Draw(const Scene& scene) {
+    BuildDrawList(scene);
+    SubmitDrawList();
+    EndFrame();
+}
+
+void SdlRenderer::BuildDrawList(const Scene& scene) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    quads.clear();
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(target, &outputWidth, &outputHeight);
+    const Engine* engine = Engine::CurrentOrNull();
+    const float screenWidth =
+        engine ? static_cast<float>(engine->ScreenWidth()) : static_cast<float>(outputWidth);
+    const float screenHeight =
+        engine ? static_cast<float>(engine->ScreenHeight()) : static_cast<float>(outputHeight);
+    // Screen pixels (y up) to output pixels (y down); the two sizes differ
+    // only when the screen size was not yet told of a resize.
+    const float sx = static_cast<float>(outputWidth) / screenWidth;
+    const float sy = static_cast<float>(outputHeight) / screenHeight;
+    screenToOutput = {sx, 0, 0, -sy, 0, static_cast<float>(outputHeight)};
+
+    VisitDrawnObjects(scene, [this](Layer&, Object& object) {
+        for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+            const Component* component = object.GetComponentAt(i);
+            if (const auto* image = dynamic_cast<const Image*>(component); image && image->IsDrawn())
+                AddImage(*image);
+            else if (const auto* text = dynamic_cast<const Text*>(component); text && text->IsDrawn())
+                AddText(*text);
+        }
+    });
+    times.buildMilliseconds = MillisecondsSince(start);
+}
+
+void SdlRenderer::SubmitDrawList() {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    SDL_SetRenderDrawColor(target, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b),
+                           Channel(clearColor.a));
+    SDL_RenderClear(target);
+    for (const Quad& quad : quads) {
+        SDL_SetTextureColorMod(quad.texture, quad.tint.r, quad.tint.g, quad.tint.b);
+        SDL_SetTextureAlphaMod(quad.texture, quad.tint.a);
+        if (quad.angle == 0 && quad.flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(target, quad.texture, nullptr, &quad.rect);
+        else
+            SDL_RenderCopyExF(target, quad.texture, nullptr, &quad.rect, quad.angle, nullptr, quad.flip);
+    }
+    times.submitMilliseconds = MillisecondsSince(start);
+}
+
+void SdlRenderer::AddQuad(SDL_Texture* texture, const Affine2D& toOutput, Rect local, Color color) {
+    const SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    if (!texture)
+        texture = whitePixel;
+    if (tint.a == 0 || !texture)
+        return;
+    // Output pixels run downwards: the picture's top-left corner, its top
+    // edge and its left edge going down.
+    const Vec2 topLeft = toOutput.Apply({local.x, local.y + local.h});
+    const Vec2 across = toOutput.ApplyVector({local.w, 0});
+    const Vec2 down = toOutput.ApplyVector({0, -local.h});
+    const float width = Length(across);
+    const float height = Length(down);
+    if (width <= 0 || height <= 0)
+        return;
+    const Vec2 centre = topLeft + (across + down) * 0.5f;
+    Quad& quad = quads.emplace_back();
+    quad.texture = texture;
+    quad.tint = tint;
+    quad.rect = SDL_FRect{centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
+    // Snap angles that are whole turns up to rounding, so unturned pictures take the plain copy.
+    double angle =
+        std::atan2(static_cast<double>(across.y), static_cast<double>(across.x)) * 180.0 / 3.14159265358979;
+    if (std::abs(angle) < 1e-3)
+        angle = 0;
+    quad.angle = angle;
+    // A mirroring transform (a negative scale) turns the left edge upwards.
+    if (across.x * down.y - across.y * down.x < 0)
+        quad.flip = SDL_FLIP_VERTICAL;
+}
+
+void SdlRenderer::AddImage(const Image& image) {
+    const Object& object = *image.GetObject();
+    const RectTransform& frame = object.Transform();
+    Rect local = frame.GetLocalRect();
+    const Affine2D toOutput = screenToOutput * frame.LocalToWorld();
+    const Sprite& sprite = image.GetActiveSprite();
+    if (sprite.IsEmpty()) {
+        AddQuad(nullptr, toOutput, local, image.color);
+        return;
+    }
+    const PictureFile* file = FindPictureFile(sprite.name);
+    if (!file)
+        return;
+    if (image.preserveAspect && file->naturalWidth > 0 && file->naturalHeight > 0 && local.w > 0 &&
+        local.h > 0) {
+        const float aspect = static_cast<float>(file->naturalWidth) / static_cast<float>(file->naturalHeight);
+        if (local.w / local.h > aspect) {
+            const float width = local.h * aspect;
+            local.x += (local.w - width) * 0.5f;
+            local.w = width;
+        } else {
+            const float height = local.w / aspect;
+            local.y += (local.h - height) * 0.5f;
+            local.h = height;
+        }
+    }
+    const int width = static_cast<int>(std::lround(Length(toOutput.ApplyVector({local.w, 0}))));
+    const int height = static_cast<int>(std::lround(Length(toOutput.ApplyVector({0, local.h}))));
+    if (width <= 0 || height <= 0)
+        return;
+    if (const CachedTexture* texture = PictureTexture(sprite.name, *file, width, height))
+        AddQuad(texture->texture, toOutput, local, image.color);
+}
+
+void SdlRenderer::AddText(const Text& text) {
+    if (text.text.empty() || text.fontSize <= 0)
+        return;
+    const Object& object = *text.GetObject();
+    const Affine2D toOutput = screenToOutput * object.Transform().LocalToWorld();
+    const float pixelsPerUnit = Length(toOutput.ApplyVector({0, 1}));
+    const int pixelSize =
+        QuantiseSize(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * pixelsPerUnit)));
+    if (pixelsPerUnit <= 0 || pixelSize > MaxRasterSide)
+        return;
+    LayOutText(FontMetrics::Current(), text, lines);
+    for (const TextLine& line : lines) {
+        if (line.text.empty() || line.box.w <= 0)
+            continue;
+        const CachedTexture* texture = TextTexture(text.font, pixelSize, line.text);
+        if (!texture)
+            continue;
+        // The glyph box hangs from the top of the line's box, as tall as
+        // the texture is at this scale; its width is the measured width.
+        const float height = static_cast<float>(texture->height) / pixelsPerUnit;
+        const float top = line.box.y + line.box.h;
+        AddQuad(texture->texture, toOutput, Rect{line.box.x, top - height, line.box.w, height}, text.color);
+    }
+}
+
+const SdlRenderer::PictureFile* SdlRenderer::FindPictureFile(const std::string& name) {
+    if (const auto known = pictureFiles.find(name); known != pictureFiles.end())
+        return &known->second;
+    if (missingPictures.count(name))
+        return nullptr;
+    const auto path = assets.FindPicture(name);
+    if (!path) {
+        missingPictures.insert(name);
+        Log::Once(LogLevel::Warning, "picture-missing:" + name,
+                  "picture " + name + " not found (art/" + name +
+                      ".svg or .png in the asset folder): not drawn");
+        return nullptr;
+    }
+    PictureFile file;
+    file.path = path->string();
+    file.svg = EndsWith(file.path, ".svg");
+    // The picture's own size, for keeping its proportions; for a PNG this
+    // load is also its texture.
+    SDL_Surface* natural = IMG_Load(file.path.c_str());
+    if (!natural) {
+        missingPictures.insert(name);
+        Log::Once(LogLevel::Warning, "picture-unreadable:" + name,
+                  "picture " + file.path + " cannot be read: " + IMG_GetError());
+        return nullptr;
+    }
+    file.naturalWidth = natural->w;
+    file.naturalHeight = natural->h;
+    if (!file.svg)
+        textures.Add("p\n" + name, natural);
+    SDL_FreeSurface(natural);
+    return &pictureFiles.emplace(name, std::move(file)).first->second;
+}
+
+const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, const PictureFile& file, int width,
+                                                 int height) {
+    keyBuffer = "p\n";
+    keyBuffer += name;
+    int rasterWidth = 0;
+    int rasterHeight = 0;
+    if (file.svg) {
+        rasterWidth = std::min(QuantiseSize(width), MaxRasterSide);
+        rasterHeight = std::min(QuantiseSize(height), MaxRasterSide);
+        keyBuffer += '\n';
+        keyBuffer += std::to_string(rasterWidth);
+        keyBuffer += 'x';
+        keyBuffer += std::to_string(rasterHeight);
+    }
+    if (const CachedTexture* cached = textures.Find(keyBuffer))
+        return cached;
+    SDL_Surface* surface = nullptr;
+    if (file.svg) {
+        if (SDL_RWops* source = SDL_RWFromFile(file.path.c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(source, rasterWidth, rasterHeight);
+            SDL_RWclose(source);
+        }
+    } else {
+        surface = IMG_Load(file.path.c_str());
+    }
+    if (!surface) {
+        Log::Once(LogLevel::Warning, "picture-unreadable:" + name,
+                  "picture " + file.path + " cannot be read: " + IMG_GetError());
+        return nullptr;
+    }
+    const CachedTexture* texture = textures.Add(keyBuffer, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+const CachedTexture* SdlRenderer::TextTexture(const std::string& font, int pixelSize,
+                                              const std::string& line) {
+    keyBuffer = "t\n";
+    keyBuffer += font;
+    keyBuffer += '\n';
+    keyBuffer += std::to_string(pixelSize);
+    keyBuffer += '\n';
+    keyBuffer += line;
+    if (const CachedTexture* cached = textures.Find(keyBuffer))
+        return cached;
+    TTF_Font* ttf = fonts.Open(font, pixelSize);
+    if (!ttf)
+        return nullptr;
+    // White glyphs, tinted by the text's colour when drawn, so one texture
+    // serves every colour of the same run.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface)
+        return nullptr;
+    const CachedTexture* texture = textures.Add(keyBuffer, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+} // namespace ws

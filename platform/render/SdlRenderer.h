@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/render/AssetPaths.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextLayout.h"
+#include "platform/render/TextureCache.h"
+#include "platform/render/TtfFontMetrics.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ws {
+
+class Image;
+class Text;
+
+// Draws the scene through an SDL renderer (a window's, or a software one
+// onto a surface). A frame is built in two steps: the scene walk turns every
+// drawn image and text line into a textured quad (finding or making its
+// texture), then the quads go to SDL as rectangle copies (turned ones with
+// their angle; SDL's software triangles overflow on large quads). Positions are the engine's screen pixels
+// (origin bottom-left, y up), flipped and scaled to the renderer's output size.
+//
+// Pictures: an image's sprite names a file under the asset folders'
+// art/ (see AssetPaths). SVGs are rasterised at the size they are drawn at,
+// quantised so that a small change of scale reuses the texture; PNGs are
+// loaded at their own size. An image without a sprite is a plain rectangle
+// of its colour. A missing or unreadable picture is logged once and not
+// drawn.
+//
+// Text is laid out with the current FontMetrics (the game's layout used the
+// same), and each line's glyphs are drawn exactly as wide as measured.
+class SdlRenderer final : public Renderer {
+public:
+    struct FrameTimes {
+        // Scene walk, layout, texture look-ups and quad building.
+        double buildMilliseconds = 0;
+        // SDL: clearing and drawing the quads.
+        double submitMilliseconds = 0;
+    };
+
+    SdlRenderer(SDL_Renderer* target, AssetPaths assets,
+                std::uint64_t framesToKeepTextures = TextureCache::DefaultFramesToKeep);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears, draws every layer and ends the frame (unused textures go).
+    void Draw(const Scene& scene) override;
+    const FontMetrics& Metrics() const override { return metrics; }
+
+    Color clearColor{1, 1, 1, 1};
+
+    // The steps of Draw, apart, for measuring.
+    void BuildDrawList(const Scene& scene);
+    void SubmitDrawList();
+    void EndFrame() { textures.EndFrame(); }
+
+    const FrameTimes& LastFrameTimes() const { return times; }
+    std::size_t QuadCount() const { return quads.size(); }
+    TextureCache& Textures() { return textures; }
+    FontLibrary& Fonts() { return fonts; }
+
+    // Pixel sizes at which pictures and text are rasterised: exact up to 64,
+    // above that rounded up to steps of at most about 3 %.
+    static int QuantiseSize(int pixels);
+
+private:
+    // A rectangle in output pixels (y down), turned clockwise by `angle`
+    // degrees about its centre.
+    struct Quad {
+        SDL_Texture* texture = nullptr;
+        SDL_FRect rect{};
+        double angle = 0;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        SDL_Color tint{};
+    };
+    struct PictureFile {
+        std::string path;
+        bool svg = false;
+        int naturalWidth = 0;
+        int naturalHeight = 0;
+    };
+
+    void AddImage(const Image& image);
+    void AddText(const Text& text);
+    void AddQuad(SDL_Texture* texture, const Affine2D& toOutput, Rect local, Color color);
+    const PictureFile* FindPictureFile(const std::string& name);
+    const CachedTexture* PictureTexture(const std::string& name, const PictureFile& file, int width,
+                                        int height);
+    const CachedTexture* TextTexture(const std::string& font, int pixelSize, const std::string& line);
+
+    SDL_Renderer* target;
+    AssetPaths assets;
+    FontLibrary fonts;
+    TtfFontMetrics metrics;
+    TextureCache textures;
+    std::map<std::string, PictureFile, std::less<>> pictureFiles;
+    std::set<std::string, std::less<>> missingPictures;
+    std::vector<Quad> quads;
+    // A white pixel, stretched and tinted for plain rectangles.
+    SDL_Texture* whitePixel = nullptr;
+    std::vector<TextLine> lines;
+    std::string keyBuffer;
+    Affine2D screenToOutput;
+    FrameTimes times;
+};
+
+} // namespace ws

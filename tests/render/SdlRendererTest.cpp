@@ -1,0 +1,270 @@
+#include "platform/render/SdlRenderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Text.h"
+#include "tests/render/RenderTestSupport.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ws {
+namespace {
+
+using test::AddColouredImage;
+using test::MakeBox;
+using test::MakeCanvas;
+using test::PixelIs;
+
+class SdlRendererTest : public testing::Test {
+protected:
+    SdlRendererTest() { engine.SetScreenSize(1024, 768); }
+
+    Engine engine;
+    OffscreenRenderer out{1024, 768, test::RenderTestAssets()};
+};
+
+TEST_F(SdlRendererTest, ColouredRectangleLandsWhereTheDesignLayoutPutsIt) {
+    // Design units on a 768-pixel screen are half a pixel each.
+    Object* canvas = MakeCanvas("Canvas", 0);
+    AddColouredImage(MakeBox("Box", canvas, {200, 100, 400, 300}), Color{1, 0, 0, 1});
+    out.Draw(engine.GetScene());
+
+    // Pixels (100, 50) to (300, 200).
+    EXPECT_TRUE(PixelIs(out, 102, 52, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(out, 297, 197, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(out, 97, 100, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(out, 303, 100, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(out, 200, 47, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(out, 200, 203, 255, 255, 255));
+}
+
+TEST_F(SdlRendererTest, PictureIsTintedByTheImageColour) {
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    AddColouredImage(MakeBox("Tinted", canvas, {100, 100, 200, 200}), Color::Rgb255(0, 128, 255), "White");
+    AddColouredImage(MakeBox("HalfSeen", canvas, {400, 100, 200, 200}), Color{1, 0, 0, 0.5f}, "White");
+    out.Draw(engine.GetScene());
+
+    EXPECT_TRUE(PixelIs(out, 200, 200, 0, 128, 255));
+    // Half-transparent red over the white background.
+    EXPECT_TRUE(PixelIs(out, 500, 200, 255, 128, 128));
+}
+
+TEST_F(SdlRendererTest, RotatedPictureTurnsAboutItsPivot) {
+    // TwoTone is blue above red; turned half a circle it shows red above blue.
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    Object* upright = MakeBox("Upright", canvas, {100, 200, 200, 200});
+    AddColouredImage(upright, Color{}, "TwoTone");
+    Object* turned = MakeBox("Turned", canvas, {500, 200, 200, 200});
+    turned->Transform().pivot = {0.5f, 0.5f};
+    turned->Transform().anchoredPosition = {600, 300};
+    turned->Transform().localRotation = 180;
+    AddColouredImage(turned, Color{}, "TwoTone");
+    Object* quarter = MakeBox("Quarter", canvas, {0, 0, 200, 100});
+    quarter->Transform().pivot = {0.5f, 0.5f};
+    quarter->Transform().anchoredPosition = {900, 600};
+    quarter->Transform().localRotation = 90;
+    AddColouredImage(quarter, Color{0, 1, 0, 1});
+    out.Draw(engine.GetScene());
+
+    EXPECT_TRUE(PixelIs(out, 200, 350, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(out, 200, 250, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(out, 600, 350, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(out, 600, 250, 0, 0, 255));
+    // 200 x 100 turned a quarter: 100 wide and 200 high about (900, 600).
+    EXPECT_TRUE(PixelIs(out, 900, 690, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(out, 900, 510, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(out, 960, 600, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(out, 840, 600, 255, 255, 255));
+}
+
+TEST_F(SdlRendererTest, LayersDrawBySortOrderAndChildrenOverTheirParents) {
+    // The layer made first has the higher sort order, so it is drawn last.
+    Object* top = MakeCanvas("Top", 5, LayerUnits::ScreenPixels);
+    AddColouredImage(MakeBox("TopBox", top, {100, 100, 200, 200}), Color{0, 0, 1, 1});
+    Object* bottom = MakeCanvas("Bottom", 1, LayerUnits::ScreenPixels);
+    Object* parent = MakeBox("Parent", bottom, {50, 50, 600, 600});
+    AddColouredImage(parent, Color{1, 0, 0, 1});
+    AddColouredImage(MakeBox("First", parent, {350, 0, 200, 200}), Color{0, 1, 0, 1});
+    AddColouredImage(MakeBox("Second", parent, {450, 0, 200, 200}), Color{0, 0, 0, 1});
+    Object* hidden = MakeBox("Hidden", parent, {0, 400, 100, 100});
+    AddColouredImage(hidden, Color{0, 1, 0, 1});
+    hidden->SetActive(false);
+    out.Draw(engine.GetScene());
+
+    EXPECT_TRUE(PixelIs(out, 200, 200, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(out, 450, 150, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(out, 550, 150, 0, 0, 0));
+    EXPECT_TRUE(PixelIs(out, 100, 500, 255, 0, 0));
+}
+
+TEST_F(SdlRendererTest, MissingPictureIsLoggedOnceAndDrawsNothing) {
+    std::vector<std::string> lines;
+    const int sink = Log::AddSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    AddColouredImage(MakeBox("Missing", canvas, {100, 100, 200, 200}), Color{}, "Nowhere/ToBeFound");
+    AddColouredImage(MakeBox("Escaping", canvas, {400, 100, 200, 200}), Color{}, "../render/data/art/White");
+    for (int frame = 0; frame < 3; ++frame)
+        out.Draw(engine.GetScene());
+    Log::RemoveSink(sink);
+
+    EXPECT_TRUE(PixelIs(out, 200, 200, 255, 255, 255));
+    const auto mentions = [&](std::string_view name) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(name) != std::string::npos; });
+    };
+    EXPECT_EQ(1, mentions("Nowhere/ToBeFound"));
+    EXPECT_EQ(1, mentions("../render/data/art/White"));
+}
+
+TEST_F(SdlRendererTest, PreservedAspectKeepsThePictureProportions) {
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    // Wide is 2:1; in a 200 x 200 box it is 200 x 100, centred.
+    AddColouredImage(MakeBox("Kept", canvas, {100, 100, 200, 200}), Color{}, "Wide")->preserveAspect = true;
+    AddColouredImage(MakeBox("Stretched", canvas, {400, 100, 200, 200}), Color{}, "Wide");
+    out.Draw(engine.GetScene());
+
+    EXPECT_TRUE(PixelIs(out, 200, 200, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(out, 200, 280, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(out, 200, 120, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(out, 500, 280, 0, 255, 0));
+}
+
+// Columns and rows that hold dark ink, within a screen rectangle.
+struct InkBounds {
+    int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
+    bool Any() const { return maxX >= 0; }
+};
+
+InkBounds FindInk(const OffscreenRenderer& out, Rect area) {
+    InkBounds ink;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.h); ++y)
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.w); ++x)
+            if (out.PixelAt(x, y).r < 128) {
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+                ink.minY = std::min(ink.minY, y);
+                ink.maxY = std::max(ink.maxY, y);
+            }
+    return ink;
+}
+
+TEST_F(SdlRendererTest, TextInkSpansTheWidthTheMetricsMeasure) {
+    SdlRenderer* renderer = out.GetRenderer();
+    ASSERT_NE(nullptr, renderer);
+    ASSERT_TRUE(renderer->Fonts().HasFonts());
+    FontMetrics::SetCurrent(&renderer->Metrics());
+    Object* canvas = MakeCanvas("Canvas", 0);
+    Object* box = MakeBox("Label", canvas, {100, 600, 1800, 300});
+    auto* text = box->AddComponent<Text>();
+    text->text = "Mississippi moon";
+    text->fontSize = 120;
+    text->color = Color{0, 0, 0, 1};
+    text->alignment = TextAnchor::MiddleLeft;
+    const float measured = text->GetPreferredWidth() * engine.ScaleFactor();
+    out.Draw(engine.GetScene());
+    FontMetrics::SetCurrent(nullptr);
+
+    const InkBounds ink = FindInk(out, {0, 250, 1024, 250});
+    ASSERT_TRUE(ink.Any());
+    // Ink starts at the box's left edge (pixel 50) and ends where the
+    // measured advance ends, less the side bearings of the first and last
+    // letters.
+    EXPECT_NEAR(50, ink.minX, 6);
+    EXPECT_NEAR(50 + measured, ink.maxX + 1, 8);
+    EXPECT_GT(measured, 300);
+}
+
+TEST_F(SdlRendererTest, TextWrapsInsideItsBoxAndIsAlignedByItsAnchor) {
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    Object* box = MakeBox("Words", canvas, {100, 100, 400, 500});
+    auto* text = box->AddComponent<Text>();
+    // Headless metrics: 20 pixels a character, lines 48 apart.
+    text->text = "one two three four";
+    text->fontSize = 40;
+    text->color = Color{0, 0, 0, 1};
+    text->alignment = TextAnchor::LowerRight;
+    out.Draw(engine.GetScene());
+
+    const InkBounds ink = FindInk(out, {0, 0, 1024, 768});
+    ASSERT_TRUE(ink.Any());
+    // 18 characters are 360 wide: one line at the bottom right of the box.
+    EXPECT_GE(ink.minY, 98);
+    EXPECT_LE(ink.maxY, 100 + 48 + 4);
+    EXPECT_LE(ink.maxX, 502);
+    EXPECT_GT(ink.maxX, 480);
+    EXPECT_NEAR(500 - 360, ink.minX, 12);
+
+    box->Transform().sizeDelta = {180, 500};
+    out.Draw(engine.GetScene());
+    const InkBounds wrapped = FindInk(out, {0, 0, 1024, 768});
+    // "one two" / "three" / "four": three lines.
+    EXPECT_GT(wrapped.maxY, 100 + 2 * 48);
+    EXPECT_LE(wrapped.maxY, 100 + 3 * 48 + 4);
+    EXPECT_LE(wrapped.maxX, 282);
+}
+
+TEST_F(SdlRendererTest, PicturesAreRasterisedAgainWhenTheScreenSizeChanges) {
+    Object* canvas = MakeCanvas("Canvas", 0);
+    AddColouredImage(MakeBox("Picture", canvas, {0, 0, 1000, 1000}), Color{}, "White");
+    out.Draw(engine.GetScene());
+    SdlRenderer* renderer = out.GetRenderer();
+    ASSERT_NE(nullptr, renderer);
+    EXPECT_EQ(1u, renderer->Textures().Size());
+    // A tiny change of scale reuses the texture.
+    canvas->Transform().localScale = {0.501f, 0.501f, 1};
+    renderer->Draw(engine.GetScene());
+    EXPECT_EQ(1u, renderer->Textures().Size());
+
+    engine.SetScreenSize(2048, 1536);
+    out.Draw(engine.GetScene());
+    // The offscreen surface follows the screen, and draws at the new size.
+    EXPECT_EQ(2048, out.Width());
+    EXPECT_TRUE(PixelIs(out, 990, 990, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(out, 1010, 1010, 255, 255, 255));
+}
+
+TEST_F(SdlRendererTest, ScreenshotIsAPngOfTheDrawing) {
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    AddColouredImage(MakeBox("Box", canvas, {0, 0, 100, 100}), Color{0, 0, 1, 1});
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "ws_render_screenshot_test.png";
+    ASSERT_TRUE(out.Screenshot(engine.GetScene(), file));
+
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(1024, loaded->w);
+    EXPECT_EQ(768, loaded->h);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_LockSurface(loaded);
+    Uint32 pixel = 0;
+    // Bottom-left corner: the last row of the file.
+    const auto* row = static_cast<const Uint8*>(loaded->pixels) + (loaded->h - 10) * loaded->pitch;
+    SDL_memcpy(&pixel, row + 10 * loaded->format->BytesPerPixel, loaded->format->BytesPerPixel);
+    SDL_UnlockSurface(loaded);
+    SDL_GetRGB(pixel, loaded->format, &r, &g, &b);
+    EXPECT_EQ(0, r);
+    EXPECT_EQ(255, b);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(file);
+
+    EXPECT_FALSE(out.SavePng(std::filesystem::path("no-such-folder") / "x" / "shot.png"));
+}
+
+TEST(QuantisedSize, SmallSizesAreExactAndLargeOnesStepByAFewPercent) {
+    EXPECT_EQ(1, SdlRenderer::QuantiseSize(0));
+    EXPECT_EQ(64, SdlRenderer::QuantiseSize(64));
+    for (int size = 65; size < 5000; size += 7) {
+        const int quantised = SdlRenderer::QuantiseSize(size);
+        EXPECT_GE(quantised, size);
+        EXPECT_LE(quantised - size, size * 4 / 100 + 1) << size;
+    }
+    EXPECT_EQ(SdlRenderer::QuantiseSize(1001), SdlRenderer::QuantiseSize(1003));
+}
+
+} // namespace
+} // namespace ws

@@ -1,0 +1,63 @@
+#include "platform/render/TextureCache.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+namespace ws {
+namespace {
+
+class TextureCacheTest : public testing::Test {
+protected:
+    TextureCacheTest() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        picture = SDL_CreateRGBSurfaceWithFormat(0, 10, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
+    ~TextureCacheTest() override {
+        SDL_FreeSurface(picture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* picture = nullptr;
+};
+
+TEST_F(TextureCacheTest, TexturesUnusedForTheirFramesAreFreedAndUsedOnesStay) {
+    ASSERT_NE(nullptr, renderer);
+    TextureCache cache(renderer, 3);
+    ASSERT_NE(nullptr, cache.Add("kept", picture));
+    ASSERT_NE(nullptr, cache.Add("dropped", picture));
+    EXPECT_EQ(2u * 10 * 20 * 4, cache.Bytes());
+    for (int frame = 0; frame < 10; ++frame) {
+        EXPECT_NE(nullptr, cache.Find("kept"));
+        cache.EndFrame();
+    }
+    EXPECT_EQ(nullptr, cache.Find("dropped"));
+    EXPECT_EQ(1u, cache.Size());
+    EXPECT_EQ(10u * 20 * 4, cache.Bytes());
+
+    const CachedTexture* kept = cache.Find("kept");
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(10, kept->width);
+    EXPECT_EQ(20, kept->height);
+}
+
+TEST_F(TextureCacheTest, AddingUnderAKnownKeyReplacesTheTexture) {
+    TextureCache cache(renderer);
+    cache.Add("key", picture);
+    SDL_Surface* larger = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    cache.Add("key", larger);
+    SDL_FreeSurface(larger);
+    EXPECT_EQ(1u, cache.Size());
+    EXPECT_EQ(30u * 30 * 4, cache.Bytes());
+    EXPECT_EQ(nullptr, cache.Add("none", nullptr));
+    cache.Clear();
+    EXPECT_EQ(0u, cache.Size());
+    EXPECT_EQ(0u, cache.Bytes());
+}
+
+} // namespace
+} // namespace ws
