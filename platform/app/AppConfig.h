@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ws {
+
+class AudioOutput;
+class ClipStore;
+class Screens;
+struct AppOptions;
+struct AppConfig;
+
+// Runs the app in a window; returns the exit status.
+using NativeRunner = int (*)(const AppOptions& options, const AppConfig& config);
+
+// What the app plugs into the engine layer's runners. Only registerScreens
+// is required.
+struct AppConfig {
+    // Registers every screen builder by index; screen 0 opens first.
+    std::function<void(Screens&)> registerScreens;
+
+    // Runs once before screen 0 is built; a message refuses the start (broken
+    // content tables, say) and is shown to whoever started the app.
+    std::function<std::optional<std::string>()> startupCheck;
+
+    // Hands the app its audio output before screen 0 is built, and null once
+    // the engine is gone.
+    std::function<void(AudioOutput*)> useAudioOutput;
+
+    // The clips the audio output knows. Unset: the asset folder's manifest.
+    std::function<ClipStore()> loadClips;
+
+    // The application model as one line of JSON, for `dump model`.
+    std::function<std::string(int screenIndex)> dumpModel;
+
+    // Writes a PNG of the screen as it would be drawn now; false with a
+    // message in `error` when it could not. Unset until a renderer exists.
+    std::function<bool(const std::string& path, int width, int height, std::string& error)> screenshot;
+
+    // The windowed runner; null: the one the engine layer was built with
+    // (DefaultNativeRunner), if any.
+    NativeRunner nativeRunner = nullptr;
+};
+
+// The native runner built into the engine layer, or null in a build without one.
+NativeRunner DefaultNativeRunner();
+
+} // namespace ws

@@ -1,0 +1,117 @@
+#include "platform/app/AppOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+namespace ws {
+namespace {
+
+constexpr int MaxScreenSide = 16384;
+
+bool ParseSeed(std::string_view text, std::uint64_t& out) {
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(copy.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        return false;
+    out = value;
+    return true;
+}
+
+bool ParseSide(std::string_view text, int& out) {
+    if (text.empty() || text.size() > 5)
+        return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > MaxScreenSide)
+        return false;
+    out = value;
+    return true;
+}
+
+} // namespace
+
+const char* AppOptions::Usage() {
+    return "usage: wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH]";
+}
+
+std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, std::string& error) {
+    AppOptions options;
+    bool scriptGiven = false;
+    bool traceGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(flag) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view text;
+        if (flag == "--headless") {
+            options.headless = true;
+        } else if (flag == "--script") {
+            if (!value(text))
+                return std::nullopt;
+            if (text.empty()) {
+                error = "--script needs a file name or -";
+                return std::nullopt;
+            }
+            options.scriptPath = text;
+            scriptGiven = true;
+        } else if (flag == "--trace") {
+            if (!value(text))
+                return std::nullopt;
+            if (text.empty()) {
+                error = "--trace needs a file name or -";
+                return std::nullopt;
+            }
+            options.tracePath = text;
+            traceGiven = true;
+        } else if (flag == "--seed") {
+            if (!value(text))
+                return std::nullopt;
+            std::uint64_t seed = 0;
+            if (!ParseSeed(text, seed)) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" +
+                        std::string(text) + "\"";
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else if (flag == "--size") {
+            if (!value(text))
+                return std::nullopt;
+            const std::size_t x = text.find('x');
+            if (x == std::string_view::npos || !ParseSide(text.substr(0, x), options.width) ||
+                !ParseSide(text.substr(x + 1), options.height)) {
+                error = "--size needs WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"" +
+                        std::string(text) + "\"";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown argument \"" + std::string(flag) + "\"";
+            return std::nullopt;
+        }
+    }
+    if (options.headless && !scriptGiven) {
+        error = "--headless needs --script FILE";
+        return std::nullopt;
+    }
+    if (!options.headless && (scriptGiven || traceGiven)) {
+        error = "--script and --trace need --headless";
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace ws

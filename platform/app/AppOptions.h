@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ws {
+
+// The command line shared by the windowed and the headless runner:
+//   wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH]
+struct AppOptions {
+    static constexpr int DefaultWidth = 2048;
+    static constexpr int DefaultHeight = 1536;
+
+    bool headless = false;
+    std::string scriptPath; // "-": standard input
+    std::string tracePath = "-";
+    std::optional<std::uint64_t> seed;
+    int width = DefaultWidth;
+    int height = DefaultHeight;
+
+    // The options, or nullopt with a message in `error`.
+    static std::optional<AppOptions> Parse(int argc, const char* const* argv, std::string& error);
+    static const char* Usage();
+};
+
+} // namespace ws

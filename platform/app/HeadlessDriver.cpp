@@ -1,0 +1,360 @@
+#include "platform/app/HeadlessDriver.h"
+
+#include "platform/app/SceneQuery.h"
+#include "platform/app/ScriptWords.h"
+#include "platform/audio/AssetFolder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/time/Scheduler.h"
+#include "platform/ui/EventSystem.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace ws {
+namespace {
+
+// A finger, so the pointer is over the screen only while down.
+constexpr int DriverPointer = 0;
+
+const char* LevelPrefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return "";
+    case LogLevel::Info:
+        return "info: ";
+    case LogLevel::Warning:
+        return "warning: ";
+    case LogLevel::Error:
+        return "error: ";
+    }
+    return "";
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool ParseWhole(const std::string& text, long maxValue, long& out) {
+    if (text.empty() || text.size() > 12)
+        return false;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value > maxValue)
+        return false;
+    out = value;
+    return true;
+}
+
+ClipStore DefaultClips() {
+    ClipStore store;
+    const std::filesystem::path folder = FindAssetFolder();
+    if (!folder.empty())
+        store.Load(folder);
+    return store;
+}
+
+} // namespace
+
+HeadlessDriver::HeadlessDriver(const AppConfig& appConfig, const AppOptions& appOptions,
+                               Trace::Sink traceSink)
+    : config(appConfig), options(appOptions), trace(std::move(traceSink)) {
+    Random::Seed(options.seed ? *options.seed : Random::FreshSeed());
+    // The trace takes the log's lines; standard error stays quiet.
+    Log::SetStandardErrorEnabled(false);
+    logSink = Log::AddSink([this](LogLevel level, std::string_view line) {
+        Trace("log", std::string(LevelPrefix(level)) + std::string(line));
+    });
+    engine = std::make_unique<Engine>();
+    engine->SetScreenSize(options.width, options.height);
+    scheduler = std::make_unique<Scheduler>();
+    scheduler->Install(*engine);
+    events = std::make_unique<EventSystem>(*engine);
+    screenListener =
+        engine->AddScreenOpenedListener([this](int index) { Trace("scene", std::to_string(index)); });
+    audio = RecordingAudioOutput(config.loadClips ? config.loadClips() : DefaultClips());
+    audio.SetListener(
+        [this](AudioEventKind kind, std::string_view name) { Trace(AudioEventKindName(kind), name); });
+}
+
+HeadlessDriver::~HeadlessDriver() {
+    // What the app logs while it shuts down is not part of the run.
+    Log::RemoveSink(logSink);
+    Log::SetStandardErrorEnabled(true);
+    audio.SetListener(nullptr);
+    engine->RemoveScreenOpenedListener(screenListener);
+    events.reset();
+    scheduler.reset();
+    engine.reset();
+    if (config.useAudioOutput)
+        config.useAudioOutput(nullptr);
+}
+
+void HeadlessDriver::Trace(std::string_view kind, std::string_view payload) {
+    const double now = engine ? engine->GetClock().Now() : 0.0;
+    trace.Write(now, kind, payload);
+}
+
+bool HeadlessDriver::Start() {
+    if (started)
+        return true;
+    started = true;
+    if (config.startupCheck) {
+        if (const std::optional<std::string> refusal = config.startupCheck()) {
+            Trace("error", "start: " + *refusal);
+            return false;
+        }
+    }
+    if (config.useAudioOutput)
+        config.useAudioOutput(&audio);
+    if (config.registerScreens)
+        config.registerScreens(engine->GetScreens());
+    if (!engine->GetScreens().Has(0)) {
+        Trace("error", "start: the app registers no screen 0");
+        return false;
+    }
+    engine->LoadScreenNow(0);
+    // The first frame shows the screen at time 0; every later frame is 1/60 s.
+    engine->Frame(0);
+    return true;
+}
+
+void HeadlessDriver::Frames(long count) {
+    for (long i = 0; i < count; ++i)
+        engine->Frame(FrameTime);
+}
+
+bool HeadlessDriver::Fail(int lineNumber, const std::string& message) {
+    Trace("error", "line " + std::to_string(lineNumber) + ": " + message);
+    return false;
+}
+
+bool HeadlessDriver::ResolveCentre(std::string_view selector, Vec2& centre, std::string& error) {
+    const SceneQuery query(engine->GetScene());
+    const Object* object = query.Select(selector, error);
+    if (!object)
+        return false;
+    centre = object->Transform().GetScreenRect().Center();
+    return true;
+}
+
+void HeadlessDriver::Tap(Vec2 at) {
+    events->InjectPress(DriverPointer, at);
+    Frames(1);
+    events->InjectRelease(DriverPointer, at);
+    Frames(1);
+}
+
+void HeadlessDriver::Drag(Vec2 from, Vec2 to) {
+    events->InjectPress(DriverPointer, from);
+    Frames(1);
+    for (int step = 1; step <= DragMoveFrames; ++step) {
+        const float t = static_cast<float>(step) / DragMoveFrames;
+        events->InjectMove(DriverPointer, Lerp(from, to, Vec2{t, t}));
+        Frames(1);
+    }
+    events->InjectRelease(DriverPointer, to);
+    Frames(1);
+}
+
+bool HeadlessDriver::RunCommand(const std::vector<std::string>& words, std::string& error) {
+    const std::string& command = words[0];
+    const std::size_t arguments = words.size() - 1;
+    auto expect = [&](std::size_t count, const char* usage) {
+        if (arguments == count)
+            return true;
+        error = std::string("usage: ") + usage;
+        return false;
+    };
+
+    if (command == "wait") {
+        if (!expect(1, "wait SECONDS"))
+            return false;
+        double seconds = 0;
+        if (!ParseNumber(words[1], seconds) || seconds < 0 ||
+            seconds > static_cast<double>(MaxFrames) * FrameTime) {
+            error = "wait needs seconds from 0 to 86400, not \"" + words[1] + "\"";
+            return false;
+        }
+        Frames(std::lround(seconds / FrameTime));
+        return true;
+    }
+    if (command == "frames") {
+        if (!expect(1, "frames COUNT"))
+            return false;
+        long count = 0;
+        if (!ParseWhole(words[1], MaxFrames, count)) {
+            error = "frames needs a whole number from 0 to " + std::to_string(MaxFrames) + ", not \"" +
+                    words[1] + "\"";
+            return false;
+        }
+        Frames(count);
+        return true;
+    }
+    if (command == "tap") {
+        if (!expect(1, "tap SELECTOR"))
+            return false;
+        Vec2 at;
+        if (!ResolveCentre(words[1], at, error))
+            return false;
+        Tap(at);
+        return true;
+    }
+    if (command == "tap-at") {
+        if (!expect(2, "tap-at X Y"))
+            return false;
+        double x = 0, y = 0;
+        if (!ParseNumber(words[1], x) || !ParseNumber(words[2], y)) {
+            error = "tap-at needs two pixel coordinates, not \"" + words[1] + " " + words[2] + "\"";
+            return false;
+        }
+        Tap({static_cast<float>(x), static_cast<float>(y)});
+        return true;
+    }
+    if (command == "drag") {
+        if (!expect(2, "drag SELECTOR SELECTOR"))
+            return false;
+        Vec2 from, to;
+        if (!ResolveCentre(words[1], from, error) || !ResolveCentre(words[2], to, error))
+            return false;
+        Drag(from, to);
+        return true;
+    }
+    if (command == "drag-to") {
+        if (!expect(3, "drag-to SELECTOR X Y"))
+            return false;
+        Vec2 from;
+        double x = 0, y = 0;
+        if (!ParseNumber(words[2], x) || !ParseNumber(words[3], y)) {
+            error = "drag-to needs two pixel coordinates, not \"" + words[2] + " " + words[3] + "\"";
+            return false;
+        }
+        if (!ResolveCentre(words[1], from, error))
+            return false;
+        Drag(from, {static_cast<float>(x), static_cast<float>(y)});
+        return true;
+    }
+    if (command == "load") {
+        if (!expect(1, "load SCREEN"))
+            return false;
+        long index = 0;
+        if (!ParseWhole(words[1], 1000000, index) || !engine->GetScreens().Has(static_cast<int>(index))) {
+            error = "no screen " + words[1];
+            return false;
+        }
+        engine->LoadScreen(static_cast<int>(index));
+        Frames(1);
+        return true;
+    }
+    if (command == "dump") {
+        if (!expect(1, "dump model|scene"))
+            return false;
+        if (words[1] == "scene") {
+            Trace("dump", SceneQuery(engine->GetScene()).DumpJson());
+            return true;
+        }
+        if (words[1] == "model") {
+            if (!config.dumpModel) {
+                error = "dump model needs the app's model, which this build does not register";
+                return false;
+            }
+            Trace("dump", config.dumpModel(engine->CurrentScreen()));
+            return true;
+        }
+        error = "dump needs \"model\" or \"scene\", not \"" + words[1] + "\"";
+        return false;
+    }
+    if (command == "screenshot") {
+        if (!expect(1, "screenshot FILE"))
+            return false;
+        if (!config.screenshot) {
+            error = "screenshot needs the renderer, which this build does not have";
+            return false;
+        }
+        std::string failure;
+        if (!config.screenshot(words[1], engine->ScreenWidth(), engine->ScreenHeight(), failure)) {
+            error = "screenshot " + words[1] + ": " + (failure.empty() ? "could not be written" : failure);
+            return false;
+        }
+        return true;
+    }
+    error = "unknown command \"" + command + "\"";
+    return false;
+}
+
+bool HeadlessDriver::RunLine(std::string_view line, int lineNumber) {
+    std::string error;
+    const std::optional<std::vector<std::string>> words = SplitScriptWords(line, error);
+    if (!words)
+        return Fail(lineNumber, error);
+    if (words->empty())
+        return true;
+    if (!RunCommand(*words, error))
+        return Fail(lineNumber, error);
+    return true;
+}
+
+HeadlessDriver::ExitStatus HeadlessDriver::RunScript(std::istream& script) {
+    if (!Start())
+        return ExitStatus::CommandFailed;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(script, line)) {
+        ++lineNumber;
+        if (!RunLine(line, lineNumber))
+            return ExitStatus::CommandFailed;
+    }
+    return ExitStatus::Ok;
+}
+
+int RunHeadless(const AppOptions& options, const AppConfig& config) {
+    std::ifstream scriptFile;
+    std::istream* script = &std::cin;
+    if (options.scriptPath != "-") {
+        scriptFile.open(options.scriptPath);
+        if (!scriptFile) {
+            std::fprintf(stderr, "wordstudy: cannot read the script %s\n", options.scriptPath.c_str());
+            return static_cast<int>(HeadlessDriver::ExitStatus::BadArguments);
+        }
+        script = &scriptFile;
+    }
+    std::FILE* traceFile = stdout;
+    if (options.tracePath != "-") {
+        traceFile = std::fopen(options.tracePath.c_str(), "w");
+        if (!traceFile) {
+            std::fprintf(stderr, "wordstudy: cannot write the trace %s\n", options.tracePath.c_str());
+            return static_cast<int>(HeadlessDriver::ExitStatus::BadArguments);
+        }
+    }
+    HeadlessDriver::ExitStatus status;
+    {
+        HeadlessDriver driver(config, options, [traceFile](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), traceFile);
+            std::fputc('\n', traceFile);
+            std::fflush(traceFile);
+        });
+        status = driver.RunScript(*script);
+    }
+    if (traceFile != stdout)
+        std::fclose(traceFile);
+    return static_cast<int>(status);
+}
+
+} // namespace ws

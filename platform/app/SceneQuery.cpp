@@ -1,0 +1,143 @@
+#include "platform/app/SceneQuery.h"
+
+#include "platform/core/JsonWriter.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/LayerOrder.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ws {
+namespace {
+
+void CollectUnlayered(Object& object, const std::vector<const Object*>& drawn, std::vector<Object*>& out) {
+    if (!object.IsActive())
+        return;
+    if (!std::binary_search(drawn.begin(), drawn.end(), &object))
+        out.push_back(&object);
+    for (std::size_t i = 0; i < object.GetChildCount(); ++i)
+        CollectUnlayered(*object.GetChild(i), drawn, out);
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Pixels to two decimals: enough for a layout check, and stable in text.
+double Pixels(float value) {
+    return std::round(static_cast<double>(value) * 100.0) / 100.0;
+}
+
+} // namespace
+
+SceneQuery::SceneQuery(const Scene& scene) {
+    VisitDrawnObjects(scene, [this](Layer&, Object& object) { objects.push_back(&object); });
+    std::vector<const Object*> drawn(objects.begin(), objects.end());
+    std::sort(drawn.begin(), drawn.end());
+    for (std::size_t i = 0; i < scene.GetRootCount(); ++i)
+        CollectUnlayered(*scene.GetRoot(i), drawn, objects);
+}
+
+const std::string* SceneQuery::OwnText(const Object& object) {
+    const Text* text = object.GetComponent<Text>();
+    return text ? &text->text : nullptr;
+}
+
+std::string SceneQuery::PathOf(const Object& object) {
+    std::string path = object.GetName();
+    for (const Object* p = object.GetParent(); p; p = p->GetParent())
+        path = p->GetName() + "/" + path;
+    return path;
+}
+
+Object* SceneQuery::Select(std::string_view selector, std::string& error) const {
+    const std::string quoted = "\"" + std::string(selector) + "\"";
+    std::string_view rest = selector;
+    long k = 1;
+    if (const std::size_t hash = rest.rfind('#');
+        hash != std::string_view::npos && AllDigits(rest.substr(hash + 1))) {
+        const std::string_view digits = rest.substr(hash + 1);
+        if (digits.size() > 6 || (k = std::stol(std::string(digits))) < 1) {
+            error = "the match number in " + quoted + " must be from 1 to 999999";
+            return nullptr;
+        }
+        rest = rest.substr(0, hash);
+    }
+
+    const Object* scope = nullptr;
+    auto inScope = [&scope](const Object* object) {
+        return !scope || object->IsDescendantOf(scope);
+    };
+    while (rest.substr(0, 5) != "text:") {
+        const std::size_t slash = rest.find('/');
+        if (slash == std::string_view::npos)
+            break;
+        const std::string_view scopeName = rest.substr(0, slash);
+        const auto found = std::find_if(objects.begin(), objects.end(), [&](const Object* object) {
+            return inScope(object) && object->GetName() == scopeName;
+        });
+        if (found == objects.end()) {
+            error = "no shown object named \"" + std::string(scopeName) + "\" to search below, in " + quoted;
+            return nullptr;
+        }
+        scope = *found;
+        rest = rest.substr(slash + 1);
+    }
+
+    const bool byText = rest.substr(0, 5) == "text:";
+    const std::string_view wanted = byText ? rest.substr(5) : rest;
+    if (!byText && wanted.empty()) {
+        error = "empty selector " + quoted;
+        return nullptr;
+    }
+    long seen = 0;
+    for (Object* object : objects) {
+        if (!inScope(object))
+            continue;
+        const std::string* text = byText ? OwnText(*object) : nullptr;
+        const bool match = byText ? text && *text == wanted : object->GetName() == wanted;
+        if (match && ++seen == k)
+            return object;
+    }
+    if (seen > 0)
+        error =
+            "only " + std::to_string(seen) + " shown object" + (seen == 1 ? "" : "s") + " match " + quoted;
+    else
+        error = "no shown object matches " + quoted;
+    return nullptr;
+}
+
+std::string SceneQuery::DumpJson() const {
+    JsonWriter json;
+    json.BeginArray();
+    for (const Object* object : objects) {
+        const Rect rect = object->Transform().GetScreenRect();
+        json.BeginObject();
+        json.Key("name");
+        json.String(object->GetName());
+        json.Key("path");
+        json.String(PathOf(*object));
+        json.Key("tag");
+        json.String(object->GetTag());
+        if (const std::string* text = OwnText(*object)) {
+            json.Key("text");
+            json.String(*text);
+        }
+        json.Key("x");
+        json.Number(Pixels(rect.x));
+        json.Key("y");
+        json.Number(Pixels(rect.y));
+        json.Key("w");
+        json.Number(Pixels(rect.w));
+        json.Key("h");
+        json.Number(Pixels(rect.h));
+        json.EndObject();
+    }
+    json.EndArray();
+    return json.Text();
+}
+
+} // namespace ws

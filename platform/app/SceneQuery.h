@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ws {
+
+class Object;
+class Scene;
+
+// The driver's view of a screen: its shown objects in "first" order (the
+// layers by sort order, each depth first with children in order, as the
+// screen is drawn), followed by shown objects that belong to no layer, in
+// scene order.
+class SceneQuery {
+public:
+    explicit SceneQuery(const Scene& scene);
+
+    const std::vector<Object*>& Objects() const { return objects; }
+
+    // Resolves a selector (NAME, text:STRING, SCOPE/SEL, SEL#K); null with a
+    // message in `error` when nothing matches.
+    Object* Select(std::string_view selector, std::string& error) const;
+
+    // The shown objects as one line of JSON: a list of {name, path, tag,
+    // text (only for an object with a text element of its own), x, y, w, h}.
+    std::string DumpJson() const;
+
+    // The object's own text element, or null.
+    static const std::string* OwnText(const Object& object);
+    // Names from the root, joined by '/'.
+    static std::string PathOf(const Object& object);
+
+private:
+    std::vector<Object*> objects;
+};
+
+} // namespace ws
