@@ -1,0 +1,37 @@
+#include "Scripts/CrashReportingStartup.h"
+
+#include "platform/core/Log.h"
+#include "platform/crash/CrashReporter.h"
+
+#include <string>
+
+ws::CrashReporter& CrashReportingStartup::Service() const {
+    return reporter ? *reporter : ws::CrashReporter::DefaultInstance();
+}
+
+void CrashReportingStartup::Awake() {
+    // A check still running from an earlier start-up object delivers its
+    // result all the same, so this one waits for it either way.
+    Service().CheckAndFixDependenciesAsync();
+    waiting = true;
+}
+
+void CrashReportingStartup::Update() {
+    if (!waiting)
+        return;
+    const std::optional<ws::CrashReportingStatus> status = Service().TryTakeResult();
+    if (!status)
+        return;
+    waiting = false;
+    if (*status == ws::CrashReportingStatus::Available) {
+        ws::CrashReporter& service = Service();
+        service.SetLogLevel(ws::LogLevel::Debug);
+        const ws::CrashReportingStatus outcome = service.Start();
+        if (outcome != ws::CrashReportingStatus::Available)
+            ws::Log::Error(std::string("the crash-reporting service could not start: ") +
+                           ws::CrashReportingStatusName(outcome));
+        return;
+    }
+    ws::Log::Error(std::string("not all dependencies of the crash-reporting service could be resolved: ") +
+                   ws::CrashReportingStatusName(*status));
+}

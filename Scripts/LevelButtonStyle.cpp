@@ -1,0 +1,52 @@
+#include "Scripts/LevelButtonStyle.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace {
+
+void ApplyProgressLook(ws::Object& button, const ws::Sprite& normal, const ws::Sprite& pressed) {
+    if (ws::Text* label = button.GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes))
+        label->color = LevelStartedLabelColor;
+    if (ws::Image* image = button.GetComponentInChildren<ws::Image>(ws::IncludeInactive::Yes))
+        image->sprite = normal;
+    if (ws::Button* control = button.GetComponent<ws::Button>()) {
+        control->pressedSprite = pressed;
+        control->highlightedSprite = {};
+        control->selectedSprite = {};
+        control->disabledSprite = {};
+    }
+}
+
+} // namespace
+
+void StyleLevelButton(ws::Object& button, int weekNumber, int progress, const LevelButtonLooks& looks) {
+    ws::Text* label = button.GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes);
+    if (!label && progress >= 0 && progress <= 2)
+        ws::Log::Once(ws::LogLevel::Error, "level button without label: " + button.GetName(),
+                      "level button \"" + button.GetName() + "\" has no text label");
+    const std::string week = std::to_string(weekNumber);
+    switch (progress) {
+    case 2:
+        if (label)
+            label->text = "    Week " + week;
+        ApplyProgressLook(button, looks.completeStateUnselected, looks.completeStateSelected);
+        break;
+    case 1:
+        if (label)
+            label->text = "    Week " + week;
+        ApplyProgressLook(button, looks.incompleteStateUnselected, looks.incompleteStateSelected);
+        break;
+    case 0:
+        if (label)
+            label->text = "Week " + week;
+        break;
+    default:
+        break;
+    }
+}
