@@ -1,0 +1,348 @@
+#include "platform/app/NativeWindow.h"
+
+#include "platform/audio/AssetFolder.h"
+#include "platform/audio/ClipStore.h"
+#include "platform/audio/SdlMixerAudioOutput.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/AssetPaths.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/time/Scheduler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/FontMetrics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#ifndef WS_SOURCE_ASSETS
+#define WS_SOURCE_ASSETS ""
+#endif
+
+namespace ws {
+
+namespace {
+
+// One frame's time is never more than this while frames run back to back,
+// so a stall (the window being moved) does not jump animations to their
+// end. After an idle wait the clock takes the whole wait: what was due then
+// is due now.
+constexpr double MaxBusyFrameSeconds = 0.25;
+// Nearer than this, the next due time is treated as due now: the vsync'd
+// frame gets there.
+constexpr double FrameSlackSeconds = 0.004;
+
+double Seconds(Uint64 ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+ClipStore LoadClips(const AppConfig& config) {
+    if (config.loadClips)
+        return config.loadClips();
+    ClipStore store;
+    const std::filesystem::path folder = FindAssetFolder();
+    if (!folder.empty())
+        store.Load(folder);
+    return store;
+}
+
+} // namespace
+
+NativeWindow::NativeWindow(NativeWindowSettings windowSettings) : settings(std::move(windowSettings)) {
+}
+
+NativeWindow::~NativeWindow() {
+    if (sdlRenderer)
+        SDL_DestroyRenderer(sdlRenderer);
+    if (window)
+        SDL_DestroyWindow(window);
+    if (videoReady)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool NativeWindow::Open(const AppConfig&, std::string& error) {
+    // Touches arrive as finger events only, and the mouse as mouse events
+    // only, so neither is delivered twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display to open a window on: ") + SDL_GetError();
+        return false;
+    }
+    videoReady = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(1, settings.width), std::max(1, settings.height), flags);
+    if (!window) {
+        error = std::string("the window cannot be opened: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, 320, 240);
+    sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) {
+        Log::Warning(std::string("no accelerated drawing (") + SDL_GetError() + "): drawing in software");
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer) {
+        error = std::string("the window cannot be drawn on: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool NativeWindow::IsFullScreen() const {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void NativeWindow::SetFullScreen(bool on) {
+    if (window)
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    needsFrame = true;
+}
+
+Vec2 NativeWindow::PointsToScreen(float x, float y) const {
+    int pointsWide = 1;
+    int pointsHigh = 1;
+    SDL_GetWindowSize(window, &pointsWide, &pointsHigh);
+    const float width = engine ? static_cast<float>(engine->ScreenWidth()) : static_cast<float>(pointsWide);
+    const float height = engine ? static_cast<float>(engine->ScreenHeight()) : static_cast<float>(pointsHigh);
+    return {x * width / static_cast<float>(std::max(1, pointsWide)),
+            height - y * height / static_cast<float>(std::max(1, pointsHigh))};
+}
+
+void NativeWindow::SyncScreenSize() {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(sdlRenderer, &width, &height);
+    if (engine && width > 0 && height > 0 &&
+        (width != engine->ScreenWidth() || height != engine->ScreenHeight()))
+        engine->SetScreenSize(width, height);
+}
+
+int NativeWindow::FingerPointer(long long fingerId) {
+    const auto known = fingerIds.find(fingerId);
+    if (known != fingerIds.end())
+        return known->second;
+    return fingerIds.emplace(fingerId, nextFingerPointer++).first->second;
+}
+
+void NativeWindow::ReleaseAllPointers() {
+    // A gesture whose end the window will never see (focus went elsewhere)
+    // ends where its pointer was last seen, so no drag stays open.
+    for (const auto& [pointer, position] : downPointers)
+        events->InjectRelease(pointer, position);
+    downPointers.clear();
+    fingerIds.clear();
+    SDL_CaptureMouse(SDL_FALSE);
+}
+
+bool NativeWindow::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        running = false;
+        return true;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE && IsFullScreen())
+            SetFullScreen(false);
+        else if (event.key.keysym.sym == SDLK_F11)
+            SetFullScreen(!IsFullScreen());
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            ReleaseAllPointers();
+            break;
+        default:
+            break;
+        }
+        SyncScreenSize();
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+            return false;
+        {
+            const Vec2 at =
+                PointsToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            // Captured, the mouse reports its release even outside the window.
+            SDL_CaptureMouse(SDL_TRUE);
+            downPointers[EventSystem::MousePointerId] = at;
+            events->InjectPress(EventSystem::MousePointerId, at);
+        }
+        return true;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID)
+            return false;
+        {
+            const Vec2 at =
+                PointsToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            if (auto down = downPointers.find(EventSystem::MousePointerId); down != downPointers.end())
+                down->second = at;
+            events->InjectMove(EventSystem::MousePointerId, at);
+        }
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+            return false;
+        if (downPointers.erase(EventSystem::MousePointerId) != 0) {
+            SDL_CaptureMouse(SDL_FALSE);
+            events->InjectRelease(
+                EventSystem::MousePointerId,
+                PointsToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        }
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger positions are fractions of the window.
+        const float width = static_cast<float>(engine->ScreenWidth());
+        const float height = static_cast<float>(engine->ScreenHeight());
+        const Vec2 at{std::clamp(event.tfinger.x, 0.0f, 1.0f) * width,
+                      height - std::clamp(event.tfinger.y, 0.0f, 1.0f) * height};
+        const int pointer = FingerPointer(static_cast<long long>(event.tfinger.fingerId));
+        if (event.type == SDL_FINGERDOWN) {
+            downPointers[pointer] = at;
+            events->InjectPress(pointer, at);
+        } else if (event.type == SDL_FINGERMOTION) {
+            if (auto down = downPointers.find(pointer); down != downPointers.end()) {
+                down->second = at;
+                events->InjectMove(pointer, at);
+            }
+        } else {
+            if (downPointers.erase(pointer) != 0)
+                events->InjectRelease(pointer, at);
+            fingerIds.erase(static_cast<long long>(event.tfinger.fingerId));
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+int NativeWindow::Run(const AppConfig& config) {
+    auto ownEngine = std::make_unique<Engine>();
+    engine = ownEngine.get();
+    SyncScreenSize();
+
+    const std::filesystem::path sourceAssets = WS_SOURCE_ASSETS;
+    AssetPaths assets = AssetPaths::ForBinary(sourceAssets);
+    for (const auto& folder : settings.extraAssetFolders)
+        assets.AddFolder(folder);
+    auto ownRenderer = std::make_unique<SdlRenderer>(sdlRenderer, std::move(assets));
+    renderer = ownRenderer.get();
+    // Layout measures text with the fonts it is drawn in.
+    FontMetrics::SetCurrent(&renderer->Metrics());
+    engine->SetDrawPhase(renderer);
+
+    auto scheduler = std::make_unique<Scheduler>();
+    scheduler->Install(*engine);
+    auto ownEvents = std::make_unique<EventSystem>(*engine);
+    events = ownEvents.get();
+
+    int status = 0;
+    std::unique_ptr<SdlMixerAudioOutput> audio;
+    if (config.startupCheck) {
+        if (const std::optional<std::string> refusal = config.startupCheck()) {
+            std::fprintf(stderr, "wordstudy: %s\n", refusal->c_str());
+            status = 1;
+        }
+    }
+    if (status == 0) {
+        audio = std::make_unique<SdlMixerAudioOutput>(LoadClips(config));
+        if (config.useAudioOutput)
+            config.useAudioOutput(audio.get());
+        if (config.registerScreens)
+            config.registerScreens(engine->GetScreens());
+        if (!engine->GetScreens().Has(0)) {
+            std::fprintf(stderr, "wordstudy: the app registers no screen 0\n");
+            status = 1;
+        }
+    }
+
+    if (status == 0) {
+        engine->LoadScreenNow(0);
+        running = true;
+        needsFrame = true;
+        const Uint64 started = SDL_GetPerformanceCounter();
+        Uint64 lastFrame = started;
+        bool waited = false;
+        while (running) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event))
+                needsFrame = HandleEvent(event) || needsFrame;
+            if (!running)
+                break;
+
+            const TimePhase* time = engine->GetTimePhase();
+            const double now = engine->GetClock().Now() + Seconds(SDL_GetPerformanceCounter() - lastFrame);
+            double wait = -1; // negative: until input
+            if (time && time->HasPendingWork()) {
+                const std::optional<double> due = time->NextDueTime();
+                wait = due ? std::max(0.0, *due - now) : 0.0;
+            }
+            if (!needsFrame && (wait < 0 || wait > FrameSlackSeconds)) {
+                // Nothing to show until input comes or the next thing is due.
+                if (settings.maxSeconds > 0) {
+                    const double left = settings.maxSeconds - Seconds(SDL_GetPerformanceCounter() - started);
+                    wait = wait < 0 ? std::max(0.0, left) : std::min(wait, std::max(0.0, left));
+                }
+                const int timeout = wait < 0 ? -1 : static_cast<int>(std::ceil(wait * 1000.0));
+                const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
+                if (got != 0)
+                    needsFrame = HandleEvent(event) || needsFrame;
+                else if (timeout >= 0)
+                    needsFrame = true;
+                waited = true;
+                if (settings.maxSeconds > 0 &&
+                    Seconds(SDL_GetPerformanceCounter() - started) >= settings.maxSeconds)
+                    break;
+                continue;
+            }
+
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            double dt = Seconds(frameStart - lastFrame);
+            if (!waited)
+                dt = std::min(dt, MaxBusyFrameSeconds);
+            lastFrame = frameStart;
+            waited = false;
+            needsFrame = false;
+            SyncScreenSize();
+            engine->Frame(framesDrawn == 0 ? 0.0 : dt);
+            SDL_RenderPresent(sdlRenderer);
+            ++framesDrawn;
+            if (settings.afterFrame)
+                settings.afterFrame(*this, framesDrawn);
+            if (settings.maxFrames > 0 && framesDrawn >= settings.maxFrames)
+                running = false;
+            if (settings.maxSeconds > 0 &&
+                Seconds(SDL_GetPerformanceCounter() - started) >= settings.maxSeconds)
+                running = false;
+        }
+    }
+
+    // The app's objects go first, while the engine, audio and renderer they
+    // may use still exist.
+    events->Reset();
+    ownEvents.reset();
+    events = nullptr;
+    scheduler.reset();
+    ownEngine.reset();
+    engine = nullptr;
+    if (config.useAudioOutput)
+        config.useAudioOutput(nullptr);
+    audio.reset();
+    FontMetrics::SetCurrent(nullptr);
+    ownRenderer.reset();
+    renderer = nullptr;
+    return status;
+}
+
+} // namespace ws
