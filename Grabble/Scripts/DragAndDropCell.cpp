@@ -198,6 +198,12 @@ void DragAndDropCell::PlaceItem(DragAndDropItem* placed) {
                 ws::Log::Error("the cork board knows no home cell for the word \"" + word + "\"");
                 return;
             }
+            // Each word has a home of its own, so its home is free; should
+            // another item lie there, the word stays where it is rather than
+            // make two items share one cell.
+            home->UpdateMyItem();
+            if (const DragAndDropItem* occupant = home->GetItem(); occupant && occupant != item.Get())
+                return;
             OpenSortSetNewCellForItem(home.Get(), item.Get());
             DragAndDropItem* sent = item.Get();
             DragAndDropCell* homeCell = home.Get();
