@@ -1,0 +1,74 @@
+#include "platform/app/SceneQuery.h"
+#include "platform/ui/FontMetrics.h"
+#include "tests/app/TestScreens.h"
+
+#include <gtest/gtest.h>
+
+namespace ws::test {
+namespace {
+
+class SceneQueryTest : public testing::Test {
+protected:
+    SceneQueryTest() {
+        engine.GetScreens().Register(0, TestApp::BuildHome);
+        engine.LoadScreenNow(0);
+    }
+    std::string PathOf(std::string_view selector) {
+        std::string error;
+        const Object* object = SceneQuery(engine.GetScene()).Select(selector, error);
+        return object ? SceneQuery::PathOf(*object) : "error: " + error;
+    }
+
+    Engine engine;
+};
+
+TEST_F(SceneQueryTest, SelectorsFindTheFirstShownMatchInLayerOrder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"PlayButton", "Canvas/PlayButton"},
+        // The bottom layer (sort order -1) comes before the default layer, the top layer last.
+        {"Banner", "BottomLayer/Banner"},
+        {"Banner#2", "TopLayer/Banner"},
+        {"text:Week 6", "TopLayer/Banner"},
+        {"text:ir", "Canvas/TilesArea/Tile"},
+        {"Tile#2", "Canvas/TilesArea/Tile"},
+        {"TilesArea/text:b", "Canvas/TilesArea/Tile"},
+        {"Canvas/TilesArea/Tile#2", "Canvas/TilesArea/Tile"},
+        {"LXC_City12Controller", "LXC_City12Controller"},
+        {"InfoPopover", "error: no shown object matches \"InfoPopover\""},
+        {"text:hidden words", "error: no shown object matches \"text:hidden words\""},
+        {"Tile#3", "error: only 2 shown objects match \"Tile#3\""},
+        {"Tile#0", "error: the match number in \"Tile#0\" must be from 1 to 999999"},
+        {"Nowhere/Tile", "error: no shown object named \"Nowhere\" to search below, in \"Nowhere/Tile\""},
+        {"DroppableCell/Tile", "error: no shown object matches \"DroppableCell/Tile\""},
+        {"text:", "error: no shown object matches \"text:\""},
+    };
+    for (const auto& [selector, expected] : cases)
+        EXPECT_EQ(PathOf(selector), expected) << selector;
+}
+
+TEST_F(SceneQueryTest, KthMatchCountsOnlyWithinTheScope) {
+    std::string error;
+    const SceneQuery query(engine.GetScene());
+    const Object* second = query.Select("TilesArea/Tile#2", error);
+    ASSERT_NE(second, nullptr) << error;
+    EXPECT_EQ(*SceneQuery::OwnText(*second), "b");
+}
+
+TEST_F(SceneQueryTest, SceneDumpListsShownObjectsWithTheirScreenRectangles) {
+    const std::string json = SceneQuery(engine.GetScene()).DumpJson();
+    EXPECT_NE(
+        json.find(
+            R"({"name":"PlayButton","path":"Canvas/PlayButton","tag":"Nav","x":924,"y":718,"w":200,"h":100})"),
+        std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"({"name":"Tile","path":"Canvas/TilesArea/Tile","tag":"Tile","text":"ir",)"),
+              std::string::npos);
+    EXPECT_EQ(json.find("InfoPopover"), std::string::npos);
+    EXPECT_LT(json.find("BottomLayer/Banner"), json.find("Canvas/PlayButton"));
+    EXPECT_LT(json.find("TopLayer/Banner"), json.find("LXC_City12Controller"));
+    EXPECT_EQ(json.front(), '[');
+    EXPECT_EQ(json.back(), ']');
+}
+
+} // namespace
+} // namespace ws::test
