@@ -58,7 +58,7 @@ private:
     void Tap(Vec2 at);
     void Drag(Vec2 from, Vec2 to);
 
-    const AppConfig& config;
+    AppConfig config;
     AppOptions options;
     ws::Trace trace;
     RecordingAudioOutput audio;
