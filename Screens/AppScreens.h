@@ -1,0 +1,24 @@
+#pragma once
+
+namespace ws {
+class Scene;
+class Screens;
+} // namespace ws
+
+// The screens of the app by index: 0 home, 1 word-building level choice,
+// 2 sorting level choice, 3 / 7 / 6 word building with 12 / 16 / 20 words,
+// 4 closed sort, 5 open sort.
+void RegisterAppScreens(ws::Screens& screens);
+
+enum class LevelChoiceKind { WordBuilding, Sorting };
+
+void BuildHomeScreen(ws::Scene& scene);
+void BuildLevelChoiceScreen(ws::Scene& scene, LevelChoiceKind kind);
+// Stands in for a game screen until it is built: the navigation bar and the
+// title of the level chosen.
+void BuildPlaceholderScreen(ws::Scene& scene, int index);
+
+// The objects that live for the whole run (the application model, the audio
+// player and the crash-reporting start-up), made by the first screen that
+// needs them and kept across screen changes.
+void EnsureAppServices();

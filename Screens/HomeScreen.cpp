@@ -1,0 +1,120 @@
+#include "Screens/AppScreens.h"
+#include "Screens/ScreenParts.h"
+
+#include "Scripts/ApplicationModel.h"
+#include "Scripts/AudioScript.h"
+#include "Scripts/AudioSource.h"
+#include "Scripts/CrashReportingStartup.h"
+#include "Scripts/HomeScreenController.h"
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+using namespace ScreenParts;
+
+namespace {
+
+// Makes the named survivor unless an earlier visit of the home screen did.
+template <class Make>
+void EnsureSurvivor(const char* name, Make&& make) {
+    ws::Scene* scene = ws::Scene::Current();
+    for (std::size_t i = 0; scene && i < scene->GetRootCount(); ++i) {
+        const ws::Object* root = scene->GetRoot(i);
+        if (root->SurvivesScreenChange() && root->GetName() == name)
+            return;
+    }
+    ws::Object* object = ws::Object::Create(name);
+    make(*object);
+    object->MarkSurvivesScreenChange();
+}
+
+void BuildInfoPopover(ws::Object* canvas, HomeScreenController& controller) {
+    const ws::Ref<HomeScreenController> home(&controller);
+
+    // The dimmed screen behind the card takes every tap, so nothing behind
+    // the popover can be pressed while it is shown.
+    ws::Object* popover = MakeStretched("InfoPopover", canvas);
+    ws::Image* dimmer = AddImage(popover, {});
+    dimmer->color = ws::Color::Rgb255(20, 24, 60, 150);
+    controller.infoPopover = popover;
+
+    ws::Object* card = MakeBox("InfoCard", popover, {0.5f, 0.5f}, {0, 30}, {1200, 800});
+    AddImage(card, "Home/InfoPopover");
+
+    ws::Object* title = MakeBox("InfoTitle", card, {0.5f, 1}, {0, -80}, {840, 120});
+    AddLabel(title, "About Word Study", 84, Purple);
+
+    ws::Object* body = MakeBox("InfoText", card, {0.5f, 1}, {0, -215}, {1040, 380});
+    ws::Text* text = AddLabel(body,
+                              "Word Study is a game for children who are learning to read, "
+                              "about five to eight years old.\n"
+                              "In Lexicrane! they build words from letters and letter groups. "
+                              "In Binnify! they sort words by their spelling.\n"
+                              "Every word is spoken, so children can play on their own. "
+                              "Tap the question mark to hear what to do.",
+                              44, Navy, ws::TextAnchor::UpperCenter, BodyFont);
+    text->horizontalOverflow = ws::HorizontalWrapMode::Wrap;
+
+    MakePictureButton("InfoDismissButton", card, {0.5f, 0}, {0, -60}, {160, 160}, "Home/InfoDismissButton",
+                      "Home/InfoDismissButton_Pressed", [home] {
+                          if (HomeScreenController* owner = home.Get())
+                              owner->DidTapDismissInfoButton();
+                      });
+    popover->SetActive(false);
+}
+
+ws::Button* MakeActivityCard(const char* name, const char* sprite, const char* pressed, const char* label,
+                             ws::Object* canvas, float x, int screen,
+                             const ws::Ref<HomeScreenController>& home) {
+    ws::Button* card =
+        MakePictureButton(name, canvas, {0.5f, 0.5f}, {x, 90}, {640, 520}, sprite, pressed, [home, screen] {
+            if (HomeScreenController* owner = home.Get())
+                owner->LoadGame(screen);
+        });
+    ws::Object* caption =
+        MakeBox(std::string(name) + "Caption", card->GetObject(), {0.5f, 0}, {0, -150}, {700, 130});
+    MakeOutlinedLabel(std::string(name) + "Label", caption, label, 104, White, Navy, 7);
+    return card;
+}
+
+} // namespace
+
+void EnsureAppServices() {
+    EnsureSurvivor("ApplicationModel", [](ws::Object& object) { object.AddComponent<ApplicationModel>(); });
+    EnsureSurvivor("AudioPlayer", [](ws::Object& object) {
+        object.AddComponent<AudioSource>();
+        object.AddComponent<AudioScript>();
+    });
+    EnsureSurvivor("CrashReportingStartup",
+                   [](ws::Object& object) { object.AddComponent<CrashReportingStartup>(); });
+}
+
+void BuildHomeScreen(ws::Scene&) {
+    EnsureAppServices();
+
+    ws::Object* canvas = MakeCanvas("HomeScreen");
+    auto* controller = canvas->AddComponent<HomeScreenController>();
+    const ws::Ref<HomeScreenController> home(controller);
+
+    AddCoverBackground(canvas, "Home/Background", {2732, 1536});
+    BuildNavigationBar(canvas, "Word Study", [home] {
+        if (HomeScreenController* owner = home.Get())
+            owner->DidTapHelpButton();
+    });
+
+    MakeActivityCard("WordBuildingButton", "Home/WordBuildingButton", "Home/WordBuildingButton_Pressed",
+                     "Lexicrane!", canvas, -370, 1, home);
+    MakeActivityCard("SortingButton", "Home/SortingButton", "Home/SortingButton_Pressed", "Binnify!", canvas,
+                     370, 2, home);
+
+    MakePictureButton("InfoButton", canvas, {1, 0}, {-40, 40}, {150, 150}, "Home/InfoButton",
+                      "Home/InfoButton_Pressed", [home] {
+                          if (HomeScreenController* owner = home.Get())
+                              owner->DidTapInfoButton();
+                      });
+
+    BuildInfoPopover(canvas, *controller);
+}

@@ -1,0 +1,102 @@
+#include "Screens/ScreenParts.h"
+
+#include "platform/core/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
+
+namespace ScreenParts {
+
+ws::Object* MakeCanvas(const std::string& name, int sortOrder) {
+    ws::Object* canvas = ws::Object::Create(name);
+    canvas->AddComponent<ws::Layer>(ws::LayerUnits::Design)->sortOrder = sortOrder;
+    return canvas;
+}
+
+ws::Object* MakeBox(const std::string& name, ws::Object* parent, ws::Vec2 anchor, ws::Vec2 position,
+                    ws::Vec2 size) {
+    ws::Object* box = ws::Object::Create(name, parent);
+    ws::RectTransform& frame = box->Transform();
+    frame.SetAnchors(anchor);
+    frame.pivot = anchor;
+    frame.anchoredPosition = position;
+    frame.sizeDelta = size;
+    return box;
+}
+
+ws::Object* MakeStretched(const std::string& name, ws::Object* parent) {
+    ws::Object* object = ws::Object::Create(name, parent);
+    ws::RectTransform& frame = object->Transform();
+    frame.anchorMin = {0, 0};
+    frame.anchorMax = {1, 1};
+    frame.sizeDelta = {0, 0};
+    return object;
+}
+
+ws::Image* AddCoverBackground(ws::Object* canvas, const ws::Sprite& sprite, ws::Vec2 pictureSize) {
+    ws::Object* background = MakeBox("Background", canvas, {0.5f, 0.5f}, {0, 0}, pictureSize);
+    ws::Image* image = AddImage(background, sprite);
+    image->raycastTarget = false;
+    return image;
+}
+
+ws::Image* AddImage(ws::Object* object, const ws::Sprite& sprite) {
+    ws::Image* image = object->AddComponent<ws::Image>();
+    image->sprite = sprite;
+    return image;
+}
+
+ws::Text* AddLabel(ws::Object* object, const std::string& text, int fontSize, ws::Color color,
+                   ws::TextAnchor alignment, const char* font) {
+    ws::Text* label = object->AddComponent<ws::Text>();
+    label->text = text;
+    label->font = font;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = alignment;
+    label->horizontalOverflow = ws::HorizontalWrapMode::Overflow;
+    label->verticalOverflow = ws::VerticalWrapMode::Overflow;
+    label->raycastTarget = false;
+    return label;
+}
+
+ws::Object* MakeOutlinedLabel(const std::string& name, ws::Object* parent, const std::string& text,
+                              int fontSize, ws::Color face, ws::Color outline, float thickness) {
+    ws::Object* holder = ws::Object::Create(name + "Holder", parent);
+    ws::RectTransform& frame = holder->Transform();
+    frame.anchorMin = {0, 0};
+    frame.anchorMax = {1, 1};
+    frame.sizeDelta = {0, 0};
+    // Eight copies around the face make the outline; one further down makes
+    // the shadow.
+    const float d = thickness;
+    const float k = thickness * 0.7071f;
+    const ws::Vec2 offsets[] = {{0, -2.2f * d}, {-d, 0}, {d, 0},  {0, d}, {0, -d},
+                                {-k, -k},       {k, -k}, {-k, k}, {k, k}};
+    ws::Color shadow = outline;
+    shadow.a = 0.45f;
+    bool first = true;
+    for (const ws::Vec2 offset : offsets) {
+        ws::Object* copy = MakeStretched(name + "Outline", holder);
+        copy->Transform().anchoredPosition = offset;
+        AddLabel(copy, text, fontSize, first ? shadow : outline);
+        first = false;
+    }
+    ws::Object* faceObject = MakeStretched(name, holder);
+    AddLabel(faceObject, text, fontSize, face);
+    return faceObject;
+}
+
+ws::Button* MakePictureButton(const std::string& name, ws::Object* parent, ws::Vec2 anchor, ws::Vec2 position,
+                              ws::Vec2 size, const ws::Sprite& normal, const ws::Sprite& pressed,
+                              std::function<void()> onClick) {
+    ws::Object* object = MakeBox(name, parent, anchor, position, size);
+    AddImage(object, normal);
+    ws::Button* button = object->AddComponent<ws::Button>();
+    button->pressedSprite = pressed;
+    if (onClick)
+        button->AddOnClickListener(std::move(onClick));
+    return button;
+}
+
+} // namespace ScreenParts

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+
+#include <functional>
+#include <string>
+
+namespace ws {
+class Button;
+class Image;
+class Object;
+} // namespace ws
+
+// Building blocks shared by the screen designs. Sizes and positions are
+// design units (a design 1536 units high); a screen is 2048 units wide at
+// 4:3 and 2732 at 16:9, so the parts anchor to the edges they belong to and
+// keep their content within the central 2048 units.
+namespace ScreenParts {
+
+// Colours of the shell screens.
+inline const ws::Color Navy = ws::Color::Rgb255(23, 50, 92);
+inline const ws::Color White = ws::Color::Rgb255(255, 255, 255);
+inline const ws::Color Purple = ws::Color::Rgb255(94, 60, 178);
+
+// The font of every label: a typeface made for beginning readers.
+inline constexpr const char* LabelFont = "Andika-Bold";
+inline constexpr const char* BodyFont = "Andika";
+
+// A root object with a drawing layer in design units.
+ws::Object* MakeCanvas(const std::string& name, int sortOrder = 0);
+
+// A child of the given size, its pivot placed `position` away from the
+// anchor point (fractions of the parent's rectangle).
+ws::Object* MakeBox(const std::string& name, ws::Object* parent, ws::Vec2 anchor, ws::Vec2 position,
+                    ws::Vec2 size);
+// A child covering its parent's rectangle.
+ws::Object* MakeStretched(const std::string& name, ws::Object* parent);
+
+// A picture that covers the screen: scaled to the design height and centred,
+// its sides falling off a screen narrower than the picture.
+ws::Image* AddCoverBackground(ws::Object* canvas, const ws::Sprite& sprite, ws::Vec2 pictureSize);
+
+ws::Image* AddImage(ws::Object* object, const ws::Sprite& sprite);
+
+// A text element that the pointer passes through.
+ws::Text* AddLabel(ws::Object* object, const std::string& text, int fontSize, ws::Color color,
+                   ws::TextAnchor alignment = ws::TextAnchor::MiddleCenter, const char* font = LabelFont);
+
+// A label with a thick outline and a drop shadow, readable on any picture:
+// `name` holds the outline copies first and the face last, all covering it.
+ws::Object* MakeOutlinedLabel(const std::string& name, ws::Object* parent, const std::string& text,
+                              int fontSize, ws::Color face, ws::Color outline, float thickness);
+
+// A picture button: its image, its pressed look, and a click handler.
+ws::Button* MakePictureButton(const std::string& name, ws::Object* parent, ws::Vec2 anchor, ws::Vec2 position,
+                              ws::Vec2 size, const ws::Sprite& normal, const ws::Sprite& pressed,
+                              std::function<void()> onClick);
+
+// The navigation bar along the top edge, stretched to the screen's width,
+// with the home button on the left, the help button on the right and the
+// screen's title between them. The home button opens the home screen; the
+// help button calls `onHelp`.
+ws::Object* BuildNavigationBar(ws::Object* canvas, const std::string& title, std::function<void()> onHelp);
+
+// Design units the navigation bar takes from the top of the screen.
+inline constexpr float NavigationBarHeight = 180;
+
+} // namespace ScreenParts
