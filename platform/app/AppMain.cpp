@@ -2,6 +2,7 @@
 
 #include "platform/app/AppOptions.h"
 #include "platform/app/HeadlessDriver.h"
+#include "platform/render/Screenshot.h"
 
 #include <cstdio>
 
@@ -14,8 +15,13 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
         std::fprintf(stderr, "wordstudy: %s\n%s\n", error.c_str(), AppOptions::Usage());
         return 1;
     }
-    if (options->headless)
-        return RunHeadless(*options, config);
+    if (options->headless) {
+        // Screenshots come from the offscreen renderer unless the app brings its own.
+        AppConfig headless = config;
+        if (!headless.screenshot)
+            headless.screenshot = WriteScreenshot;
+        return RunHeadless(*options, headless);
+    }
     const NativeRunner runner = config.nativeRunner ? config.nativeRunner : DefaultNativeRunner();
     if (!runner) {
         std::fprintf(stderr,

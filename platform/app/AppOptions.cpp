@@ -40,7 +40,8 @@ bool ParseSide(std::string_view text, int& out) {
 } // namespace
 
 const char* AppOptions::Usage() {
-    return "usage: wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH]";
+    return "usage: wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH]\n"
+           "       wordstudy [--windowed [WxH]] [--seed N]";
 }
 
 std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, std::string& error) {
@@ -98,6 +99,25 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
                         std::string(text) + "\"";
                 return std::nullopt;
             }
+        } else if (flag == "--windowed") {
+            options.windowed = true;
+            // The size is optional: taken when the next word reads WxH.
+            if (i + 1 < argc) {
+                const std::string_view next = argv[i + 1];
+                const std::size_t x = next.find('x');
+                int w = 0;
+                int h = 0;
+                if (x != std::string_view::npos && ParseSide(next.substr(0, x), w) &&
+                    ParseSide(next.substr(x + 1), h)) {
+                    options.windowWidth = w;
+                    options.windowHeight = h;
+                    ++i;
+                } else if (!next.empty() && next.front() >= '0' && next.front() <= '9') {
+                    error = "--windowed takes WIDTHxHEIGHT in points, each from 1 to 16384, not \"" +
+                            std::string(next) + "\"";
+                    return std::nullopt;
+                }
+            }
         } else {
             error = "unknown argument \"" + std::string(flag) + "\"";
             return std::nullopt;
@@ -105,6 +125,10 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
     }
     if (options.headless && !scriptGiven) {
         error = "--headless needs --script FILE";
+        return std::nullopt;
+    }
+    if (options.headless && options.windowed) {
+        error = "--windowed opens a window; it does not go with --headless";
         return std::nullopt;
     }
     if (!options.headless && (scriptGiven || traceGiven)) {

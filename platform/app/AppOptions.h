@@ -8,6 +8,7 @@ namespace ws {
 
 // The command line shared by the windowed and the headless runner:
 //   wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH]
+//   wordstudy [--windowed [WxH]] [--seed N]
 struct AppOptions {
     static constexpr int DefaultWidth = 2048;
     static constexpr int DefaultHeight = 1536;
@@ -18,6 +19,11 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;
     int width = DefaultWidth;
     int height = DefaultHeight;
+    // The windowed runner: full screen unless --windowed, whose window is
+    // 1024 x 768 points (the 4:3 design) unless a size follows it.
+    bool windowed = false;
+    int windowWidth = 1024;
+    int windowHeight = 768;
 
     // The options, or nullopt with a message in `error`.
     static std::optional<AppOptions> Parse(int argc, const char* const* argv, std::string& error);

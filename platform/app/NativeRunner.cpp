@@ -1,10 +1,10 @@
 #include "platform/app/AppConfig.h"
+#include "platform/app/NativeWindow.h"
 
 namespace ws {
 
-// The windowed main loop plugs in here once it exists.
 NativeRunner DefaultNativeRunner() {
-    return nullptr;
+    return &RunNativeWindow;
 }
 
 } // namespace ws
