@@ -133,9 +133,9 @@ TEST_F(DragAndDropCellTest, UnlimitedSourceKeepsItsItemAndACopyWithTheSameNameLa
     EXPECT_EQ(copy->GetObject()->GetName(), "A");
     EXPECT_EQ(target->GetObject()->GetChildCount(), 1u);
     // Neither the original nor the copy stays lifted out.
-    EXPECT_TRUE(a->GetObject()->GetComponent<ws::Image>()->IsEnabled());
-    EXPECT_TRUE(copy->GetObject()->GetComponent<ws::Image>()->IsEnabled());
-    EXPECT_TRUE(copy->GetObject()->GetComponentInChildren<ws::Text>()->IsEnabled());
+    EXPECT_TRUE(OwnImageOf(a).IsEnabled());
+    EXPECT_TRUE(OwnImageOf(copy).IsEnabled());
+    EXPECT_TRUE(LabelOf(copy).IsEnabled());
     EXPECT_EQ(ColourOf(source), FullColour);
     EXPECT_EQ(ColourOf(target), FullColour);
 }
@@ -182,7 +182,7 @@ TEST_F(DragAndDropCellTest, RefusedSecondRequestTurnsASwapIntoAReplacement) {
     DragAndDropItem* a = MakeItem("A", left);
     ws::Ref<DragAndDropItem> b = MakeItem("B", right);
     probe->refuse = [](const Descriptor& desc) {
-        return desc.item->GetObject()->GetName() == "B";
+        return Must(desc.item.Get()).GetObject()->GetName() == "B";
     };
 
     Drag(left, right);
@@ -273,7 +273,7 @@ TEST_F(DragAndDropCellTest, DragEndingOverNoCellSendsNothingAndLeavesTheItem) {
     EXPECT_TRUE(probe->seen.empty());
     EXPECT_EQ(Icon(), nullptr);
     EXPECT_EQ(IconCount(), 0u);
-    EXPECT_TRUE(a->GetObject()->GetComponent<ws::Image>()->raycastTarget);
+    EXPECT_TRUE(OwnImageOf(a).raycastTarget);
 }
 
 TEST_F(DragAndDropCellTest, RefusedRequestLeavesTheItemAndItsNoticeCarriesTheRefusal) {
@@ -382,12 +382,12 @@ protected:
         tile = MakeItem("ir", slot);
         buildArea = Cell("DroppableCell", CellType::DropOnly, {900, 300}, CellLocation::DroppableArea);
         buildArea->removeDroppedItems = true;
-        buildArea->GetObject()->GetComponent<ws::Image>()->raycastTarget = false;
+        Must(buildArea->GetObject()->GetComponent<ws::Image>()).raycastTarget = false;
         controller->droppableCell = buildArea;
     }
 
     bool BuildAreaIsTarget() const {
-        return buildArea->GetObject()->GetComponent<ws::Image>()->raycastTarget;
+        return Must(buildArea->GetObject()->GetComponent<ws::Image>()).raycastTarget;
     }
 
     WordBuildingStandIn* controller = nullptr;
@@ -477,7 +477,9 @@ protected:
         cork->homes.emplace_back("rain", home);
     }
 
-    ws::Image* Tack() const { return word->GetObject()->FindChild("Tack")->GetComponent<ws::Image>(); }
+    ws::Image* Tack() const {
+        return &Must(Must(word->GetObject()->FindChild("Tack")).GetComponent<ws::Image>());
+    }
 
     CorkStandIn* cork = nullptr;
     DragAndDropCell* home = nullptr;
@@ -515,7 +517,8 @@ TEST_F(OpenSortDropTest, SwappedPinnedWordsTradeTackColours) {
     EXPECT_EQ(word->GetCell(), otherBoard);
     EXPECT_EQ(second->GetCell(), board);
     EXPECT_EQ(Tack()->sprite, cork->blueTack);
-    EXPECT_EQ(second->GetObject()->FindChild("Tack")->GetComponent<ws::Image>()->sprite, cork->redTack);
+    EXPECT_EQ(Must(Must(second->GetObject()->FindChild("Tack")).GetComponent<ws::Image>()).sprite,
+              cork->redTack);
     EXPECT_EQ(cork->remembered, (std::vector<std::string>{"Word1 BoardCell2", "Word2 BoardCell1"}));
 }
 

@@ -128,7 +128,7 @@ TEST_F(DragAndDropItemTest, DragSetsTheSharedStateAndItsEndClearsIt) {
     Press(CentreOf(cell));
     MoveTo(CentreOf(cell), Vec2{300, 600});
     EXPECT_TRUE(DragAndDropItem::dragDisabled);
-    EXPECT_FALSE(item->GetObject()->GetComponent<ws::Image>()->raycastTarget);
+    EXPECT_FALSE(OwnImageOf(item).raycastTarget);
     Release(Vec2{300, 600});
 
     EXPECT_FALSE(DragAndDropItem::dragDisabled);
@@ -162,7 +162,7 @@ TEST_F(DragAndDropItemTest, TacksHideAtEveryDragBeginAndStayHiddenOffTheCorkBoar
     DragAndDropCell* cell = MakeCell("Cell", screen, CellType::Swap, {300, 300}, CellLocation::PlayArea);
     cell->GetObject()->SetTag("GreenTack");
     DragAndDropItem* item = MakeItem("A", cell, "", true);
-    auto* tack = item->GetObject()->FindChild("Tack")->GetComponent<ws::Image>();
+    ws::Image* tack = &Must(Must(item->GetObject()->FindChild("Tack")).GetComponent<ws::Image>());
     tack->sprite = "Tacks/Before";
 
     Drag(CentreOf(cell), Vec2{1500, 1000});
@@ -175,7 +175,7 @@ TEST_F(DragAndDropItemTest, TacksShowTheBoardCellsColourAfterADragOverNoCell) {
     auto* cork = MakeController<CorkStandIn>("BNF_CorkController");
     DragAndDropCell* cell = MakeCell("Cell", screen, CellType::Swap, {300, 300}, CellLocation::PlayArea);
     DragAndDropItem* item = MakeItem("A", cell, "", true);
-    auto* tack = item->GetObject()->FindChild("Tack")->GetComponent<ws::Image>();
+    ws::Image* tack = &Must(Must(item->GetObject()->FindChild("Tack")).GetComponent<ws::Image>());
 
     struct Case {
         const char* tag;
@@ -266,10 +266,10 @@ TEST_F(DragAndDropItemTest, LeavingTheScreenMidDragClearsTheSharedState) {
 TEST_F(DragAndDropItemTest, MakeRaycastSwitchesOnlyTheOwnImageAndTheOwnText) {
     DragAndDropItem* item = MakeItem("A", nullptr);
     auto* ownText = item->GetObject()->AddComponent<ws::Text>();
-    auto* childText = item->GetObject()->FindChild("Label")->GetComponent<ws::Text>();
+    ws::Text* childText = &Must(Must(item->GetObject()->FindChild("Label")).GetComponent<ws::Text>());
     childText->raycastTarget = true;
     item->MakeRaycast(false);
-    EXPECT_FALSE(item->GetObject()->GetComponent<ws::Image>()->raycastTarget);
+    EXPECT_FALSE(OwnImageOf(item).raycastTarget);
     EXPECT_FALSE(ownText->raycastTarget);
     EXPECT_TRUE(childText->raycastTarget);
     item->MakeRaycast(true);

@@ -79,9 +79,10 @@ protected:
             }
         }
         // The build area's drop cell and its controller.
-        words->droppableCell = cells[1];
-        cells[1]->removeDroppedItems = true;
-        cells[1]->cellLocation = CellLocation::DroppableArea;
+        DragAndDropCell& buildArea = Must(cells[1].Get());
+        words->droppableCell = &buildArea;
+        buildArea.removeDroppedItems = true;
+        buildArea.cellLocation = CellLocation::DroppableArea;
     }
 
     void Spawn(DragAndDropCell* cell) {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,16 @@ using CellType = DragAndDropCell::CellType;
 using CellLocation = DragAndDropCell::CellLocation;
 using TriggerType = DragAndDropCell::TriggerType;
 using Descriptor = DragAndDropCell::DropEventDescriptor;
+
+// The object behind a pointer that a test needs: a missing one ends the test.
+template <class T>
+T& Must(T* pointer) {
+    if (!pointer) {
+        ADD_FAILURE() << "a required object is missing";
+        std::abort();
+    }
+    return *pointer;
+}
 
 inline const ws::Color EmptyColour{1, 0, 0, 1};
 inline const ws::Color FullColour{0, 1, 0, 1};
@@ -253,7 +264,13 @@ protected:
     void Drag(const ws::Component* from, const ws::Component* to) { Drag(CentreOf(from), CentreOf(to)); }
 
     static ws::Color ColourOf(const DragAndDropCell* cell) {
-        return cell->GetObject()->GetComponent<ws::Image>()->color;
+        return Must(cell->GetObject()->GetComponent<ws::Image>()).color;
+    }
+    static ws::Image& OwnImageOf(const DragAndDropItem* item) {
+        return Must(item->GetObject()->GetComponent<ws::Image>());
+    }
+    static ws::Text& LabelOf(const DragAndDropItem* item) {
+        return Must(item->GetObject()->GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes));
     }
     static ws::Object* Icon() { return DragAndDropItem::content.Get(); }
     // Objects named "Content" on the drag layer.
