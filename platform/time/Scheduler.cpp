@@ -122,12 +122,22 @@ void Scheduler::SuspendFor(Routine::Handle routine, double seconds) {
     state.due = Now() + NonNegative(seconds);
     state.order = nextOrder++;
     timed.push_back(routine);
+    ReserveWalk();
 }
 
 void Scheduler::SuspendUntilEndOfFrame(Routine::Handle routine) {
     RoutineState& state = routine.promise().state;
     state.order = nextOrder++;
     endOfFrame.push_back(routine);
+    ReserveWalk();
+}
+
+void Scheduler::ReserveWalk() {
+    // A walk never holds more than one queue, so once the walk vector is as
+    // big as the biggest queue, frames stop allocating.
+    const std::size_t needed = std::max(timed.capacity(), endOfFrame.capacity());
+    if (walk.capacity() < needed)
+        walk.reserve(needed);
 }
 
 void Scheduler::StopRoutine(RoutineHandle routine) {
@@ -212,8 +222,8 @@ void Scheduler::ResumeDueRoutines() {
 }
 
 void Scheduler::ResumeEndOfFrameRoutines() {
-    walk.clear();
-    walk.swap(endOfFrame);
+    walk.assign(endOfFrame.begin(), endOfFrame.end());
+    endOfFrame.clear();
     for (const Routine::Handle frame : walk) {
         if (CanRun(frame.promise().state))
             Resume(frame);
@@ -240,6 +250,8 @@ CallHandle Scheduler::Invoke(Component& owner, double seconds, std::function<voi
     entry.call = std::move(call);
     const CallHandle handle(entry.id);
     calls.push_back(std::move(entry));
+    if (dueCalls.capacity() < calls.capacity())
+        dueCalls.reserve(calls.capacity());
     return handle;
 }
 
@@ -348,6 +360,8 @@ TweenHandle Scheduler::StartTween(TweenSpec spec) {
     const TweenHandle handle(tween.id);
     // A tween made by a completion callback joins the walk of the next frame.
     (walkingTweens ? newTweens : tweens).push_back(std::move(tween));
+    if (tweens.capacity() < tweens.size() + newTweens.size())
+        tweens.reserve(tweens.size() + newTweens.size());
     return handle;
 }
 

@@ -102,6 +102,7 @@ private:
     void Free(Routine::Handle routine);
     // Frees stopped routines from the waiting queues, unless a walk is on.
     void SweepStopped();
+    void ReserveWalk();
     void BeginTween(Tween& tween, Object& target);
     static void ApplyTween(Tween& tween, Object& target, double eased);
 
