@@ -370,6 +370,26 @@ TEST_F(DragAndDropCellTest, RemoveItemAnnouncesAndDestroysTheItem) {
     EXPECT_EQ(probe->seen.size(), 1u);
 }
 
+TEST_F(DragAndDropCellTest, CopiedCellHoldsItsOwnCopyOfTheItemAndTakesDrops) {
+    DragAndDropCell* prefab = Cell("Prefab", CellType::Swap, {300, 300});
+    MakeItem("A", prefab);
+    Object* copyObject = ws::Instantiate(*prefab->GetObject(), screen);
+    copyObject->Transform().anchoredPosition = {600, 300};
+    auto* copy = copyObject->GetComponent<DragAndDropCell>();
+    ASSERT_NE(copy, nullptr);
+    DragAndDropItem* copiedItem = copy->GetItem();
+    ASSERT_NE(copiedItem, nullptr);
+    EXPECT_NE(copiedItem, prefab->GetItem());
+    DragAndDropCell* target = Cell("Target", CellType::Swap, {900, 300});
+
+    Drag(copy, target);
+
+    EXPECT_EQ(target->GetItem(), copiedItem);
+    EXPECT_EQ(copy->GetItem(), nullptr);
+    EXPECT_NE(prefab->GetItem(), nullptr);
+    EXPECT_EQ(ColourOf(copy), EmptyColour);
+}
+
 // ---- Word building
 
 class WordBuildingDropTest : public DragAndDropCellTest {

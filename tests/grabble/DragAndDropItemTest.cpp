@@ -263,6 +263,44 @@ TEST_F(DragAndDropItemTest, LeavingTheScreenMidDragClearsTheSharedState) {
     EXPECT_EQ(IconCount(), 0u);
 }
 
+// With multi-touch switched back on, a second finger can try a second drag.
+TEST_F(DragAndDropItemTest, SecondDragBeginIsRefusedButItsEndStillClearsTheFirstDrag) {
+    DragAndDropCell* left = MakeCell("Left", screen, CellType::Swap, {300, 300});
+    DragAndDropCell* right = MakeCell("Right", screen, CellType::Swap, {600, 300});
+    DragAndDropCell* target = MakeCell("Target", screen, CellType::Swap, {900, 300});
+    DragAndDropItem* a = MakeItem("A", left);
+    DragAndDropItem* b = MakeItem("B", right);
+    // Items are no pointer targets during a drag; a label below the item is
+    // untouched by that, so B can still be grabbed by it.
+    LabelOf(b).raycastTarget = true;
+    auto* probe = screen->AddComponent<EventProbe>();
+    events.SetMultiTouchEnabled(true);
+    int starts = 0;
+    const int start = DragAndDropItem::OnItemDragStartEvent.Subscribe([&](DragAndDropItem&) { ++starts; });
+    constexpr int SecondFinger = 2;
+
+    Press(CentreOf(left));
+    MoveTo(CentreOf(left), Vec2{300, 600});
+    events.InjectPress(SecondFinger, CentreOf(right));
+    Step();
+    events.InjectMove(SecondFinger, Vec2{600, 600});
+    Step();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(DragAndDropItem::draggedItem.Get(), a);
+    events.InjectRelease(SecondFinger, Vec2{600, 600});
+    Step();
+    EXPECT_FALSE(DragAndDropItem::draggedItem);
+    EXPECT_EQ(IconCount(), 0u);
+    MoveTo(Vec2{300, 600}, CentreOf(target));
+    Release(CentreOf(target));
+
+    EXPECT_EQ(a->GetCell(), left);
+    EXPECT_EQ(b->GetCell(), right);
+    EXPECT_TRUE(probe->seen.empty());
+    EXPECT_FALSE(DragAndDropItem::dragDisabled);
+    DragAndDropItem::OnItemDragStartEvent.Unsubscribe(start);
+}
+
 TEST_F(DragAndDropItemTest, MakeRaycastSwitchesOnlyTheOwnImageAndTheOwnText) {
     DragAndDropItem* item = MakeItem("A", nullptr);
     auto* ownText = item->GetObject()->AddComponent<ws::Text>();
