@@ -49,13 +49,14 @@ TEST_F(WordstudyBinaryTest, ScriptThatRunsToTheEndExitsZeroWithTheTraceOnStandar
     ASSERT_EQ(Run("wait 0.5\ndump scene\n", "--headless --seed 1 " + Script()), 0) << Read("stderr.txt");
     const std::string trace = Read("stdout.txt");
     EXPECT_NE(trace.find("0.000 scene 0\n"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("0.500 dump []\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\n0.500 dump [{\"name\":"), std::string::npos) << trace;
 }
 
 TEST_F(WordstudyBinaryTest, FailingCommandExitsTwoAndTheTraceFileEndsWithTheError) {
-    ASSERT_EQ(Run("frames 3\ntap HomeButton\nwait 1\n", "--headless " + Script() + " " + TraceFile()), 2);
+    ASSERT_EQ(
+        Run("frames 3\ntap NoSuchObjectAnywhere\nwait 1\n", "--headless " + Script() + " " + TraceFile()), 2);
     const std::string trace = Read("trace.txt");
-    const std::string last = "0.050 error line 2: no shown object matches \"HomeButton\"\n";
+    const std::string last = "0.050 error line 2: no shown object matches \"NoSuchObjectAnywhere\"\n";
     ASSERT_GE(trace.size(), last.size());
     EXPECT_EQ(trace.substr(trace.size() - last.size()), last) << trace;
     EXPECT_EQ(Read("stdout.txt"), "");
