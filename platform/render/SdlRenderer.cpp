@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 namespace ws {
 
@@ -31,6 +34,42 @@ Uint8 Channel(float value) {
 
 float Length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+// The width and height attributes of the <svg> element (or its viewBox),
+// in user units; zero when the file does not say.
+void ReadSvgSize(const std::string& path, int& width, int& height) {
+    width = 0;
+    height = 0;
+    std::ifstream file(path, std::ios::binary);
+    std::string head(4096, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(file.gcount()));
+    const std::size_t start = head.find("<svg");
+    if (start == std::string::npos)
+        return;
+    const std::size_t end = head.find('>', start);
+    const std::string tag = head.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const auto attribute = [&tag](const char* name) -> std::string {
+        const std::string key = std::string(" ") + name + "=\"";
+        const std::size_t at = tag.find(key);
+        if (at == std::string::npos)
+            return {};
+        const std::size_t from = at + key.size();
+        return tag.substr(from, tag.find('"', from) - from);
+    };
+    const auto number = [](const std::string& text) {
+        return static_cast<int>(std::lround(std::atof(text.c_str())));
+    };
+    width = number(attribute("width"));
+    height = number(attribute("height"));
+    if (width > 0 && height > 0)
+        return;
+    float x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(attribute("viewBox").c_str(), "%f %f %f %f", &x, &y, &w, &h) == 4) {
+        width = static_cast<int>(std::lround(w));
+        height = static_cast<int>(std::lround(h));
+    }
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
@@ -221,20 +260,24 @@ const SdlRenderer::PictureFile* SdlRenderer::FindPictureFile(const std::string& 
     PictureFile file;
     file.path = path->string();
     file.svg = EndsWith(file.path, ".svg");
-    // The picture's own size, for keeping its proportions; for a PNG this
-    // load is also its texture.
-    SDL_Surface* natural = IMG_Load(file.path.c_str());
-    if (!natural) {
-        missingPictures.insert(name);
-        Log::Once(LogLevel::Warning, "picture-unreadable:" + name,
-                  "picture " + file.path + " cannot be read: " + IMG_GetError());
-        return nullptr;
-    }
-    file.naturalWidth = natural->w;
-    file.naturalHeight = natural->h;
-    if (!file.svg)
+    if (file.svg) {
+        // Rasterising an SVG only to learn its size would cost as much as
+        // drawing it, so the size is read from its <svg> element.
+        ReadSvgSize(file.path, file.naturalWidth, file.naturalHeight);
+    } else {
+        // A PNG's own size is its texture's.
+        SDL_Surface* natural = IMG_Load(file.path.c_str());
+        if (!natural) {
+            missingPictures.insert(name);
+            Log::Once(LogLevel::Warning, "picture-unreadable:" + name,
+                      "picture " + file.path + " cannot be read: " + IMG_GetError());
+            return nullptr;
+        }
+        file.naturalWidth = natural->w;
+        file.naturalHeight = natural->h;
         textures.Add("p\n" + name, natural);
-    SDL_FreeSurface(natural);
+        SDL_FreeSurface(natural);
+    }
     return &pictureFiles.emplace(name, std::move(file)).first->second;
 }
 

@@ -1,0 +1,217 @@
+// Drawing costs: one software-drawn 2048 x 1536 frame of a busy screen with
+// warm caches (split between our scene walk and SDL's drawing), the app's
+// start to its first drawn frame with its peak memory, and the CPU a still
+// window takes while it waits.
+
+#include "platform/app/NativeWindow.h"
+#include "platform/audio/ClipStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Screens.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Text.h"
+#include "tests/render/DemoScreen.h"
+#include "tests/render/VirtualDisplay.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+namespace ws {
+namespace {
+
+const std::filesystem::path SourceDir = WS_BENCH_SOURCE_DIR;
+
+AssetPaths BenchAssets() {
+    return AssetPaths({SourceDir / "assets", SourceDir / "tests" / "render" / "data"});
+}
+
+// 40 pictures (some turned, some tinted), 40 text runs and an overlay layer
+// with a popover, on a 2048 x 1536 design.
+void BuildBusyScreen(Scene&) {
+    const char* pictures[] = {"Demo/Star", "Demo/Card", "Demo/Ball", "Shared/HomeButton", "Home/InfoButton"};
+    Object* canvas = Object::Create("Busy");
+    canvas->AddComponent<Layer>(LayerUnits::Design);
+    Object* background = Object::Create("Background", canvas);
+    background->Transform().sizeDelta = {2732, 1536};
+    background->AddComponent<Image>()->sprite = "Home/Background";
+    for (int i = 0; i < 40; ++i) {
+        Object* item = Object::Create("Item" + std::to_string(i), canvas);
+        item->Transform().sizeDelta = {180, 150};
+        item->Transform().anchoredPosition = {-900.0f + static_cast<float>(i % 8) * 250.0f,
+                                              -600.0f + static_cast<float>(i / 8) * 280.0f};
+        item->Transform().localRotation = i % 5 == 0 ? 12.0f : 0.0f;
+        auto* image = item->AddComponent<Image>();
+        image->sprite = pictures[i % 5];
+        if (i % 3 == 0)
+            image->color = Color::Rgb255(200, 230, 255);
+        Object* label = Object::Create("Label" + std::to_string(i), canvas);
+        label->Transform().sizeDelta = {240, 60};
+        label->Transform().anchoredPosition = item->Transform().anchoredPosition + Vec2{0, -100};
+        auto* text = label->AddComponent<Text>();
+        text->text = "word " + std::to_string(i);
+        text->fontSize = 44;
+        text->alignment = TextAnchor::MiddleCenter;
+    }
+    Object* overlay = Object::Create("Overlay");
+    overlay->AddComponent<Layer>(LayerUnits::Design)->sortOrder = 10;
+    Object* popover = Object::Create("Popover", overlay);
+    popover->Transform().sizeDelta = {1200, 800};
+    popover->AddComponent<Image>()->sprite = "Home/InfoPopover";
+}
+
+void SoftwareFrameOfABusyScreen(benchmark::State& state) {
+    Engine engine;
+    engine.SetScreenSize(2048, 1536);
+    OffscreenRenderer out(2048, 1536, BenchAssets());
+    SdlRenderer* renderer = out.GetRenderer();
+    FontMetrics::SetCurrent(&renderer->Metrics());
+    engine.GetScreens().Register(0, BuildBusyScreen);
+    engine.LoadScreenNow(0);
+    out.Draw(engine.GetScene());
+    out.Draw(engine.GetScene());
+
+    std::vector<double> ours;
+    std::vector<double> sdl;
+    for (auto _ : state) {
+        out.Draw(engine.GetScene());
+        ours.push_back(renderer->LastFrameTimes().buildMilliseconds);
+        sdl.push_back(renderer->LastFrameTimes().submitMilliseconds);
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["quads"] = static_cast<double>(renderer->QuadCount());
+    state.counters["textures"] = static_cast<double>(renderer->Textures().Size());
+    state.counters["our_ms"] = median(ours);
+    state.counters["sdl_ms"] = median(sdl);
+    FontMetrics::SetCurrent(nullptr);
+}
+BENCHMARK(SoftwareFrameOfABusyScreen)->Unit(benchmark::kMillisecond);
+
+// In this process: fonts opened, the demo screen built and drawn once with
+// cold caches.
+void FirstDrawnFrameInProcess(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Engine engine;
+        engine.SetScreenSize(2048, 1536);
+        OffscreenRenderer out(2048, 1536, BenchAssets());
+        FontMetrics::SetCurrent(&out.GetRenderer()->Metrics());
+        engine.GetScreens().Register(0, BuildDemoScreen);
+        engine.LoadScreenNow(0);
+        engine.Frame(0);
+        out.Draw(engine.GetScene());
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.counters["first_frame_ms"] = ms;
+        FontMetrics::SetCurrent(nullptr);
+    }
+}
+BENCHMARK(FirstDrawnFrameInProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef WS_WORDSTUDY_BINARY
+// The app binary, headless, from exec to its first screenshot of the home
+// screen (drawn offscreen and written as a PNG), and its peak memory.
+void AppStartToFirstScreenshot(benchmark::State& state) {
+    const std::filesystem::path shot = std::filesystem::temp_directory_path() / "ws_bench_first_frame.png";
+    const std::filesystem::path script = std::filesystem::temp_directory_path() / "ws_bench_first_frame.txt";
+    if (FILE* file = std::fopen(script.string().c_str(), "w")) {
+        std::fprintf(file, "screenshot %s\n", shot.string().c_str());
+        std::fclose(file);
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            execl(WS_WORDSTUDY_BINARY, "wordstudy", "--headless", "--script", script.string().c_str(),
+                  "--size", "2048x1536", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.counters["start_to_screenshot_ms"] = ms;
+        state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["exit_status"] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::remove(shot);
+    std::filesystem::remove(script);
+}
+BENCHMARK(AppStartToFirstScreenshot)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A still window (the demo screen: nothing animates) for 5 s under Xvfb:
+// CPU used in that time as a share of one core, and the frames drawn.
+void IdleCpuOfAStillWindow(benchmark::State& state) {
+    test::VirtualDisplay display;
+    if (!display.ready) {
+        state.SkipWithError(display.message.c_str());
+        return;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AppConfig config;
+    config.registerScreens = [](Screens& screens) {
+        screens.Register(0, BuildDemoScreen);
+    };
+    config.loadClips = [] {
+        return ClipStore();
+    };
+    constexpr double Seconds = 5;
+    for (auto _ : state) {
+        NativeWindowSettings settings;
+        settings.fullScreen = false;
+        settings.extraAssetFolders.push_back(SourceDir / "tests" / "render" / "data");
+        double cpuAtFirstFrame = 0;
+        std::chrono::steady_clock::time_point firstFrame;
+        settings.afterFrame = [&](NativeWindow&, long frame) {
+            if (frame == 1) {
+                cpuAtFirstFrame = CpuSeconds();
+                firstFrame = std::chrono::steady_clock::now();
+            }
+        };
+        settings.maxSeconds = Seconds;
+        NativeWindow window(settings);
+        std::string error;
+        if (!window.Open(config, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        window.Run(config);
+        const double cpu = CpuSeconds() - cpuAtFirstFrame;
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrame).count();
+        state.counters["idle_cpu_percent"] = 100.0 * cpu / wall;
+        state.counters["frames"] = static_cast<double>(window.FramesDrawn());
+        state.counters["seconds"] = wall;
+    }
+}
+BENCHMARK(IdleCpuOfAStillWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace ws
+
+BENCHMARK_MAIN();
