@@ -1,0 +1,329 @@
+// The shell as a child meets it, driven through the headless driver with the
+// app's real screens: home, help, the information popover, both level
+// choices, every level button and the way back home.
+
+#include "Screens/AppSetup.h"
+
+#include "Scripts/ApplicationModel.h"
+
+#include "platform/app/HeadlessDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayerOrder.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const ws::Color FixedLabelColour = ws::Color::Rgb255(10, 132, 199);
+
+class ShellScenario : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The crash-reporting service keeps its reports in a folder of this run.
+        const std::filesystem::path cache =
+            std::filesystem::temp_directory_path() / "ws-shell-scenario-cache";
+        std::filesystem::create_directories(cache);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    }
+
+    void SetUp() override { ApplicationModel::ResetForTests(); }
+    void TearDown() override {
+        driver.reset();
+        ApplicationModel::ResetForTests();
+    }
+
+    void Start(int width = 2048, int height = 1536) {
+        ws::AppOptions options;
+        options.headless = true;
+        options.seed = 11;
+        options.width = width;
+        options.height = height;
+        driver = std::make_unique<ws::HeadlessDriver>(
+            WordStudyConfig(), options, [this](std::string_view line) { trace.emplace_back(line); });
+        ASSERT_TRUE(driver->Start()) << Trace();
+    }
+
+    void Run(const std::string& line) { ASSERT_TRUE(driver->RunLine(line, ++lineNumber)) << Trace(); }
+
+    // The trace lines written since the last call, without their times.
+    std::vector<std::string> TakeEvents() {
+        std::vector<std::string> events;
+        for (std::size_t i = taken; i < trace.size(); ++i) {
+            const std::size_t space = trace[i].find(' ');
+            events.push_back(trace[i].substr(space + 1));
+        }
+        taken = trace.size();
+        return events;
+    }
+    bool Heard(const std::string& event) {
+        const std::vector<std::string> events = TakeEvents();
+        return std::find(events.begin(), events.end(), event) != events.end();
+    }
+    std::string Trace() const {
+        std::string all;
+        for (const std::string& line : trace)
+            all += line + "\n";
+        return all;
+    }
+
+    int Screen() { return driver->GetEngine().CurrentScreen(); }
+    ws::Object* Find(const char* name) { return driver->GetEngine().GetScene().Find(name); }
+    ws::Object* LevelButton(std::size_t i) { return Find(("LevelButton" + std::to_string(i + 1)).c_str()); }
+    // What a level button shows; empty fields where a part is missing.
+    struct Look {
+        std::string label;
+        ws::Color colour{};
+        std::string image;
+        std::string shown;
+        std::string pressed;
+    };
+    static Look LookOf(const ws::Object* button) {
+        Look look;
+        if (!button)
+            return look;
+        if (const auto* text = button->GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes)) {
+            look.label = text->text;
+            look.colour = text->color;
+        }
+        if (const auto* image = button->GetComponent<ws::Image>()) {
+            look.image = image->sprite.name;
+            look.shown = image->GetActiveSprite().name;
+        }
+        if (const auto* control = button->GetComponent<ws::Button>())
+            look.pressed = control->pressedSprite.name;
+        return look;
+    }
+
+    std::unique_ptr<ws::HeadlessDriver> driver;
+    std::vector<std::string> trace;
+    std::size_t taken = 0;
+    int lineNumber = 0;
+};
+
+TEST_F(ShellScenario, HomeScreenSpeaksItsHelpAndShowsAndHidesTheInformation) {
+    Start();
+    EXPECT_EQ(Screen(), 0);
+    EXPECT_TRUE(Heard("scene 0"));
+    // The popover starts hidden, and a hidden object is not found.
+    EXPECT_EQ(Find("InfoPopover"), nullptr);
+
+    Run("tap HelpButton");
+    EXPECT_TRUE(Heard("play Audio/General/QV_Home_Help_10"));
+
+    Run("tap InfoButton");
+    EXPECT_NE(Find("InfoPopover"), nullptr);
+    Run("tap InfoButton");
+    EXPECT_NE(Find("InfoPopover"), nullptr);
+    // While it is shown, the dimmed screen takes the taps meant for the cards.
+    Run("tap-at 300 700");
+    EXPECT_EQ(Screen(), 0);
+    Run("tap InfoDismissButton");
+    EXPECT_EQ(Find("InfoPopover"), nullptr);
+    EXPECT_EQ(Screen(), 0);
+}
+
+struct Choice {
+    const char* openButton;
+    int screen;
+    const char* helpCue;
+};
+
+TEST_F(ShellScenario, EveryLevelButtonOfBothChoiceScreensOpensTheScreenOfItsTypeAndHomeReturns) {
+    Start();
+    const Choice wordBuilding{"WordBuildingButton", 1, "play Audio/General/QV_LXC_Selector_Help_20"};
+    const Choice sorting{"SortingButton", 2, "play Audio/General/QV_Sort_Selector_Help_30"};
+    for (const Choice& choice : {wordBuilding, sorting}) {
+        SCOPED_TRACE(choice.openButton);
+        const bool lxc = choice.screen == 1;
+        const std::size_t count =
+            lxc ? ApplicationModel::LXC_Levels->size() : ApplicationModel::BNF_Levels->size();
+        ASSERT_EQ(count, lxc ? 8u : 25u);
+
+        Run(std::string("tap ") + choice.openButton);
+        ASSERT_EQ(Screen(), choice.screen);
+        Run("tap HelpButton");
+        EXPECT_TRUE(Heard(choice.helpCue));
+        for (std::size_t i = 0; i < count; ++i) {
+            const int week = lxc ? (*ApplicationModel::LXC_Levels)[i].weekNumber
+                                 : (*ApplicationModel::BNF_Levels)[i].weekNumber;
+            ASSERT_NE(LevelButton(i), nullptr) << "button " << i + 1;
+            EXPECT_EQ(LookOf(LevelButton(i)).label, "Week " + std::to_string(week));
+        }
+        EXPECT_EQ(LevelButton(count), nullptr);
+
+        for (std::size_t i = 0; i < count; ++i) {
+            const int type =
+                lxc ? (*ApplicationModel::LXC_Levels)[i].type : (*ApplicationModel::BNF_Levels)[i].type;
+            const int expected = type == 12   ? 3
+                                 : type == 16 ? 7
+                                 : type == 20 ? 6
+                                 : type == 4  ? 4
+                                 : type == 3  ? 5
+                                              : -1;
+            SCOPED_TRACE("level " + std::to_string(i) + " of type " + std::to_string(type));
+            Run("tap LevelButton" + std::to_string(i + 1));
+            EXPECT_EQ(Screen(), expected);
+            if (lxc)
+                EXPECT_EQ(ApplicationModel::LXC_CurrentLevel, &(*ApplicationModel::LXC_Levels)[i]);
+            else
+                EXPECT_EQ(ApplicationModel::BNF_CurrentLevel, &(*ApplicationModel::BNF_Levels)[i]);
+            Run("tap HomeButton");
+            EXPECT_EQ(Screen(), 0);
+            Run(std::string("tap ") + choice.openButton);
+        }
+        Run("tap HomeButton");
+        ASSERT_EQ(Screen(), 0);
+    }
+    // Week 14 (20 words), week 8 (16), week 6 (12); week 23 closed, week 7 open.
+    const std::pair<const char*, int> named[] = {{"Week 14", 6}, {"Week 8", 7}, {"Week 6", 3}};
+    for (const auto& [label, screen] : named) {
+        Run("load 1");
+        Run(std::string("tap \"text:") + label + "\"");
+        EXPECT_EQ(Screen(), screen) << label;
+    }
+    EXPECT_NE(Find("TitleBox"), nullptr);
+    const std::pair<const char*, int> sorts[] = {{"Week 23", 4}, {"Week 7", 5}};
+    for (const auto& [label, screen] : sorts) {
+        Run("load 2");
+        Run(std::string("tap \"text:") + label + "\"");
+        EXPECT_EQ(Screen(), screen) << label;
+    }
+    Run("tap HomeButton");
+    EXPECT_EQ(Screen(), 0);
+    // The home screen made its lasting objects once, however often it was opened.
+    const ws::Scene& scene = driver->GetEngine().GetScene();
+    int models = 0;
+    for (std::size_t i = 0; i < scene.GetRootCount(); ++i)
+        models += scene.GetRoot(i)->GetName() == "ApplicationModel";
+    EXPECT_EQ(models, 1);
+}
+
+TEST_F(ShellScenario, StartedAndCompletedLevelsShowTheLeadingSpacesTheFixedColourAndTheirPictures) {
+    Start();
+    Run("tap WordBuildingButton");
+    const ws::Color designed = LookOf(LevelButton(1)).colour;
+    EXPECT_NE(designed, FixedLabelColour);
+    Run("tap HomeButton");
+
+    (*ApplicationModel::LXC_Levels)[1].progress = 1; // week 8
+    (*ApplicationModel::LXC_Levels)[2].progress = 2; // week 11
+    (*ApplicationModel::BNF_Levels)[4].progress = 2; // week 7
+    Run("tap WordBuildingButton");
+
+    struct Expectation {
+        std::size_t index;
+        const char* label;
+        const char* image;
+        const char* pressed;
+        bool fixedColour;
+    };
+    const Expectation expectations[] = {
+        {0, "Week 6", "LevelChoice/LevelButton_NotStarted", "LevelChoice/LevelButton_NotStarted_Pressed",
+         false},
+        {1, "    Week 8", "LevelChoice/LevelButton_Started", "LevelChoice/LevelButton_Started_Pressed", true},
+        {2, "    Week 11", "LevelChoice/LevelButton_Complete", "LevelChoice/LevelButton_Complete_Pressed",
+         true},
+    };
+    for (const Expectation& e : expectations) {
+        SCOPED_TRACE(e.label);
+        const Look look = LookOf(LevelButton(e.index));
+        EXPECT_EQ(look.label, e.label);
+        EXPECT_EQ(look.colour, e.fixedColour ? FixedLabelColour : designed);
+        EXPECT_EQ(look.image, e.image);
+        EXPECT_EQ(look.pressed, e.pressed);
+    }
+
+    // Held down, the started level's button shows its pressed picture.
+    ws::Object* started = LevelButton(1);
+    ASSERT_NE(started, nullptr);
+    const ws::Vec2 centre = started->Transform().GetScreenRect().Center();
+    ws::EventSystem::Current()->InjectPress(0, centre);
+    Run("frames 1");
+    EXPECT_EQ(LookOf(started).shown, "LevelChoice/LevelButton_Started_Pressed");
+    ws::EventSystem::Current()->InjectRelease(0, centre);
+    Run("frames 1");
+    EXPECT_EQ(Screen(), 7);
+
+    Run("load 2");
+    EXPECT_EQ(LookOf(LevelButton(4)).label, "    Week 7");
+    EXPECT_EQ(LookOf(LevelButton(4)).image, "LevelChoice/LevelButton_Complete");
+    EXPECT_EQ(LookOf(LevelButton(3)).label, "Week 6");
+}
+
+// Every button of the screen lies wholly on it, and no two overlap.
+void ExpectButtonsOnScreenAndApart(const ws::Scene& scene, int width, int height, const std::string& where) {
+    std::vector<std::pair<std::string, ws::Rect>> buttons;
+    ws::VisitDrawnObjects(scene, [&](ws::Layer&, ws::Object& object) {
+        if (object.GetComponent<ws::Button>())
+            buttons.emplace_back(object.GetName(), object.Transform().GetScreenRect());
+    });
+    ASSERT_FALSE(buttons.empty()) << where;
+    constexpr float slack = 0.5f;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const auto& [name, r] = buttons[i];
+        EXPECT_TRUE(r.x >= -slack && r.y >= -slack && r.x + r.w <= static_cast<float>(width) + slack &&
+                    r.y + r.h <= static_cast<float>(height) + slack)
+            << where << ": " << name << " is cut off";
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+            const ws::Rect& o = buttons[j].second;
+            const bool apart = r.x + r.w <= o.x + slack || o.x + o.w <= r.x + slack ||
+                               r.y + r.h <= o.y + slack || o.y + o.h <= r.y + slack;
+            EXPECT_TRUE(apart) << where << ": " << name << " overlaps " << buttons[j].first;
+        }
+    }
+}
+
+TEST_F(ShellScenario, ScreensFitBothScreenShapesAndAreWrittenAsScreenshots) {
+    const std::filesystem::path folder = WS_SHELL_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    const std::pair<int, int> sizes[] = {{2048, 1536}, {1334, 750}};
+    for (const auto& [width, height] : sizes) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
+        driver.reset();
+        ApplicationModel::ResetForTests();
+        Start(width, height);
+        const ws::Scene& scene = driver->GetEngine().GetScene();
+        const auto shoot = [&](const std::string& name) {
+            const std::filesystem::path file = folder / (name + "_" + size + ".png");
+            std::filesystem::remove(file);
+            Run("screenshot \"" + file.string() + "\"");
+            EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+        };
+        ExpectButtonsOnScreenAndApart(scene, width, height, "home " + size);
+        shoot("screen0");
+        Run("tap InfoButton");
+        shoot("screen0_info");
+        Run("tap InfoDismissButton");
+
+        (*ApplicationModel::LXC_Levels)[1].progress = 1;
+        (*ApplicationModel::LXC_Levels)[2].progress = 2;
+        (*ApplicationModel::BNF_Levels)[10].progress = 1;
+        (*ApplicationModel::BNF_Levels)[4].progress = 2;
+        (*ApplicationModel::BNF_Levels)[23].progress = 2;
+        Run("tap WordBuildingButton");
+        ExpectButtonsOnScreenAndApart(scene, width, height, "word-building choice " + size);
+        shoot("screen1");
+        Run("tap HomeButton");
+        Run("tap SortingButton");
+        ExpectButtonsOnScreenAndApart(scene, width, height, "sorting choice " + size);
+        shoot("screen2");
+        Run("tap LevelButton1");
+        shoot("screen" + std::to_string(Screen()) + "_placeholder");
+    }
+}
+
+} // namespace
