@@ -15,6 +15,14 @@
 #include <filesystem>
 #include <string>
 
+// The display's system libraries (D-Bus, the GL driver that SDL loads and
+// unloads) keep allocations until exit, which the leak checker of sanitizer
+// builds would report as ours. Leaks of the drawing code itself are checked
+// by the renderer tests, which open no display.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace ws {
 namespace {
 
