@@ -47,15 +47,13 @@ void BuildInfoPopover(ws::Object* canvas, HomeScreenController& controller) {
     ws::Object* title = MakeBox("InfoTitle", card, {0.5f, 1}, {0, -80}, {840, 120});
     AddLabel(title, "About Word Study", 84, Purple);
 
-    ws::Object* body = MakeBox("InfoText", card, {0.5f, 1}, {0, -215}, {1040, 380});
+    ws::Object* body = MakeBox("InfoText", card, {0.5f, 1}, {0, -205}, {960, 390});
     ws::Text* text = AddLabel(body,
-                              "Word Study is a game for children who are learning to read, "
-                              "about five to eight years old.\n"
-                              "In Lexicrane! they build words from letters and letter groups. "
+                              "A reading game for children aged five to eight.\n"
+                              "In Lexicrane! they build words from letters. "
                               "In Binnify! they sort words by their spelling.\n"
-                              "Every word is spoken, so children can play on their own. "
-                              "Tap the question mark to hear what to do.",
-                              44, Navy, ws::TextAnchor::UpperCenter, BodyFont);
+                              "Every word is spoken. Tap the question mark to hear what to do.",
+                              42, Navy, ws::TextAnchor::UpperCenter, BodyFont);
     text->horizontalOverflow = ws::HorizontalWrapMode::Wrap;
 
     MakePictureButton("InfoDismissButton", card, {0.5f, 0}, {0, -60}, {160, 160}, "Home/InfoDismissButton",

@@ -31,8 +31,8 @@ GridLayout LayoutFor(std::size_t count) {
     if (count <= 8)
         return {4, {380, 279}, {70, 110}, 64};
     if (count <= 15)
-        return {5, {320, 235}, {50, 60}, 56};
-    return {5, {290, 213}, {48, 32}, 50};
+        return {5, {320, 235}, {50, 60}, 52};
+    return {5, {290, 213}, {48, 32}, 46};
 }
 
 // The level-choice design both activities share. Buttons stand in
@@ -87,7 +87,7 @@ void BuildLevelChoice(const std::string& title, std::size_t levelCount) {
         // The label sits on the free band across the face, a little below
         // the middle, clear of the corner badges.
         ws::Object* label = MakeStretched("Label", button->GetObject());
-        label->Transform().anchoredPosition = {0, -grid.buttonSize.y * 0.04f};
+        label->Transform().anchoredPosition = {0, -grid.buttonSize.y * 0.03f};
         AddLabel(label, "Week", grid.fontSize, Navy);
         controller->levelButtons.emplace_back(button->GetObject());
     }
