@@ -28,9 +28,14 @@ ws::AssetPaths AppAssets() {
 // drawn fonts' own metrics while the picture is made, so that the picture
 // shows the text as a window would.
 bool Screenshot(const std::string& path, int width, int height, std::string& error) {
+    // One renderer per screen size: the renderer's font metrics are
+    // installed for the drawing below, and a renderer that resized itself
+    // would replace them.
     static std::unique_ptr<ws::OffscreenRenderer> renderer;
-    if (!renderer)
+    if (!renderer || renderer->Width() != width || renderer->Height() != height) {
+        renderer.reset();
         renderer = std::make_unique<ws::OffscreenRenderer>(width, height, AppAssets());
+    }
     if (!renderer->IsReady()) {
         error = "the offscreen renderer could not be set up";
         return false;

@@ -133,6 +133,13 @@ TEST_F(ShellScenario, HomeScreenSpeaksItsHelpAndShowsAndHidesTheInformation) {
     Run("tap InfoDismissButton");
     EXPECT_EQ(Find("InfoPopover"), nullptr);
     EXPECT_EQ(Screen(), 0);
+
+    // A popover left open is gone once the child leaves the home screen.
+    Run("tap InfoButton");
+    Run("load 1");
+    Run("tap HomeButton");
+    EXPECT_EQ(Screen(), 0);
+    EXPECT_EQ(Find("InfoPopover"), nullptr);
 }
 
 struct Choice {
