@@ -343,19 +343,19 @@ std::size_t Scheduler::PendingCallCount() const {
 
 // ---- Tweens
 
-TweenHandle Scheduler::StartTween(TweenSpec spec) {
-    Object* object = spec.target.Get();
+TweenHandle Scheduler::StartTween(TweenRequest request) {
+    Object* object = request.target.Get();
     if (!object || object->IsDestroyPending())
         return {};
     Tween tween;
-    tween.target = spec.target;
-    tween.property = spec.property;
-    tween.to = spec.to;
-    tween.begin = Now() + NonNegative(spec.options.delay);
-    tween.duration = NonNegative(spec.duration);
-    tween.onComplete = std::move(spec.options.onComplete);
+    tween.target = request.target;
+    tween.property = request.property;
+    tween.to = request.to;
+    tween.begin = Now() + NonNegative(request.options.delay);
+    tween.duration = NonNegative(request.duration);
+    tween.onComplete = std::move(request.options.onComplete);
     tween.id = nextId++;
-    if (!(spec.options.delay > 0))
+    if (!(request.options.delay > 0))
         BeginTween(tween, *object);
     const TweenHandle handle(tween.id);
     // A tween made by a completion callback joins the walk of the next frame.

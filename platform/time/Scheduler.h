@@ -50,7 +50,7 @@ public:
     void CancelInvokes(const Component& owner);
     bool IsPending(CallHandle call) const;
 
-    TweenHandle StartTween(TweenSpec spec);
+    TweenHandle StartTween(TweenRequest request);
     void KillTween(TweenHandle tween);
     void KillTweens(const Object& target);
     bool IsPlaying(TweenHandle tween) const;

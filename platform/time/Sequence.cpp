@@ -4,17 +4,17 @@
 
 namespace ws {
 
-Sequence& Sequence::Insert(double atSeconds, TweenSpec spec) {
-    entries.push_back({atSeconds > 0 ? atSeconds : 0, std::move(spec)});
+Sequence& Sequence::Insert(double atSeconds, TweenRequest request) {
+    entries.push_back({atSeconds > 0 ? atSeconds : 0, std::move(request)});
     return *this;
 }
 
 void Sequence::Play() {
     playing.clear();
     for (const Entry& entry : entries) {
-        TweenSpec spec = entry.spec;
-        spec.options.delay = entry.at + (spec.options.delay > 0 ? spec.options.delay : 0);
-        playing.push_back(StartTween(std::move(spec)));
+        TweenRequest request = entry.request;
+        request.options.delay = entry.at + (request.options.delay > 0 ? request.options.delay : 0);
+        playing.push_back(StartTween(std::move(request)));
     }
 }
 

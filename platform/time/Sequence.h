@@ -10,14 +10,14 @@ namespace ws {
 // sequence plays:
 //
 //   Sequence harbour;
-//   harbour.Insert(0, TweenSpec::Move(*ship, shipTarget, 4));
-//   harbour.Insert(5.5, TweenSpec::Move(*seal, sealTarget, 1));
+//   harbour.Insert(0, TweenRequest::Move(*ship, shipTarget, 4));
+//   harbour.Insert(5.5, TweenRequest::Move(*seal, sealTarget, 1));
 //   harbour.Play();
 //
 // Each tween reads its start value when its own time comes.
 class Sequence {
 public:
-    Sequence& Insert(double atSeconds, TweenSpec spec);
+    Sequence& Insert(double atSeconds, TweenRequest request);
     // Starts every inserted tween; the sequence can be played again.
     void Play();
     // Kills every tween the last Play started.
@@ -27,7 +27,7 @@ public:
 private:
     struct Entry {
         double at = 0;
-        TweenSpec spec;
+        TweenRequest request;
     };
     std::vector<Entry> entries;
     std::vector<TweenHandle> playing;

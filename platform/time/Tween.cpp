@@ -6,15 +6,15 @@
 
 namespace ws {
 
-TweenSpec TweenSpec::Move(Object& target, Vec3 position, double duration, TweenOptions options) {
+TweenRequest TweenRequest::Move(Object& target, Vec3 position, double duration, TweenOptions options) {
     return {&target, TweenProperty::Position, position, duration, std::move(options)};
 }
 
-TweenSpec TweenSpec::Rotate(Object& target, float degrees, double duration, TweenOptions options) {
+TweenRequest TweenRequest::Rotate(Object& target, float degrees, double duration, TweenOptions options) {
     return {&target, TweenProperty::Rotation, Vec3{degrees, 0, 0}, duration, std::move(options)};
 }
 
-TweenSpec TweenSpec::Scale(Object& target, Vec3 scale, double duration, TweenOptions options) {
+TweenRequest TweenRequest::Scale(Object& target, Vec3 scale, double duration, TweenOptions options) {
     return {&target, TweenProperty::Scale, scale, duration, std::move(options)};
 }
 
@@ -39,23 +39,23 @@ bool TweenHandle::IsPlaying() const {
     return scheduler && scheduler->IsPlaying(*this);
 }
 
-TweenHandle StartTween(TweenSpec spec) {
+TweenHandle StartTween(TweenRequest request) {
     if (Scheduler* scheduler = Scheduler::Current())
-        return scheduler->StartTween(std::move(spec));
+        return scheduler->StartTween(std::move(request));
     Log::Error("a tween was not started: no scheduler runs");
     return {};
 }
 
 TweenHandle MoveTo(Object& target, Vec3 position, double duration, TweenOptions options) {
-    return StartTween(TweenSpec::Move(target, position, duration, std::move(options)));
+    return StartTween(TweenRequest::Move(target, position, duration, std::move(options)));
 }
 
 TweenHandle RotateTo(Object& target, float degrees, double duration, TweenOptions options) {
-    return StartTween(TweenSpec::Rotate(target, degrees, duration, std::move(options)));
+    return StartTween(TweenRequest::Rotate(target, degrees, duration, std::move(options)));
 }
 
 TweenHandle ScaleTo(Object& target, Vec3 scale, double duration, TweenOptions options) {
-    return StartTween(TweenSpec::Scale(target, scale, duration, std::move(options)));
+    return StartTween(TweenRequest::Scale(target, scale, duration, std::move(options)));
 }
 
 void KillTweens(const Object& target) {

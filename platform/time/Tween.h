@@ -25,16 +25,16 @@ struct TweenOptions {
 
 // One animation, not yet started. MoveTo / RotateTo / ScaleTo start one at
 // once; a Sequence starts several at given times.
-struct TweenSpec {
+struct TweenRequest {
     Ref<Object> target;
     TweenProperty property = TweenProperty::Position;
     Vec3 to{};
     double duration = 0;
     TweenOptions options;
 
-    static TweenSpec Move(Object& target, Vec3 position, double duration, TweenOptions options = {});
-    static TweenSpec Rotate(Object& target, float degrees, double duration, TweenOptions options = {});
-    static TweenSpec Scale(Object& target, Vec3 scale, double duration, TweenOptions options = {});
+    static TweenRequest Move(Object& target, Vec3 position, double duration, TweenOptions options = {});
+    static TweenRequest Rotate(Object& target, float degrees, double duration, TweenOptions options = {});
+    static TweenRequest Scale(Object& target, Vec3 scale, double duration, TweenOptions options = {});
 };
 
 class TweenHandle {
@@ -60,7 +60,7 @@ double Ease(double t);
 // Tweens belong to their target object: they stop when it is destroyed and
 // when the screen is left (unless it survives screen changes). A hidden
 // target keeps animating, so its completion callback still runs.
-TweenHandle StartTween(TweenSpec spec);
+TweenHandle StartTween(TweenRequest request);
 TweenHandle MoveTo(Object& target, Vec3 position, double duration, TweenOptions options = {});
 TweenHandle RotateTo(Object& target, float degrees, double duration, TweenOptions options = {});
 TweenHandle ScaleTo(Object& target, Vec3 scale, double duration, TweenOptions options = {});

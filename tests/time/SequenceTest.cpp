@@ -12,9 +12,9 @@ TEST_F(SequenceTest, InsertedTweensStartAtTheirTimesFromWhereTheirTargetsAreThen
     ship->Transform().anchoredPosition = {1000, 500};
     seal->Transform().anchoredPosition = {800, 300};
     Sequence harbour;
-    harbour.Insert(0, TweenSpec::Move(*ship, {27, 143, 0}, 4))
-        .Insert(0, TweenSpec::Scale(*ship, {0.4f, 0.4f, 1}, 4))
-        .Insert(5.5, TweenSpec::Move(*seal, {800, 0, 0}, 1, {.onComplete = [this] {
+    harbour.Insert(0, TweenRequest::Move(*ship, {27, 143, 0}, 4))
+        .Insert(0, TweenRequest::Scale(*ship, {0.4f, 0.4f, 1}, 4))
+        .Insert(5.5, TweenRequest::Move(*seal, {800, 0, 0}, 1, {.onComplete = [this] {
                     log.push_back(At("seal down"));
                 }}));
     harbour.Play();
@@ -34,7 +34,7 @@ TEST_F(SequenceTest, InsertedTweensStartAtTheirTimesFromWhereTheirTargetsAreThen
 TEST_F(SequenceTest, KillStopsEveryTweenOfTheSequence) {
     Object* a = Object::Create("A");
     Sequence sequence;
-    sequence.Insert(0, TweenSpec::Move(*a, {100, 0, 0}, 1)).Insert(0.5, TweenSpec::Rotate(*a, 90, 1));
+    sequence.Insert(0, TweenRequest::Move(*a, {100, 0, 0}, 1)).Insert(0.5, TweenRequest::Rotate(*a, 90, 1));
     sequence.Play();
     Frames(20);
     sequence.Kill();
