@@ -22,9 +22,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <poll.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace ws {
@@ -123,15 +126,36 @@ BENCHMARK(FirstDrawnFrameInProcess)->Unit(benchmark::kMillisecond)->Iterations(3
 
 #ifdef WS_WORDSTUDY_BINARY
 // The app binary, headless, from exec to its first screenshot of the home
-// screen (drawn offscreen and written as a PNG), and its peak memory.
+// screen at 2048 x 1536, and its peak memory (ru_maxrss). Two moments are
+// watched with inotify on the screenshot's folder: the file being opened
+// for writing, which the offscreen renderer does once the frame is drawn
+// and before any PNG encoding (start to first drawn frame), and the file
+// being closed (start to screenshot written).
 void AppStartToFirstScreenshot(benchmark::State& state) {
-    const std::filesystem::path shot = std::filesystem::temp_directory_path() / "ws_bench_first_frame.png";
-    const std::filesystem::path script = std::filesystem::temp_directory_path() / "ws_bench_first_frame.txt";
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "ws_bench_first_frame_XXXXXX";
+    std::string folderName = folder.string();
+    if (!mkdtemp(folderName.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    folder = folderName;
+    const std::string shotName = "shot.png";
+    const std::filesystem::path shot = folder / shotName;
+    const std::filesystem::path script = folder / "script.txt";
     if (FILE* file = std::fopen(script.string().c_str(), "w")) {
         std::fprintf(file, "screenshot %s\n", shot.string().c_str());
         std::fclose(file);
     }
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watcher < 0 || inotify_add_watch(watcher, folder.string().c_str(), IN_OPEN | IN_CLOSE_WRITE) < 0) {
+        state.SkipWithError("inotify is not available");
+        return;
+    }
+    const auto since = [](std::chrono::steady_clock::time_point from) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+    };
     for (auto _ : state) {
+        std::filesystem::remove(shot);
         const auto start = std::chrono::steady_clock::now();
         const pid_t child = fork();
         if (child == 0) {
@@ -140,19 +164,42 @@ void AppStartToFirstScreenshot(benchmark::State& state) {
                   "--size", "2048x1536", static_cast<char*>(nullptr));
             _exit(127);
         }
+        double drawnMs = -1;
+        double writtenMs = -1;
         int status = 0;
         rusage usage{};
-        wait4(child, &status, 0, &usage);
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        state.counters["start_to_screenshot_ms"] = ms;
+        for (;;) {
+            pollfd events{watcher, POLLIN, 0};
+            poll(&events, 1, 2);
+            alignas(inotify_event) char buffer[4096];
+            for (ssize_t got = 0; (got = read(watcher, buffer, sizeof buffer)) > 0;) {
+                for (ssize_t at = 0; at < got;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                    if (event->len == 0 || shotName != event->name)
+                        continue;
+                    if ((event->mask & IN_OPEN) && drawnMs < 0)
+                        drawnMs = since(start);
+                    if ((event->mask & IN_CLOSE_WRITE) && writtenMs < 0)
+                        writtenMs = since(start);
+                }
+            }
+            if (wait4(child, &status, WNOHANG, &usage) == child)
+                break;
+        }
+        state.counters["start_to_drawn_ms"] = drawnMs;
+        state.counters["start_to_screenshot_ms"] = writtenMs;
+        state.counters["start_to_exit_ms"] = since(start);
         state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["png_kb"] = std::filesystem::exists(shot)
+                                       ? static_cast<double>(std::filesystem::file_size(shot)) / 1024.0
+                                       : 0;
         state.counters["exit_status"] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::filesystem::remove(shot);
-    std::filesystem::remove(script);
+    close(watcher);
+    std::filesystem::remove_all(folder);
 }
-BENCHMARK(AppStartToFirstScreenshot)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AppStartToFirstScreenshot)->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif
 
 double CpuSeconds() {
