@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -238,6 +240,10 @@ struct FatalCase {
     int signal;
     const char* signalName;
 };
+
+void PrintTo(const FatalCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 volatile int overflowGuard = 0;
 

@@ -1,6 +1,7 @@
 #include "GrabbleFixture.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace grabble_test {
 namespace {
@@ -48,6 +49,10 @@ struct IconCase {
     float scale;
     Vec2 labelOffset;
 };
+
+void PrintTo(const IconCase& c, std::ostream* out) {
+    *out << c.screenWidth << "x" << c.screenHeight;
+}
 
 class DragIconGeometryTest : public DragAndDropItemTest, public testing::WithParamInterface<IconCase> {};
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -157,6 +159,10 @@ struct ThresholdCase {
     float distance;
     bool begins;
 };
+
+void PrintTo(const ThresholdCase& c, std::ostream* out) {
+    *out << c.distance << " px on a screen " << c.screenHeight << " high";
+}
 
 class DragThreshold : public testing::TestWithParam<ThresholdCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace ws {
 namespace {
 
@@ -22,6 +24,10 @@ struct ScalingCase {
     Rect cornerChild;  // anchored bottom-left at (100, 200), 300 x 400
     Rect centredChild; // anchored at the middle, 200 x 100
 };
+
+void PrintTo(const ScalingCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << (c.units == LayerUnits::Design ? " design units" : " pixels");
+}
 
 class LayerScaling : public testing::TestWithParam<ScalingCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace ws {
 namespace {
 
@@ -13,6 +15,10 @@ struct WidthCase {
     int fontSize;
     float width;
 };
+
+void PrintTo(const WidthCase& c, std::ostream* out) {
+    *out << '"' << c.text << "\" at " << c.fontSize;
+}
 
 class TextPreferredWidth : public testing::TestWithParam<WidthCase> {};
 
