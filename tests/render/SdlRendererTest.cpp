@@ -249,7 +249,25 @@ TEST_F(SdlRendererTest, ScreenshotIsAPngOfTheDrawing) {
     SDL_GetRGB(pixel, loaded->format, &r, &g, &b);
     EXPECT_EQ(0, r);
     EXPECT_EQ(255, b);
+    EXPECT_EQ(0u, loaded->format->Amask) << "an opaque screen is written without alpha";
     SDL_FreeSurface(loaded);
+
+    // A see-through clear colour keeps the alpha channel.
+    out.GetRenderer()->clearColor = Color{1, 1, 1, 0};
+    ASSERT_TRUE(out.Screenshot(engine.GetScene(), file));
+    loaded = IMG_Load(file.string().c_str());
+    ASSERT_NE(nullptr, loaded);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(nullptr, rgba);
+    const auto* bytes = static_cast<const Uint8*>(rgba->pixels);
+    const auto at = [&](int x, int y) {
+        return bytes + y * rgba->pitch + x * 4;
+    };
+    EXPECT_EQ(255, at(10, rgba->h - 10)[2]);
+    EXPECT_EQ(255, at(10, rgba->h - 10)[3]);
+    EXPECT_EQ(0, at(500, 10)[3]);
+    SDL_FreeSurface(rgba);
     std::filesystem::remove(file);
 
     EXPECT_FALSE(out.SavePng(std::filesystem::path("no-such-folder") / "x" / "shot.png"));
