@@ -72,6 +72,73 @@ void ReadSvgSize(const std::string& path, int& width, int& height) {
     }
 }
 
+// The SVG's text with its root element showing only `crop` of a raster of
+// rasterWidth x rasterHeight pixels, at one raster pixel per user unit of
+// the new size; empty when the root element is not one this understands.
+std::string CroppedSvg(const std::string& path, int rasterWidth, int rasterHeight, int cropX, int cropY,
+                       int cropWidth, int cropHeight) {
+    std::string text;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[16384];
+        for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            text.append(buffer, got);
+        std::fclose(file);
+    }
+    const std::size_t start = text.find("<svg");
+    const std::size_t end = start == std::string::npos ? start : text.find('>', start);
+    if (end == std::string::npos)
+        return {};
+    std::string tag = text.substr(start, end - start);
+    if (tag.find('\'') != std::string::npos)
+        return {};
+    const auto take = [&tag](const char* name) -> std::string {
+        const std::string key = std::string(" ") + name + "=\"";
+        const std::size_t at = tag.find(key);
+        if (at == std::string::npos)
+            return {};
+        const std::size_t close = tag.find('"', at + key.size());
+        if (close == std::string::npos)
+            return {};
+        std::string value = tag.substr(at + key.size(), close - at - key.size());
+        tag.erase(at, close + 1 - at);
+        return value;
+    };
+    const std::string width = take("width");
+    const std::string height = take("height");
+    const std::string viewBox = take("viewBox");
+    const std::string aspect = take("preserveAspectRatio");
+    float x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(viewBox.c_str(), "%f %f %f %f", &x, &y, &w, &h) != 4 &&
+        std::sscanf(viewBox.c_str(), "%f,%f,%f,%f", &x, &y, &w, &h) != 4) {
+        // Without a viewBox the user units are the size's pixels; sizes in
+        // other units are left alone.
+        const auto plain = [](const std::string& value) {
+            char* rest = nullptr;
+            std::strtod(value.c_str(), &rest);
+            return !value.empty() && (*rest == '\0' || std::string_view(rest) == "px");
+        };
+        if (!plain(width) || !plain(height))
+            return {};
+        w = static_cast<float>(std::atof(width.c_str()));
+        h = static_cast<float>(std::atof(height.c_str()));
+    }
+    // A viewBox that does not fill its size the same way in both
+    // directions is placed by preserveAspectRatio; leave such files whole.
+    if (w <= 0 || h <= 0 || (!aspect.empty() && aspect != "none" && aspect != "xMidYMid"))
+        return {};
+    const double unitsPerPixelX = static_cast<double>(w) / rasterWidth;
+    const double unitsPerPixelY = static_cast<double>(h) / rasterHeight;
+    const double left = static_cast<double>(x) + cropX * unitsPerPixelX;
+    const double top = static_cast<double>(y) + cropY * unitsPerPixelY;
+    char root[256];
+    std::snprintf(root, sizeof root,
+                  " width=\"%d\" height=\"%d\" viewBox=\"%.6f %.6f %.6f %.6f\" preserveAspectRatio=\"none\"",
+                  cropWidth, cropHeight, left, top, cropWidth * unitsPerPixelX, cropHeight * unitsPerPixelY);
+    tag.insert(4, root);
+    text.replace(start, end - start, tag);
+    return text;
+}
+
 bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -112,8 +179,6 @@ void SdlRenderer::Draw(const Scene& scene) {
 void SdlRenderer::BuildDrawList(const Scene& scene) {
     const Uint64 start = SDL_GetPerformanceCounter();
     quads.clear();
-    int outputWidth = 0;
-    int outputHeight = 0;
     SDL_GetRendererOutputSize(target, &outputWidth, &outputHeight);
     const Engine* engine = Engine::CurrentOrNull();
     const float screenWidth =
@@ -215,8 +280,70 @@ void SdlRenderer::AddImage(const Image& image) {
     const int height = static_cast<int>(std::lround(Length(toOutput.ApplyVector({0, local.h}))));
     if (width <= 0 || height <= 0)
         return;
-    if (const CachedTexture* texture = PictureTexture(sprite.name, *file, width, height))
-        AddQuad(texture->texture, toOutput, local, image.color);
+    int rasterWidth = width;
+    int rasterHeight = height;
+    PixelCrop crop;
+    if (file->svg) {
+        rasterWidth = std::min(QuantiseSize(width), MaxRasterSide);
+        rasterHeight = std::min(QuantiseSize(height), MaxRasterSide);
+        // SDL_image keeps the picture's shape, rasterising at the smaller
+        // of the two scales; a crop is cut from that raster.
+        int shapedWidth = rasterWidth;
+        int shapedHeight = rasterHeight;
+        if (file->naturalWidth > 0 && file->naturalHeight > 0) {
+            const double scale = std::min(rasterWidth / static_cast<double>(file->naturalWidth),
+                                          rasterHeight / static_cast<double>(file->naturalHeight));
+            shapedWidth = std::max(1, static_cast<int>(std::lround(file->naturalWidth * scale)));
+            shapedHeight = std::max(1, static_cast<int>(std::lround(file->naturalHeight * scale)));
+        }
+        crop = VisibleCrop(toOutput, local, shapedWidth, shapedHeight);
+        if (crop.w < 0)
+            return;
+    }
+    const CachedTexture* texture = PictureTexture(sprite.name, *file, rasterWidth, rasterHeight, crop);
+    if (!texture)
+        return;
+    if (crop.w > 0) {
+        // The crop's texture covers its part of the rectangle.
+        const float top = local.y + local.h;
+        const float across = static_cast<float>(crop.rasterWidth);
+        const float down = static_cast<float>(crop.rasterHeight);
+        local =
+            Rect{local.x + local.w * static_cast<float>(crop.x) / across,
+                 top - local.h * static_cast<float>(crop.y + crop.h) / down,
+                 local.w * static_cast<float>(crop.w) / across, local.h * static_cast<float>(crop.h) / down};
+    }
+    AddQuad(texture->texture, toOutput, local, image.color);
+}
+
+// A picture drawn unturned and partly off the output (a background that
+// covers a screen of another shape) is rasterised only where it shows, in
+// whole raster pixels so that the crop's pixels are the whole raster's.
+// Returns w = -1 when nothing shows, w = 0 for the whole raster.
+SdlRenderer::PixelCrop SdlRenderer::VisibleCrop(const Affine2D& toOutput, const Rect& local, int rasterWidth,
+                                                int rasterHeight) {
+    const Vec2 topLeft = toOutput.Apply({local.x, local.y + local.h});
+    const Vec2 across = toOutput.ApplyVector({local.w, 0});
+    const Vec2 down = toOutput.ApplyVector({0, -local.h});
+    if (across.y != 0 || down.x != 0 || across.x <= 0 || down.y <= 0)
+        return {};
+    const auto span = [](float from, float length, int output, int raster, int& first, int& count) {
+        const double scale = raster / static_cast<double>(length);
+        const double start = static_cast<double>(from);
+        first = std::clamp(static_cast<int>(std::floor(-start * scale)), 0, raster);
+        const int last = std::clamp(static_cast<int>(std::ceil((output - start) * scale)), 0, raster);
+        count = last - first;
+    };
+    PixelCrop crop;
+    span(topLeft.x, across.x, outputWidth, rasterWidth, crop.x, crop.w);
+    span(topLeft.y, down.y, outputHeight, rasterHeight, crop.y, crop.h);
+    if (crop.w <= 0 || crop.h <= 0)
+        return {0, 0, -1, -1};
+    if (crop.w == rasterWidth && crop.h == rasterHeight)
+        return {};
+    crop.rasterWidth = rasterWidth;
+    crop.rasterHeight = rasterHeight;
+    return crop;
 }
 
 void SdlRenderer::AddText(const Text& text) {
@@ -281,24 +408,55 @@ const SdlRenderer::PictureFile* SdlRenderer::FindPictureFile(const std::string& 
     return &pictureFiles.emplace(name, std::move(file)).first->second;
 }
 
-const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, const PictureFile& file, int width,
-                                                 int height) {
+const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, const PictureFile& file,
+                                                 int rasterWidth, int rasterHeight, PixelCrop& crop) {
     keyBuffer = "p\n";
     keyBuffer += name;
-    int rasterWidth = 0;
-    int rasterHeight = 0;
+    std::string cropped;
     if (file.svg) {
-        rasterWidth = std::min(QuantiseSize(width), MaxRasterSide);
-        rasterHeight = std::min(QuantiseSize(height), MaxRasterSide);
         keyBuffer += '\n';
         keyBuffer += std::to_string(rasterWidth);
         keyBuffer += 'x';
         keyBuffer += std::to_string(rasterHeight);
+        if (crop.w > 0) {
+            // A picture that moves would need a new crop every frame: from
+            // its first change of crop on it is rasterised whole.
+            const auto first = firstCrops.try_emplace(keyBuffer, crop).first;
+            if (!(first->second == crop))
+                first->second = {};
+            crop = first->second;
+        }
+        if (crop.w > 0) {
+            keyBuffer += '@';
+            keyBuffer += std::to_string(crop.x);
+            keyBuffer += ',';
+            keyBuffer += std::to_string(crop.y);
+            keyBuffer += ',';
+            keyBuffer += std::to_string(crop.w);
+            keyBuffer += 'x';
+            keyBuffer += std::to_string(crop.h);
+            if (const CachedTexture* cached = textures.Find(keyBuffer))
+                return cached;
+            cropped =
+                CroppedSvg(file.path, crop.rasterWidth, crop.rasterHeight, crop.x, crop.y, crop.w, crop.h);
+            if (cropped.empty()) {
+                // A root element this cannot rewrite: the whole picture.
+                firstCrops[keyBuffer.substr(0, keyBuffer.rfind('@'))] = {};
+                keyBuffer.erase(keyBuffer.rfind('@'));
+                crop = {};
+            }
+        }
     }
     if (const CachedTexture* cached = textures.Find(keyBuffer))
         return cached;
     SDL_Surface* surface = nullptr;
-    if (file.svg) {
+    if (!cropped.empty()) {
+        if (SDL_RWops* source = SDL_RWFromConstMem(cropped.data(), static_cast<int>(cropped.size()))) {
+            surface = IMG_LoadSizedSVG_RW(source, crop.w, crop.h);
+            SDL_RWclose(source);
+        }
+        std::string().swap(cropped);
+    } else if (file.svg) {
         if (SDL_RWops* source = SDL_RWFromFile(file.path.c_str(), "rb")) {
             surface = IMG_LoadSizedSVG_RW(source, rasterWidth, rasterHeight);
             SDL_RWclose(source);

@@ -82,6 +82,14 @@ private:
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         SDL_Color tint{};
     };
+    // The part of a picture's raster (of rasterWidth x rasterHeight) that is
+    // rasterised, in raster pixels from its top-left corner; the whole
+    // raster when w is 0.
+    struct PixelCrop {
+        int x = 0, y = 0, w = 0, h = 0;
+        int rasterWidth = 0, rasterHeight = 0;
+        bool operator==(const PixelCrop&) const = default;
+    };
     struct PictureFile {
         std::string path;
         bool svg = false;
@@ -93,8 +101,9 @@ private:
     void AddText(const Text& text);
     void AddQuad(SDL_Texture* texture, const Affine2D& toOutput, Rect local, Color color);
     const PictureFile* FindPictureFile(const std::string& name);
-    const CachedTexture* PictureTexture(const std::string& name, const PictureFile& file, int width,
-                                        int height);
+    PixelCrop VisibleCrop(const Affine2D& toOutput, const Rect& local, int rasterWidth, int rasterHeight);
+    const CachedTexture* PictureTexture(const std::string& name, const PictureFile& file, int rasterWidth,
+                                        int rasterHeight, PixelCrop& crop);
     const CachedTexture* TextTexture(const std::string& font, int pixelSize, const std::string& line);
 
     SDL_Renderer* target;
@@ -104,6 +113,11 @@ private:
     TextureCache textures;
     std::map<std::string, PictureFile, std::less<>> pictureFiles;
     std::set<std::string, std::less<>> missingPictures;
+    // The crop each picture at a raster size was first drawn with; a
+    // picture whose crop changes (one that moves) is rasterised whole.
+    std::map<std::string, PixelCrop, std::less<>> firstCrops;
+    int outputWidth = 0;
+    int outputHeight = 0;
     std::vector<Quad> quads;
     // A white pixel, stretched and tinted for plain rectangles.
     SDL_Texture* whitePixel = nullptr;

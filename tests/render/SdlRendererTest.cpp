@@ -134,6 +134,42 @@ TEST_F(SdlRendererTest, PreservedAspectKeepsThePictureProportions) {
     EXPECT_TRUE(PixelIs(out, 500, 280, 0, 255, 0));
 }
 
+TEST_F(SdlRendererTest, PictureHalfOffTheScreenIsRasterisedWhereItShowsAndWholeOnceItMoves) {
+    // TwoTone (blue above red) at 200 x 400, its left half and its top
+    // quarter beyond the 1024 x 768 screen.
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    Object* box = MakeBox("Box", canvas, {-100, 468, 200, 400});
+    AddColouredImage(box, Color{}, "TwoTone");
+    out.Draw(engine.GetScene());
+    EXPECT_TRUE(PixelIs(out, 2, 760, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(out, 97, 675, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(out, 2, 471, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(out, 97, 660, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(out, 103, 600, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(out, 50, 465, 255, 255, 255));
+    // The square picture is rasterised 200 x 200 and stretched to 200 x
+    // 400: only the shown 100 x 150 of those pixels were rasterised.
+    EXPECT_EQ(100u * 150u * 4u, out.GetRenderer()->Textures().Bytes());
+
+    box->Transform().anchoredPosition = {-50, 468};
+    out.Draw(engine.GetScene());
+    EXPECT_TRUE(PixelIs(out, 147, 675, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(out, 147, 660, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(out, 153, 600, 255, 255, 255));
+    // A second place: the picture is rasterised whole (and stays so).
+    box->Transform().anchoredPosition = {-60, 468};
+    out.Draw(engine.GetScene());
+    EXPECT_TRUE(PixelIs(out, 137, 675, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(out, 143, 600, 255, 255, 255));
+    EXPECT_EQ(2u, out.GetRenderer()->Textures().Size());
+
+    // Wholly off the screen: nothing is rasterised.
+    box->Transform().anchoredPosition = {-400, 468};
+    const std::size_t before = out.GetRenderer()->Textures().Size();
+    out.Draw(engine.GetScene());
+    EXPECT_EQ(before, out.GetRenderer()->Textures().Size());
+}
+
 // Columns and rows that hold dark ink, within a screen rectangle.
 struct InkBounds {
     int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
