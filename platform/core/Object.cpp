@@ -52,13 +52,8 @@ void Object::RefreshActive() {
         return;
     }
     active = nowActive;
-    // A step may change the hierarchy; hold the children weakly meanwhile.
     SyncOwnComponents();
-    std::vector<Ref<Object>> kids;
-    kids.reserve(children.size());
-    for (const auto& child : children)
-        kids.emplace_back(child.get());
-    for (const auto& kid : kids)
+    for (const Ref<Object>& kid : HoldWeakly(children))
         if (Object* child = kid.Get(); child && child->parent == this)
             child->RefreshActive();
 }
@@ -93,11 +88,7 @@ void Object::SyncOwnComponents() {
 
 void Object::SyncLifecycle() {
     SyncOwnComponents();
-    std::vector<Ref<Object>> kids;
-    kids.reserve(children.size());
-    for (const auto& child : children)
-        kids.emplace_back(child.get());
-    for (const auto& kid : kids)
+    for (const Ref<Object>& kid : HoldWeakly(children))
         if (Object* child = kid.Get(); child && child->parent == this)
             child->SyncLifecycle();
 }
@@ -203,10 +194,7 @@ void Object::MarkSurvivesScreenChange() {
 
 void Object::DestroyNow() {
     // Children first, so a component's OnDestroy can still see its parent.
-    std::vector<Ref<Object>> kids;
-    for (const auto& child : children)
-        kids.emplace_back(child.get());
-    for (const auto& kid : kids)
+    for (const Ref<Object>& kid : HoldWeakly(children))
         if (Object* child = kid.Get())
             child->DestroyNow();
 
@@ -220,6 +208,14 @@ void Object::DestroyNow() {
         if (c->awoken)
             c->OnDestroy();
     }
+}
+
+std::vector<Ref<Object>> HoldWeakly(const std::vector<std::unique_ptr<Object>>& owned) {
+    std::vector<Ref<Object>> held;
+    held.reserve(owned.size());
+    for (const auto& object : owned)
+        held.emplace_back(object.get());
+    return held;
 }
 
 void Destroy(Object* object) {

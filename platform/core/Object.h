@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/RectTransform.h"
+#include "platform/core/Ref.h"
 
 #include <memory>
 #include <string>
@@ -149,6 +150,10 @@ private:
 // original's screen position.
 Object* Instantiate(const Object& original, Object* parent = nullptr,
                     KeepWorldPosition keep = KeepWorldPosition::No);
+
+// The objects of `owned`, held weakly. A walk that calls out to game code,
+// which may destroy or move anything, reads each one again before use.
+std::vector<Ref<Object>> HoldWeakly(const std::vector<std::unique_ptr<Object>>& owned);
 
 // Marks the object (and its children) for destruction after this frame's
 // updates. It stays usable, and a child of its parent, until then.

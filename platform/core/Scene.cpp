@@ -72,11 +72,7 @@ void Scene::BeginBuild() {
 
 void Scene::EndBuild() {
     building = false;
-    std::vector<Ref<Object>> snapshot;
-    snapshot.reserve(roots.size());
-    for (const auto& root : roots)
-        snapshot.emplace_back(root.get());
-    for (const auto& ref : snapshot)
+    for (const Ref<Object>& ref : HoldWeakly(roots))
         if (Object* root = ref.Get())
             root->SyncLifecycle();
 }
@@ -118,10 +114,7 @@ void Scene::ClearForScreenChange() {
 }
 
 void Scene::Clear() {
-    std::vector<Ref<Object>> doomed;
-    for (const auto& root : roots)
-        doomed.emplace_back(root.get());
-    for (const auto& ref : doomed)
+    for (const Ref<Object>& ref : HoldWeakly(roots))
         if (Object* object = ref.Get())
             object->DestroyNow();
     auto freed = std::move(roots);
