@@ -488,13 +488,21 @@ def generate(args):
         % (len(entries), len(todo), len(entries) - len(todo), total_bytes / 1e6, time.monotonic() - started))
 
 
+def usable_cores():
+    """The cores this process may run on, which a container or taskset can make fewer than the machine's."""
+    try:
+        return max(1, len(os.sched_getaffinity(0)))
+    except (AttributeError, OSError):
+        return os.cpu_count() or 2
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cliplist", help="the ws_cliplist program")
     parser.add_argument("--cues", help="the cue file")
     parser.add_argument("--lexicon", required=True, help="the lexicon of pronunciation overrides")
     parser.add_argument("--out", help="the asset folder to write speech/ into")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--jobs", type=int, default=usable_cores())
     parser.add_argument("--engine", choices=("auto", "festival", "flite"), default="auto")
     parser.add_argument("--lookup", nargs="+", metavar="WORD",
                         help="print the synthesiser's pronunciation of the words, lexicon applied, and stop")
