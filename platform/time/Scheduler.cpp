@@ -37,6 +37,18 @@ std::string OwnerName(const Component& owner) {
     return object ? "\"" + object->GetName() + "\"" : "an unattached component";
 }
 
+// Sets `flag` on every entry of both lists that `picks` chooses: a call or a
+// tween can wait in either of its scheduler's two lists.
+template <class Entry, class Picks>
+void MarkIn(std::vector<Entry>& first, std::vector<Entry>& second, bool Entry::*flag, Picks picks) {
+    for (Entry& entry : first)
+        if (picks(entry))
+            entry.*flag = true;
+    for (Entry& entry : second)
+        if (picks(entry))
+            entry.*flag = true;
+}
+
 // The signed turn from `from` to `to` in (-180, 180].
 float ShorterTurn(float from, float to) {
     float turn = std::fmod(to - from, 360.0f);
@@ -304,21 +316,11 @@ void Scheduler::RunDueCalls() {
 void Scheduler::CancelInvoke(CallHandle call) {
     if (call.id == 0)
         return;
-    for (Call& entry : calls)
-        if (entry.id == call.id)
-            entry.cancelled = true;
-    for (Call& entry : dueCalls)
-        if (entry.id == call.id)
-            entry.cancelled = true;
+    MarkIn(calls, dueCalls, &Call::cancelled, [&call](const Call& entry) { return entry.id == call.id; });
 }
 
 void Scheduler::CancelInvokes(const Component& owner) {
-    for (Call& entry : calls)
-        if (entry.owner == &owner)
-            entry.cancelled = true;
-    for (Call& entry : dueCalls)
-        if (entry.owner == &owner)
-            entry.cancelled = true;
+    MarkIn(calls, dueCalls, &Call::cancelled, [&owner](const Call& entry) { return entry.owner == &owner; });
 }
 
 bool Scheduler::IsPending(CallHandle call) const {
@@ -443,21 +445,12 @@ void Scheduler::AdvanceTweens() {
 void Scheduler::KillTween(TweenHandle tween) {
     if (tween.id == 0)
         return;
-    for (Tween& entry : tweens)
-        if (entry.id == tween.id)
-            entry.killed = true;
-    for (Tween& entry : newTweens)
-        if (entry.id == tween.id)
-            entry.killed = true;
+    MarkIn(tweens, newTweens, &Tween::killed, [&tween](const Tween& entry) { return entry.id == tween.id; });
 }
 
 void Scheduler::KillTweens(const Object& target) {
-    for (Tween& entry : tweens)
-        if (entry.target == &target)
-            entry.killed = true;
-    for (Tween& entry : newTweens)
-        if (entry.target == &target)
-            entry.killed = true;
+    MarkIn(tweens, newTweens, &Tween::killed,
+           [&target](const Tween& entry) { return entry.target == &target; });
 }
 
 bool Scheduler::IsPlaying(TweenHandle tween) const {
