@@ -22,20 +22,6 @@ namespace {
 // A finger, so the pointer is over the screen only while down.
 constexpr int DriverPointer = 0;
 
-const char* LevelPrefix(LogLevel level) {
-    switch (level) {
-    case LogLevel::Debug:
-        return "";
-    case LogLevel::Info:
-        return "info: ";
-    case LogLevel::Warning:
-        return "warning: ";
-    case LogLevel::Error:
-        return "error: ";
-    }
-    return "";
-}
-
 bool ParseNumber(const std::string& text, double& out) {
     if (text.empty())
         return false;
@@ -80,7 +66,7 @@ HeadlessDriver::HeadlessDriver(const AppConfig& appConfig, const AppOptions& app
     // The trace takes the log's lines; standard error stays quiet.
     Log::SetStandardErrorEnabled(false);
     logSink = Log::AddSink([this](LogLevel level, std::string_view line) {
-        Trace("log", std::string(LevelPrefix(level)) + std::string(line));
+        Trace("log", std::string(LogLevelPrefix(level)) + std::string(line));
     });
     engine = std::make_unique<Engine>();
     engine->SetScreenSize(options.width, options.height);

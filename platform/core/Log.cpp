@@ -21,7 +21,9 @@ LogState& GetLogState() {
     return state;
 }
 
-const char* LevelPrefix(LogLevel level) {
+} // namespace
+
+const char* LogLevelPrefix(LogLevel level) {
     switch (level) {
     case LogLevel::Debug:
         return "";
@@ -34,8 +36,6 @@ const char* LevelPrefix(LogLevel level) {
     }
     return "";
 }
-
-} // namespace
 
 void Log::Debug(std::string_view line) {
     Write(LogLevel::Debug, line);
@@ -52,7 +52,7 @@ void Log::Write(LogLevel level, std::string_view line) {
     if (level < state.minimum)
         return;
     if (state.standardError)
-        std::fprintf(stderr, "%s%.*s\n", LevelPrefix(level), static_cast<int>(line.size()), line.data());
+        std::fprintf(stderr, "%s%.*s\n", LogLevelPrefix(level), static_cast<int>(line.size()), line.data());
     // A sink may add or remove sinks; walk a copy.
     const auto sinks = state.sinks;
     for (const auto& [id, sink] : sinks)

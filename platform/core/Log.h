@@ -8,6 +8,10 @@ namespace ws {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
+// What a logged line starts with: "" for debug lines, "info: ",
+// "warning: " or "error: " for the others.
+const char* LogLevelPrefix(LogLevel level);
+
 // The debug log: plain lines. Sinks see every line; the default sink writes
 // to standard error and can be switched off (the headless driver traces the
 // lines instead).
