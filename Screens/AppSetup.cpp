@@ -16,14 +16,6 @@
 
 namespace {
 
-ws::AssetPaths AppAssets() {
-#ifdef WS_SOURCE_ASSETS
-    return ws::AssetPaths::ForBinary(WS_SOURCE_ASSETS);
-#else
-    return ws::AssetPaths::ForBinary({});
-#endif
-}
-
 // Draws the current screen offscreen into a PNG. Text is laid out with the
 // drawn fonts' own metrics while the picture is made, so that the picture
 // shows the text as a window would.
@@ -34,7 +26,7 @@ bool Screenshot(const std::string& path, int width, int height, std::string& err
     static std::unique_ptr<ws::OffscreenRenderer> renderer;
     if (!renderer || renderer->Width() != width || renderer->Height() != height) {
         renderer.reset();
-        renderer = std::make_unique<ws::OffscreenRenderer>(width, height, AppAssets());
+        renderer = std::make_unique<ws::OffscreenRenderer>(width, height, ws::AssetPaths::ForApp());
     }
     if (!renderer->IsReady()) {
         error = "the offscreen renderer could not be set up";

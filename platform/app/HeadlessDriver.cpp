@@ -49,14 +49,6 @@ bool ParseWhole(const std::string& text, long maxValue, long& out) {
     return true;
 }
 
-ClipStore DefaultClips() {
-    ClipStore store;
-    const std::filesystem::path folder = FindAssetFolder();
-    if (!folder.empty())
-        store.Load(folder);
-    return store;
-}
-
 } // namespace
 
 HeadlessDriver::HeadlessDriver(const AppConfig& appConfig, const AppOptions& appOptions,
@@ -75,7 +67,7 @@ HeadlessDriver::HeadlessDriver(const AppConfig& appConfig, const AppOptions& app
     events = std::make_unique<EventSystem>(*engine);
     screenListener =
         engine->AddScreenOpenedListener([this](int index) { Trace("scene", std::to_string(index)); });
-    audio = RecordingAudioOutput(config.loadClips ? config.loadClips() : DefaultClips());
+    audio = RecordingAudioOutput(config.loadClips ? config.loadClips() : LoadAssetFolderClips());
     audio.SetListener(
         [this](AudioEventKind kind, std::string_view name) { Trace(AudioEventKindName(kind), name); });
 }

@@ -18,10 +18,6 @@
 #include <cstdio>
 #include <memory>
 
-#ifndef WS_SOURCE_ASSETS
-#define WS_SOURCE_ASSETS ""
-#endif
-
 namespace ws {
 
 namespace {
@@ -40,13 +36,7 @@ double Seconds(Uint64 ticks) {
 }
 
 ClipStore LoadClips(const AppConfig& config) {
-    if (config.loadClips)
-        return config.loadClips();
-    ClipStore store;
-    const std::filesystem::path folder = FindAssetFolder();
-    if (!folder.empty())
-        store.Load(folder);
-    return store;
+    return config.loadClips ? config.loadClips() : LoadAssetFolderClips();
 }
 
 } // namespace
@@ -232,8 +222,7 @@ int NativeWindow::Run(const AppConfig& config) {
     engine = ownEngine.get();
     SyncScreenSize();
 
-    const std::filesystem::path sourceAssets = WS_SOURCE_ASSETS;
-    AssetPaths assets = AssetPaths::ForBinary(sourceAssets);
+    AssetPaths assets = AssetPaths::ForApp();
     for (const auto& folder : settings.extraAssetFolders)
         assets.AddFolder(folder);
     auto ownRenderer = std::make_unique<SdlRenderer>(sdlRenderer, std::move(assets));

@@ -1,10 +1,12 @@
 #include "platform/audio/AssetFolder.h"
 
-#include "platform/audio/ClipStore.h"
+#include "platform/core/AssetFolders.h"
 #include "platform/core/Log.h"
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace ws {
 namespace {
@@ -14,47 +16,39 @@ bool HoldsManifest(const std::filesystem::path& folder) {
     return std::filesystem::is_regular_file(folder / ClipStore::ManifestPath, error);
 }
 
-std::filesystem::path BinaryFolder() {
-    std::error_code error;
-    // Linux names the running binary here; elsewhere the current folder serves.
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && self.has_parent_path())
-        return self.parent_path();
-    return std::filesystem::current_path(error);
+std::filesystem::path FirstWithManifest(const std::vector<std::filesystem::path>& folders) {
+    for (const std::filesystem::path& folder : folders)
+        if (HoldsManifest(folder))
+            return folder;
+    return {};
 }
 
 } // namespace
 
 std::filesystem::path FindAssetFolderFrom(const std::filesystem::path& binaryFolder) {
-    std::filesystem::path folder = binaryFolder;
-    for (int up = 0; up <= 3 && !folder.empty(); ++up) {
-        if (HoldsManifest(folder / "assets"))
-            return folder / "assets";
-        if (!folder.has_parent_path() || folder.parent_path() == folder)
-            break;
-        folder = folder.parent_path();
-    }
-    const std::filesystem::path installed = binaryFolder.parent_path() / "share" / "wordstudy" / "assets";
-    if (HoldsManifest(installed))
-        return installed;
-    return {};
+    return FirstWithManifest(AssetSearchFoldersFrom(binaryFolder));
 }
 
 std::filesystem::path FindAssetFolder() {
-    if (const char* overrideFolder = std::getenv("WS_ASSET_DIR");
-        overrideFolder != nullptr && *overrideFolder) {
-        if (HoldsManifest(overrideFolder))
-            return overrideFolder;
+    if (const char* named = std::getenv(AssetFolderVariable);
+        named != nullptr && *named && !HoldsManifest(named))
         Log::Once(LogLevel::Warning, "asset-folder-env",
-                  std::string("WS_ASSET_DIR names no folder with ") + std::string(ClipStore::ManifestPath));
-    }
-    const std::filesystem::path binaryFolder = BinaryFolder();
-    std::filesystem::path found = FindAssetFolderFrom(binaryFolder);
+                  std::string(AssetFolderVariable) + " names no folder with " +
+                      std::string(ClipStore::ManifestPath));
+    std::filesystem::path found = FirstWithManifest(AssetSearchFolders());
     if (found.empty())
         Log::Once(LogLevel::Warning, "asset-folder-missing",
                   "no asset folder with " + std::string(ClipStore::ManifestPath) + " near " +
-                      binaryFolder.string() + ": the app runs silent");
+                      RunningBinaryFolder().string() + ": the app runs silent");
     return found;
+}
+
+ClipStore LoadAssetFolderClips() {
+    ClipStore store;
+    const std::filesystem::path folder = FindAssetFolder();
+    if (!folder.empty())
+        store.Load(folder);
+    return store;
 }
 
 } // namespace ws

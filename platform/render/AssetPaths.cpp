@@ -1,6 +1,12 @@
 #include "platform/render/AssetPaths.h"
 
+#include "platform/core/AssetFolders.h"
+
 #include <system_error>
+
+#ifndef WS_SOURCE_ASSETS
+#define WS_SOURCE_ASSETS ""
+#endif
 
 namespace ws {
 
@@ -15,12 +21,14 @@ bool IsSafeRelative(const std::filesystem::path& path) {
     return true;
 }
 
-std::filesystem::path BinaryFolder() {
+AssetPaths WithPicturesOrFonts(const std::vector<std::filesystem::path>& folders) {
+    AssetPaths paths;
     std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && self.has_parent_path())
-        return self.parent_path();
-    return std::filesystem::current_path(error);
+    for (const std::filesystem::path& folder : folders)
+        if (std::filesystem::is_directory(folder / "art", error) ||
+            std::filesystem::is_directory(folder / "fonts", error))
+            paths.AddFolder(folder);
+    return paths;
 }
 
 } // namespace
@@ -54,20 +62,13 @@ std::optional<std::filesystem::path> AssetPaths::FindFont(std::string_view name)
     return FindIn("fonts", name, {".ttf", ".otf"});
 }
 
-AssetPaths AssetPaths::ForBinary(const std::filesystem::path& fallback) {
-    AssetPaths paths;
-    std::error_code error;
-    std::filesystem::path folder = BinaryFolder();
-    for (int up = 0; up <= 3 && !folder.empty(); ++up) {
-        if (std::filesystem::is_directory(folder / "assets" / "art", error))
-            paths.AddFolder(folder / "assets");
-        if (!folder.has_parent_path() || folder.parent_path() == folder)
-            break;
-        folder = folder.parent_path();
-    }
-    if (!fallback.empty() && std::filesystem::is_directory(fallback, error))
-        paths.AddFolder(fallback);
-    return paths;
+AssetPaths AssetPaths::ForApp() {
+    return WithPicturesOrFonts(AssetSearchFolders(WS_SOURCE_ASSETS));
+}
+
+AssetPaths AssetPaths::ForBinary(const std::filesystem::path& binaryFolder,
+                                 const std::filesystem::path& sourceAssets) {
+    return WithPicturesOrFonts(AssetSearchFoldersFrom(binaryFolder, sourceAssets));
 }
 
 } // namespace ws

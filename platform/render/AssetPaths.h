@@ -24,10 +24,14 @@ public:
     // <folder>/fonts/<name>.ttf or .otf.
     std::optional<std::filesystem::path> FindFont(std::string_view name) const;
 
-    // The asset folders an app binary uses: "assets" next to the binary and
-    // in the folders above it (a build keeps binaries in subfolders), then
-    // `fallback` (the source tree's assets, known when the build was set up).
-    static AssetPaths ForBinary(const std::filesystem::path& fallback);
+    // The running app's asset folders that hold pictures or fonts, in the
+    // order of AssetSearchFolders, the source tree's assets (known when the
+    // build was set up) last.
+    static AssetPaths ForApp();
+    // The same for a binary in `binaryFolder`, without the environment
+    // variable and with `sourceAssets` last; for tests.
+    static AssetPaths ForBinary(const std::filesystem::path& binaryFolder,
+                                const std::filesystem::path& sourceAssets);
 
 private:
     std::optional<std::filesystem::path> FindIn(std::string_view subfolder, std::string_view name,

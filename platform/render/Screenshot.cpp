@@ -6,10 +6,6 @@
 
 #include <memory>
 
-#ifndef WS_SOURCE_ASSETS
-#define WS_SOURCE_ASSETS ""
-#endif
-
 namespace ws {
 
 bool WriteScreenshot(const std::string& path, int width, int height, std::string& error) {
@@ -20,8 +16,7 @@ bool WriteScreenshot(const std::string& path, int width, int height, std::string
     }
     static std::unique_ptr<OffscreenRenderer> offscreen;
     if (!offscreen)
-        offscreen =
-            std::make_unique<OffscreenRenderer>(width, height, AssetPaths::ForBinary(WS_SOURCE_ASSETS));
+        offscreen = std::make_unique<OffscreenRenderer>(width, height, AssetPaths::ForApp());
     if (engine->ScreenWidth() != width || engine->ScreenHeight() != height) {
         error = "the screen is " + std::to_string(engine->ScreenWidth()) + "x" +
                 std::to_string(engine->ScreenHeight()) + ", not " + std::to_string(width) + "x" +

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+#include <vector>
+
 namespace ws {
 namespace {
 
@@ -30,6 +34,24 @@ TEST(AssetPaths, PictureNamesResolveToSvgOrPngInsideTheArtFolder) {
         paths.FindPicture((test::SourceFolder() / "tests/render/data/art/White").string()).has_value());
     EXPECT_FALSE(paths.FindFont("Nowhere").has_value());
     std::filesystem::remove_all(empty);
+}
+
+TEST(AssetPaths, AnAppTakesEveryFolderWithPicturesOrFontsBesideItsBinaryInstalledAndInTheSourceTree) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("ws_render_asset_paths_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    const fs::path beside = root / "prefix" / "bin" / "assets";
+    const fs::path installed = root / "prefix" / "share" / "wordstudy" / "assets";
+    const fs::path source = root / "source" / "assets";
+    fs::create_directories(beside / "fonts");
+    fs::create_directories(installed / "art");
+    fs::create_directories(source / "art");
+    // Speech clips alone make no folder of pictures.
+    fs::create_directories(root / "prefix" / "assets" / "speech");
+
+    const AssetPaths paths = AssetPaths::ForBinary(root / "prefix" / "bin", source);
+    EXPECT_EQ(paths.Folders(), (std::vector<fs::path>{beside, installed, source}));
+    fs::remove_all(root);
 }
 
 } // namespace
