@@ -6,48 +6,9 @@
 #include "Scripts/ContentValidation.h"
 #include "Scripts/ModelDump.h"
 
-#include "platform/core/Engine.h"
-#include "platform/render/AssetPaths.h"
-#include "platform/render/OffscreenRenderer.h"
-#include "platform/ui/FontMetrics.h"
+#include "platform/render/Screenshot.h"
 
-#include <memory>
 #include <vector>
-
-namespace {
-
-// Draws the current screen offscreen into a PNG. Text is laid out with the
-// drawn fonts' own metrics while the picture is made, so that the picture
-// shows the text as a window would.
-bool Screenshot(const std::string& path, int width, int height, std::string& error) {
-    // One renderer per screen size: the renderer's font metrics are
-    // installed for the drawing below, and a renderer that resized itself
-    // would replace them.
-    static std::unique_ptr<ws::OffscreenRenderer> renderer;
-    if (!renderer || renderer->Width() != width || renderer->Height() != height) {
-        renderer.reset();
-        renderer = std::make_unique<ws::OffscreenRenderer>(width, height, ws::AssetPaths::ForApp());
-    }
-    if (!renderer->IsReady()) {
-        error = "the offscreen renderer could not be set up";
-        return false;
-    }
-    ws::Engine* engine = ws::Engine::CurrentOrNull();
-    if (!engine) {
-        error = "no engine is running";
-        return false;
-    }
-    const ws::FontMetrics* previous = &ws::FontMetrics::Current();
-    if (ws::SdlRenderer* drawing = renderer->GetRenderer())
-        ws::FontMetrics::SetCurrent(&drawing->Metrics());
-    const bool written = renderer->Screenshot(engine->GetScene(), path);
-    ws::FontMetrics::SetCurrent(previous);
-    if (!written)
-        error = "the picture could not be written";
-    return written;
-}
-
-} // namespace
 
 std::optional<std::string> CheckContentTables() {
     const std::vector<std::string> faults = ValidateContentTables();
@@ -67,6 +28,6 @@ ws::AppConfig WordStudyConfig() {
         AudioSource::SetAppBackend(output);
     };
     config.dumpModel = DumpModelJson;
-    config.screenshot = Screenshot;
+    config.screenshot = ws::WriteScreenshot;
     return config;
 }

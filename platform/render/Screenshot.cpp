@@ -1,8 +1,8 @@
 #include "platform/render/Screenshot.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "platform/ui/FontMetrics.h"
 
 #include <memory>
 
@@ -14,21 +14,35 @@ bool WriteScreenshot(const std::string& path, int width, int height, std::string
         error = "no engine is running";
         return false;
     }
-    static std::unique_ptr<OffscreenRenderer> offscreen;
-    if (!offscreen)
-        offscreen = std::make_unique<OffscreenRenderer>(width, height, AssetPaths::ForApp());
     if (engine->ScreenWidth() != width || engine->ScreenHeight() != height) {
         error = "the screen is " + std::to_string(engine->ScreenWidth()) + "x" +
                 std::to_string(engine->ScreenHeight()) + ", not " + std::to_string(width) + "x" +
                 std::to_string(height);
         return false;
     }
-    // Failures are logged by the renderer too; the caller gets the gist.
-    if (!offscreen->Screenshot(engine->GetScene(), path)) {
-        error = offscreen->IsReady() ? "the PNG could not be written" : "offscreen drawing is not available";
+    // One renderer per screen size: the renderer's font metrics are
+    // installed for the drawing below, and a renderer that resized itself
+    // would replace them.
+    static std::unique_ptr<OffscreenRenderer> offscreen;
+    if (!offscreen || offscreen->Width() != width || offscreen->Height() != height) {
+        offscreen.reset();
+        offscreen = std::make_unique<OffscreenRenderer>(width, height, AssetPaths::ForApp());
+    }
+    if (!offscreen->IsReady()) {
+        error = "offscreen drawing is not available";
         return false;
     }
-    return true;
+    // Text is laid out with the drawn fonts' own metrics while the picture is
+    // made, so that the picture shows the text as a window would.
+    const FontMetrics* previous = &FontMetrics::Current();
+    if (SdlRenderer* drawing = offscreen->GetRenderer())
+        FontMetrics::SetCurrent(&drawing->Metrics());
+    // Failures are logged by the renderer too; the caller gets the gist.
+    const bool written = offscreen->Screenshot(engine->GetScene(), path);
+    FontMetrics::SetCurrent(previous);
+    if (!written)
+        error = "the PNG could not be written";
+    return written;
 }
 
 } // namespace ws
