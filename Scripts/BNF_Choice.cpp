@@ -1,45 +1,22 @@
 #include "Scripts/BNF_Choice.h"
 
 #include "Scripts/ApplicationModel.h"
-#include "Scripts/AudioScript.h"
-#include "Scripts/LevelButtonStyle.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Object.h"
-
-#include <cstddef>
-#include <string>
-
-void BNF_Choice::Awake() {
-    // The catalogue normally exists already (the home screen builds it);
-    // building it here keeps a screen opened first from showing nothing.
-    ApplicationModel::SetLevels();
-    const std::vector<BNF_Level>& levels = *ApplicationModel::BNF_Levels;
-    const LevelButtonLooks looks{incompleteStateUnselected, completeStateUnselected, incompleteStateSelected,
-                                 completeStateSelected};
-    if (levelButtons.size() < levels.size())
-        ws::Log::Error("sorting level choice: " + std::to_string(levelButtons.size()) + " buttons for " +
-                       std::to_string(levels.size()) + " levels");
-    for (std::size_t i = 0; i < levels.size() && i < levelButtons.size(); ++i)
-        if (ws::Object* button = levelButtons[i].Get())
-            StyleLevelButton(*button, levels[i].weekNumber, levels[i].progress, looks);
+BNF_Choice::BNF_Choice()
+    : LevelChoiceController("sorting level choice", "Audio/General/QV_Sort_Selector_Help_30") {
 }
 
-void BNF_Choice::StartGame(int levelNumber) {
-    if (!ApplicationModel::BNF_Levels || levelNumber < 0 ||
-        static_cast<std::size_t>(levelNumber) >= ApplicationModel::BNF_Levels->size()) {
-        ws::Log::Error("sorting level choice: no level " + std::to_string(levelNumber));
-        return;
-    }
-    BNF_Level& level = (*ApplicationModel::BNF_Levels)[static_cast<std::size_t>(levelNumber)];
-    ApplicationModel::BNF_CurrentLevel = &level;
-    if (const int screen = ScreenForType(level.type); screen >= 0)
-        ws::Engine::Current().LoadScreen(screen);
+std::size_t BNF_Choice::LevelCount() const {
+    return ApplicationModel::BNF_Levels ? ApplicationModel::BNF_Levels->size() : 0;
 }
 
-void BNF_Choice::DidTapHelpButton() {
-    AudioScript::PlayAudio("Audio/General/QV_Sort_Selector_Help_30");
+LevelChoiceController::LevelFacts BNF_Choice::Level(std::size_t i) const {
+    const BNF_Level& level = (*ApplicationModel::BNF_Levels)[i];
+    return {level.weekNumber, level.progress, level.type};
+}
+
+void BNF_Choice::MakeCurrent(std::size_t i) {
+    ApplicationModel::BNF_CurrentLevel = &(*ApplicationModel::BNF_Levels)[i];
 }
 
 int BNF_Choice::ScreenForType(int type) {

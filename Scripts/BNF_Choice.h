@@ -1,37 +1,20 @@
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
-#include "platform/ui/Sprite.h"
+#include "Scripts/LevelChoiceController.h"
 
-#include <vector>
-
-namespace ws {
-class Object;
-}
-
-// The sorting level choice: one button per level of BNF_Levels, labelled with
-// the level's week and styled by its progress when the screen is created.
-// Pressing a button makes its level the current one and opens the closed
-// sort or the open sort, by the level's type.
-class BNF_Choice final : public ws::Component {
+// The sorting level choice: the levels of BNF_Levels. Pressing a button
+// makes its level BNF_CurrentLevel and opens the closed sort or the open
+// sort, by the level's type.
+class BNF_Choice final : public LevelChoiceController {
 public:
-    BNF_Choice() = default;
-
-    // Button i stands for catalogue entry i.
-    std::vector<ws::Ref<ws::Object>> levelButtons;
-    ws::Sprite incompleteStateUnselected;
-    ws::Sprite completeStateUnselected;
-    ws::Sprite incompleteStateSelected;
-    ws::Sprite completeStateSelected;
-
-    // Bound to level button i with levelNumber i.
-    void StartGame(int levelNumber);
-    void DidTapHelpButton();
+    BNF_Choice();
 
     // The screen of a level type: 3 (open sort) -> 5, 4 (closed sort) -> 4; -1 for any other.
     static int ScreenForType(int type);
 
 protected:
-    void Awake() override;
+    std::size_t LevelCount() const override;
+    LevelFacts Level(std::size_t i) const override;
+    void MakeCurrent(std::size_t i) override;
+    int ScreenFor(int type) const override { return ScreenForType(type); }
 };
