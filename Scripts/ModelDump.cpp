@@ -16,14 +16,38 @@ void WriteStrings(ws::JsonWriter& json, const std::vector<std::string>& strings)
     json.EndArray();
 }
 
-void WriteLevel(ws::JsonWriter& json, const LXC_Level& level) {
-    json.BeginObject();
+// The fields both kinds of level have.
+template <class Level>
+void WriteLevelHead(ws::JsonWriter& json, const Level& level) {
     json.Key("weekNumber");
     json.Int(level.weekNumber);
     json.Key("progress");
     json.Int(level.progress);
     json.Key("type");
     json.Int(level.type);
+}
+
+void WriteValue(ws::JsonWriter& json, const std::string& text) {
+    json.String(text);
+}
+
+void WriteValue(ws::JsonWriter& json, int number) {
+    json.Int(number);
+}
+
+template <class Value>
+void WriteMap(ws::JsonWriter& json, const OrderedMap<std::string, Value>& map) {
+    json.BeginObject();
+    for (const auto& [key, value] : map) {
+        json.Key(key);
+        WriteValue(json, value);
+    }
+    json.EndObject();
+}
+
+void WriteLevel(ws::JsonWriter& json, const LXC_Level& level) {
+    json.BeginObject();
+    WriteLevelHead(json, level);
     json.Key("words");
     WriteStrings(json, level.words);
     json.Key("currentWord");
@@ -35,12 +59,7 @@ void WriteLevel(ws::JsonWriter& json, const LXC_Level& level) {
 
 void WriteLevel(ws::JsonWriter& json, const BNF_Level& level) {
     json.BeginObject();
-    json.Key("weekNumber");
-    json.Int(level.weekNumber);
-    json.Key("progress");
-    json.Int(level.progress);
-    json.Key("type");
-    json.Int(level.type);
+    WriteLevelHead(json, level);
     json.Key("soundBaseUrl");
     json.String(level.soundBaseUrl);
     if (level.CS_containerLabels) {
@@ -49,12 +68,7 @@ void WriteLevel(ws::JsonWriter& json, const BNF_Level& level) {
     }
     if (level.CS_words) {
         json.Key("CS_words");
-        json.BeginObject();
-        for (const auto& [word, label] : *level.CS_words) {
-            json.Key(word);
-            json.String(label);
-        }
-        json.EndObject();
+        WriteMap(json, *level.CS_words);
     }
     if (level.CS_pickedWords) {
         json.Key("CS_pickedWords");
@@ -66,12 +80,7 @@ void WriteLevel(ws::JsonWriter& json, const BNF_Level& level) {
     }
     if (level.OS_droppedWords) {
         json.Key("OS_droppedWords");
-        json.BeginObject();
-        for (const auto& [word, cell] : *level.OS_droppedWords) {
-            json.Key(word);
-            json.Int(cell);
-        }
-        json.EndObject();
+        WriteMap(json, *level.OS_droppedWords);
     }
     json.EndObject();
 }
