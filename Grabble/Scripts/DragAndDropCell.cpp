@@ -299,23 +299,13 @@ void DragAndDropCell::AddItem(DragAndDropItem* newItem) {
         return;
     const Ref<DragAndDropItem> item(newItem);
     PlaceItem(newItem);
-    DropEventDescriptor desc;
-    desc.triggerType = TriggerType::ItemAdded;
-    desc.sourceCell = this;
-    desc.destinationCell = this;
-    desc.item = item;
-    SendNotification(desc);
+    NotifyOfOwnItem(TriggerType::ItemAdded, item);
 }
 
 void DragAndDropCell::DestroyItem() {
     UpdateMyItem();
     if (DragAndDropItem* held = myDadItem.Get()) {
-        DropEventDescriptor desc;
-        desc.triggerType = TriggerType::ItemWillBeDestroyed;
-        desc.sourceCell = this;
-        desc.destinationCell = this;
-        desc.item = held;
-        SendNotification(desc);
+        NotifyOfOwnItem(TriggerType::ItemWillBeDestroyed, held);
         if (DragAndDropItem* still = myDadItem.Get())
             ws::Destroy(still->GetObject());
     }
@@ -326,6 +316,15 @@ void DragAndDropCell::DestroyItem() {
 void DragAndDropCell::SendNotification(DropEventDescriptor& desc) {
     ws::SendUpwards<GrabbleEventReceiver>(
         GetObject(), [&desc](GrabbleEventReceiver& receiver) { receiver.OnGrabbleEvent(desc); });
+}
+
+void DragAndDropCell::NotifyOfOwnItem(TriggerType triggerType, Ref<DragAndDropItem> item) {
+    DropEventDescriptor desc;
+    desc.triggerType = triggerType;
+    desc.sourceCell = this;
+    desc.destinationCell = this;
+    desc.item = item;
+    SendNotification(desc);
 }
 
 bool DragAndDropCell::SendRequest(DropEventDescriptor& desc) {

@@ -113,6 +113,8 @@ private:
 
     bool SendRequest(DropEventDescriptor& desc);
     void SendNotification(DropEventDescriptor& desc);
+    // Announces an event of this cell alone: it is both source and destination.
+    void NotifyOfOwnItem(TriggerType triggerType, ws::Ref<DragAndDropItem> item);
     // Sends a request and starts its end-of-drop notice. Returns the answer.
     bool RequestAndNotifyOnDragEnd(ws::Ref<DragAndDropCell> source, ws::Ref<DragAndDropCell> destination,
                                    ws::Ref<DragAndDropItem> item);
