@@ -37,6 +37,13 @@ bool ParseSide(std::string_view text, int& out) {
     return true;
 }
 
+// WIDTHxHEIGHT, each side from 1 to MaxScreenSide.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    return x != std::string_view::npos && ParseSide(text.substr(0, x), width) &&
+           ParseSide(text.substr(x + 1), height);
+}
+
 } // namespace
 
 const char* AppOptions::Usage() {
@@ -58,26 +65,28 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
             out = argv[++i];
             return true;
         };
+        // A file name, or "-" for the standard stream.
+        auto fileValue = [&](std::string& out) {
+            std::string_view name;
+            if (!value(name))
+                return false;
+            if (name.empty()) {
+                error = std::string(flag) + " needs a file name or -";
+                return false;
+            }
+            out = name;
+            return true;
+        };
         std::string_view text;
         if (flag == "--headless") {
             options.headless = true;
         } else if (flag == "--script") {
-            if (!value(text))
+            if (!fileValue(options.scriptPath))
                 return std::nullopt;
-            if (text.empty()) {
-                error = "--script needs a file name or -";
-                return std::nullopt;
-            }
-            options.scriptPath = text;
             scriptGiven = true;
         } else if (flag == "--trace") {
-            if (!value(text))
+            if (!fileValue(options.tracePath))
                 return std::nullopt;
-            if (text.empty()) {
-                error = "--trace needs a file name or -";
-                return std::nullopt;
-            }
-            options.tracePath = text;
             traceGiven = true;
         } else if (flag == "--seed") {
             if (!value(text))
@@ -92,9 +101,7 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
         } else if (flag == "--size") {
             if (!value(text))
                 return std::nullopt;
-            const std::size_t x = text.find('x');
-            if (x == std::string_view::npos || !ParseSide(text.substr(0, x), options.width) ||
-                !ParseSide(text.substr(x + 1), options.height)) {
+            if (!ParseSize(text, options.width, options.height)) {
                 error = "--size needs WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"" +
                         std::string(text) + "\"";
                 return std::nullopt;
@@ -104,11 +111,9 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
             // The size is optional: taken when the next word reads WxH.
             if (i + 1 < argc) {
                 const std::string_view next = argv[i + 1];
-                const std::size_t x = next.find('x');
                 int w = 0;
                 int h = 0;
-                if (x != std::string_view::npos && ParseSide(next.substr(0, x), w) &&
-                    ParseSide(next.substr(x + 1), h)) {
+                if (ParseSize(next, w, h)) {
                     options.windowWidth = w;
                     options.windowHeight = h;
                     ++i;
