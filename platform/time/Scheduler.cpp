@@ -203,6 +203,16 @@ void Scheduler::SweepStopped() {
     sweep(endOfFrame);
 }
 
+void Scheduler::ResumeWalk() {
+    for (const Routine::Handle frame : walk) {
+        if (CanRun(frame.promise().state))
+            Resume(frame);
+        else
+            Free(frame);
+    }
+    walk.clear();
+}
+
 void Scheduler::ResumeDueRoutines() {
     const double now = Now();
     walk.clear();
@@ -224,25 +234,13 @@ void Scheduler::ResumeDueRoutines() {
         return x.due != y.due ? x.due < y.due : x.order < y.order;
     });
     // A resumed routine may stop or disable the owner of one further on.
-    for (const Routine::Handle frame : walk) {
-        if (CanRun(frame.promise().state))
-            Resume(frame);
-        else
-            Free(frame);
-    }
-    walk.clear();
+    ResumeWalk();
 }
 
 void Scheduler::ResumeEndOfFrameRoutines() {
     walk.assign(endOfFrame.begin(), endOfFrame.end());
     endOfFrame.clear();
-    for (const Routine::Handle frame : walk) {
-        if (CanRun(frame.promise().state))
-            Resume(frame);
-        else
-            Free(frame);
-    }
-    walk.clear();
+    ResumeWalk();
 }
 
 // ---- Delayed calls

@@ -103,6 +103,9 @@ private:
     // Frees stopped routines from the waiting queues, unless a walk is on.
     void SweepStopped();
     void ReserveWalk();
+    // Resumes the routines of `walk` that may still run, frees the others
+    // and empties it.
+    void ResumeWalk();
     void BeginTween(Tween& tween, Object& target);
     static void ApplyTween(Tween& tween, Object& target, double eased);
 
