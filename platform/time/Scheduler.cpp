@@ -204,7 +204,10 @@ void Scheduler::SweepStopped() {
 }
 
 void Scheduler::ResumeWalk() {
-    for (const Routine::Handle frame : walk) {
+    // By index: a resumed routine that makes a queue outgrow its room makes
+    // room in the walk as well (ReserveWalk), which moves its elements.
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        const Routine::Handle frame = walk[i];
         if (CanRun(frame.promise().state))
             Resume(frame);
         else

@@ -133,6 +133,25 @@ TEST_F(RoutineTest, RoutineCanStopItselfAndAnotherDueInTheSameFrame) {
     EXPECT_EQ(scheduler.RoutineCount(), 0u);
 }
 
+TEST_F(RoutineTest, ARoutineThatStartsManyWaitingRoutinesLetsTheOthersDueInItsFrameResume) {
+    Owner* owner = MakeOwner();
+    auto starter = [&]() -> Routine {
+        co_await Wait(0.25);
+        log.push_back(At("starter resumes"));
+        // Enough new waits to outgrow the queues' room while the frame's walk is on.
+        for (int i = 0; i < 64; ++i)
+            StartRoutine(*owner, WaitThenLog(1.0, "new"));
+    };
+    StartRoutine(*owner, starter());
+    StartRoutine(*owner, WaitThenLog(0.25, "other"));
+    log.clear();
+    Frames(15);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.front(), "starter resumes@15");
+    EXPECT_EQ(log.back(), "other resumes@15");
+    EXPECT_EQ(scheduler.RoutineCount(), 64u);
+}
+
 TEST_F(RoutineTest, RoutinesDueTogetherResumeByDueTimeThenByWhenTheyBeganWaiting) {
     Owner* owner = MakeOwner();
     Frames(1);
