@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace ws {
 
@@ -72,11 +73,7 @@ void ReadSvgSize(const std::string& path, int& width, int& height) {
     }
 }
 
-// The SVG's text with its root element showing only `crop` of a raster of
-// rasterWidth x rasterHeight pixels, at one raster pixel per user unit of
-// the new size; empty when the root element is not one this understands.
-std::string CroppedSvg(const std::string& path, int rasterWidth, int rasterHeight, int cropX, int cropY,
-                       int cropWidth, int cropHeight) {
+std::string ReadFile(const std::string& path) {
     std::string text;
     if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
         char buffer[16384];
@@ -84,6 +81,14 @@ std::string CroppedSvg(const std::string& path, int rasterWidth, int rasterHeigh
             text.append(buffer, got);
         std::fclose(file);
     }
+    return text;
+}
+
+// The SVG text with its root element showing only `crop` of a raster of
+// rasterWidth x rasterHeight pixels, at one raster pixel per user unit of
+// the new size; empty when the root element is not one this understands.
+std::string CroppedSvg(std::string text, int rasterWidth, int rasterHeight, int cropX, int cropY,
+                       int cropWidth, int cropHeight) {
     const std::size_t start = text.find("<svg");
     const std::size_t end = start == std::string::npos ? start : text.find('>', start);
     if (end == std::string::npos)
@@ -137,6 +142,45 @@ std::string CroppedSvg(const std::string& path, int rasterWidth, int rasterHeigh
     tag.insert(4, root);
     text.replace(start, end - start, tag);
     return text;
+}
+
+// One strip of a picture: SVG text in, surface (or error) out.
+struct StripJob {
+    std::string svg;
+    int width = 0;
+    int height = 0;
+    SDL_Surface* surface = nullptr;
+    std::string error;
+};
+
+struct StripWork {
+    std::vector<StripJob> jobs;
+    SDL_atomic_t next{};
+};
+
+// Takes strips off the shared list until none is left. SDL_image's SVG
+// loader keeps no state between calls (it parses into and rasterises from
+// memory of its own, and SDL keeps errors per thread), so several threads
+// may run it at once.
+int RasteriseStrips(void* data) {
+    auto& work = *static_cast<StripWork*>(data);
+    for (int at = 0; (at = SDL_AtomicAdd(&work.next, 1)) < static_cast<int>(work.jobs.size());) {
+        StripJob& job = work.jobs[static_cast<std::size_t>(at)];
+        if (SDL_RWops* source = SDL_RWFromConstMem(job.svg.data(), static_cast<int>(job.svg.size()))) {
+            job.surface = IMG_LoadSizedSVG_RW(source, job.width, job.height);
+            SDL_RWclose(source);
+        }
+        if (!job.surface)
+            job.error = IMG_GetError();
+        std::string().swap(job.svg);
+    }
+    return 0;
+}
+
+bool IsUnturned(const Affine2D& toOutput, const Rect& local) {
+    const Vec2 across = toOutput.ApplyVector({local.w, 0});
+    const Vec2 down = toOutput.ApplyVector({0, -local.h});
+    return across.y == 0 && down.x == 0 && across.x > 0 && down.y > 0;
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
@@ -260,7 +304,7 @@ void SdlRenderer::AddImage(const Image& image) {
         AddQuad(nullptr, toOutput, local, image.color);
         return;
     }
-    const PictureFile* file = FindPictureFile(sprite.name);
+    PictureFile* file = FindPictureFile(sprite.name);
     if (!file)
         return;
     if (image.preserveAspect && file->naturalWidth > 0 && file->naturalHeight > 0 && local.w > 0 &&
@@ -280,29 +324,39 @@ void SdlRenderer::AddImage(const Image& image) {
     const int height = static_cast<int>(std::lround(Length(toOutput.ApplyVector({0, local.h}))));
     if (width <= 0 || height <= 0)
         return;
-    int rasterWidth = width;
-    int rasterHeight = height;
+    RasterSize size{width, height, width, height};
     PixelCrop crop;
+    Striping striping = Striping::Whole;
     if (file->svg) {
-        rasterWidth = std::min(QuantiseSize(width), MaxRasterSide);
-        rasterHeight = std::min(QuantiseSize(height), MaxRasterSide);
+        size.width = std::min(QuantiseSize(width), MaxRasterSide);
+        size.height = std::min(QuantiseSize(height), MaxRasterSide);
         // SDL_image keeps the picture's shape, rasterising at the smaller
-        // of the two scales; a crop is cut from that raster.
-        int shapedWidth = rasterWidth;
-        int shapedHeight = rasterHeight;
+        // of the two scales; crops and strips are cut from that raster.
+        size.shapedWidth = size.width;
+        size.shapedHeight = size.height;
         if (file->naturalWidth > 0 && file->naturalHeight > 0) {
-            const double scale = std::min(rasterWidth / static_cast<double>(file->naturalWidth),
-                                          rasterHeight / static_cast<double>(file->naturalHeight));
-            shapedWidth = std::max(1, static_cast<int>(std::lround(file->naturalWidth * scale)));
-            shapedHeight = std::max(1, static_cast<int>(std::lround(file->naturalHeight * scale)));
+            const double scale = std::min(size.width / static_cast<double>(file->naturalWidth),
+                                          size.height / static_cast<double>(file->naturalHeight));
+            size.shapedWidth = std::max(1, static_cast<int>(std::lround(file->naturalWidth * scale)));
+            size.shapedHeight = std::max(1, static_cast<int>(std::lround(file->naturalHeight * scale)));
         }
-        crop = VisibleCrop(toOutput, local, shapedWidth, shapedHeight);
+        crop = VisibleCrop(toOutput, local, size.shapedWidth, size.shapedHeight);
         if (crop.w < 0)
             return;
+        if (IsUnturned(toOutput, local))
+            striping = Striping::Allowed;
     }
-    const CachedTexture* texture = PictureTexture(sprite.name, *file, rasterWidth, rasterHeight, crop);
+    const CachedTexture* texture = PictureTexture(sprite.name, *file, size, crop, striping);
     if (!texture)
         return;
+    if (!texture->strips.empty()) {
+        const PixelCrop region =
+            crop.w > 0
+                ? crop
+                : PixelCrop{0, 0, size.shapedWidth, size.shapedHeight, size.shapedWidth, size.shapedHeight};
+        AddStripQuads(*texture, toOutput, local, region, image.color);
+        return;
+    }
     if (crop.w > 0) {
         // The crop's texture covers its part of the rectangle.
         const float top = local.y + local.h;
@@ -316,17 +370,48 @@ void SdlRenderer::AddImage(const Image& image) {
     AddQuad(texture->texture, toOutput, local, image.color);
 }
 
+// The strips of an unturned picture, each where its rows lie in `region`
+// of the raster. Their top and bottom edges are whole output rows, worked
+// out once for each boundary, so neighbouring strips meet without a gap
+// or an overlap (SDL's software renderer cuts a quad's position and size
+// to whole pixels each on its own).
+void SdlRenderer::AddStripQuads(const CachedTexture& picture, const Affine2D& toOutput, const Rect& local,
+                                const PixelCrop& region, Color color) {
+    const SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    if (tint.a == 0)
+        return;
+    const Vec2 topLeft = toOutput.Apply({local.x, local.y + local.h});
+    const double across = static_cast<double>(toOutput.ApplyVector({local.w, 0}).x);
+    const double down = static_cast<double>(toOutput.ApplyVector({0, -local.h}).y);
+    const double left = static_cast<double>(topLeft.x) + across * region.x / region.rasterWidth;
+    const double width = across * region.w / region.rasterWidth;
+    const auto row = [&](int rasterRow) {
+        return std::round(static_cast<double>(topLeft.y) + down * rasterRow / region.rasterHeight);
+    };
+    for (const TextureStrip& strip : picture.strips) {
+        const double top = row(region.y + strip.top);
+        const double bottom = row(region.y + strip.top + strip.height);
+        if (bottom <= top)
+            continue;
+        Quad& quad = quads.emplace_back();
+        quad.texture = strip.texture;
+        quad.tint = tint;
+        quad.rect = SDL_FRect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
+                              static_cast<float>(bottom - top)};
+    }
+}
+
 // A picture drawn unturned and partly off the output (a background that
 // covers a screen of another shape) is rasterised only where it shows, in
 // whole raster pixels so that the crop's pixels are the whole raster's.
 // Returns w = -1 when nothing shows, w = 0 for the whole raster.
 SdlRenderer::PixelCrop SdlRenderer::VisibleCrop(const Affine2D& toOutput, const Rect& local, int rasterWidth,
                                                 int rasterHeight) {
+    if (!IsUnturned(toOutput, local))
+        return {};
     const Vec2 topLeft = toOutput.Apply({local.x, local.y + local.h});
     const Vec2 across = toOutput.ApplyVector({local.w, 0});
     const Vec2 down = toOutput.ApplyVector({0, -local.h});
-    if (across.y != 0 || down.x != 0 || across.x <= 0 || down.y <= 0)
-        return {};
     const auto span = [](float from, float length, int output, int raster, int& first, int& count) {
         const double scale = raster / static_cast<double>(length);
         const double start = static_cast<double>(from);
@@ -371,7 +456,7 @@ void SdlRenderer::AddText(const Text& text) {
     }
 }
 
-const SdlRenderer::PictureFile* SdlRenderer::FindPictureFile(const std::string& name) {
+SdlRenderer::PictureFile* SdlRenderer::FindPictureFile(const std::string& name) {
     if (const auto known = pictureFiles.find(name); known != pictureFiles.end())
         return &known->second;
     if (missingPictures.count(name))
@@ -408,16 +493,18 @@ const SdlRenderer::PictureFile* SdlRenderer::FindPictureFile(const std::string& 
     return &pictureFiles.emplace(name, std::move(file)).first->second;
 }
 
-const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, const PictureFile& file,
-                                                 int rasterWidth, int rasterHeight, PixelCrop& crop) {
+const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, PictureFile& file,
+                                                 const RasterSize& size, PixelCrop& crop, Striping striping) {
     keyBuffer = "p\n";
     keyBuffer += name;
     std::string cropped;
     if (file.svg) {
         keyBuffer += '\n';
-        keyBuffer += std::to_string(rasterWidth);
+        keyBuffer += std::to_string(size.width);
         keyBuffer += 'x';
-        keyBuffer += std::to_string(rasterHeight);
+        keyBuffer += std::to_string(size.height);
+        if (!file.rewritableRoot)
+            crop = {};
         if (crop.w > 0) {
             // A picture that moves would need a new crop every frame: from
             // its first change of crop on it is rasterised whole.
@@ -435,12 +522,31 @@ const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, const 
             keyBuffer += std::to_string(crop.w);
             keyBuffer += 'x';
             keyBuffer += std::to_string(crop.h);
+        }
+        const PixelCrop region =
+            crop.w > 0
+                ? crop
+                : PixelCrop{0, 0, size.shapedWidth, size.shapedHeight, size.shapedWidth, size.shapedHeight};
+        if (striping == Striping::Allowed && file.rewritableRoot &&
+            static_cast<long>(region.w) * region.h > StripThresholdPixels) {
+            keyBuffer += "\nstrips";
             if (const CachedTexture* cached = textures.Find(keyBuffer))
                 return cached;
-            cropped =
-                CroppedSvg(file.path, crop.rasterWidth, crop.rasterHeight, crop.x, crop.y, crop.w, crop.h);
+            const std::string text = ReadFile(file.path);
+            // Whether the root element can be rewritten does not depend on the crop.
+            if (!CroppedSvg(text, region.rasterWidth, region.rasterHeight, 0, 0, 1, 1).empty())
+                return StripTexture(name, file, text, region);
+            file.rewritableRoot = false;
+            keyBuffer.erase(keyBuffer.rfind('\n'));
+        }
+        if (crop.w > 0) {
+            if (const CachedTexture* cached = textures.Find(keyBuffer))
+                return cached;
+            cropped = CroppedSvg(ReadFile(file.path), crop.rasterWidth, crop.rasterHeight, crop.x, crop.y,
+                                 crop.w, crop.h);
             if (cropped.empty()) {
                 // A root element this cannot rewrite: the whole picture.
+                file.rewritableRoot = false;
                 firstCrops[keyBuffer.substr(0, keyBuffer.rfind('@'))] = {};
                 keyBuffer.erase(keyBuffer.rfind('@'));
                 crop = {};
@@ -458,7 +564,7 @@ const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, const 
         std::string().swap(cropped);
     } else if (file.svg) {
         if (SDL_RWops* source = SDL_RWFromFile(file.path.c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(source, rasterWidth, rasterHeight);
+            surface = IMG_LoadSizedSVG_RW(source, size.width, size.height);
             SDL_RWclose(source);
         }
     } else {
@@ -472,6 +578,57 @@ const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, const 
     const CachedTexture* texture = textures.Add(keyBuffer, surface);
     SDL_FreeSurface(surface);
     return texture;
+}
+
+// Rasterises `region` of the picture in horizontal strips at whole raster
+// rows, each a crop of the same raster (so at the same scale), on up to one
+// thread a processor, this one included, and keeps them under keyBuffer.
+// The threads are joined before it returns: a frame never shows part of
+// a picture.
+const CachedTexture* SdlRenderer::StripTexture(const std::string& name, const PictureFile& file,
+                                               const std::string& text, const PixelCrop& region) {
+    const long pixels = static_cast<long>(region.w) * region.h;
+    const int count = std::clamp(static_cast<int>((pixels + StripPixels - 1) / StripPixels), 2,
+                                 std::min(MaxStrips, region.h));
+    StripWork work;
+    work.jobs.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int top = region.y + region.h * i / count;
+        const int bottom = region.y + region.h * (i + 1) / count;
+        StripJob& job = work.jobs[static_cast<std::size_t>(i)];
+        job.svg =
+            CroppedSvg(text, region.rasterWidth, region.rasterHeight, region.x, top, region.w, bottom - top);
+        job.width = region.w;
+        job.height = bottom - top;
+    }
+    const int helpers = std::min(count, std::max(1, SDL_GetCPUCount())) - 1;
+    std::vector<SDL_Thread*> threads;
+    for (int i = 0; i < helpers; ++i) {
+        // A thread that cannot be started leaves its strips to the others.
+        if (SDL_Thread* thread = SDL_CreateThread(RasteriseStrips, "ws-svg-strips", &work))
+            threads.push_back(thread);
+    }
+    RasteriseStrips(&work);
+    for (SDL_Thread* thread : threads)
+        SDL_WaitThread(thread, nullptr);
+
+    std::vector<SDL_Surface*> surfaces;
+    std::string error;
+    for (StripJob& job : work.jobs) {
+        if (job.surface && (job.surface->w != job.width || job.surface->h != job.height))
+            job.error = "a strip came out at another size";
+        if (error.empty())
+            error = job.error;
+        surfaces.push_back(job.surface);
+    }
+    if (!error.empty()) {
+        for (SDL_Surface* surface : surfaces)
+            SDL_FreeSurface(surface);
+        Log::Once(LogLevel::Warning, "picture-unreadable:" + name,
+                  "picture " + file.path + " cannot be read: " + error);
+        return nullptr;
+    }
+    return textures.AddStrips(keyBuffer, surfaces);
 }
 
 const CachedTexture* SdlRenderer::TextTexture(const std::string& font, int pixelSize,

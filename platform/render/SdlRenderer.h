@@ -31,7 +31,10 @@ class Text;
 // Pictures: an image's sprite names a file under the asset folders'
 // art/ (see AssetPaths). SVGs are rasterised at the size they are drawn at,
 // quantised so that a small change of scale reuses the texture; PNGs are
-// loaded at their own size. An image without a sprite is a plain rectangle
+// loaded at their own size. A large SVG drawn unturned is rasterised in
+// horizontal strips on several threads at once (all joined before the
+// frame is drawn) and drawn as one quad a strip; its strips' pixels are
+// the whole raster's. An image without a sprite is a plain rectangle
 // of its colour. A missing or unreadable picture is logged once and not
 // drawn.
 //
@@ -72,6 +75,12 @@ public:
     // above that rounded up to steps of at most about 3 %.
     static int QuantiseSize(int pixels);
 
+    // An SVG drawn unturned whose rasterised part has more pixels than this
+    // is made in strips of about StripPixels each.
+    static constexpr long StripThresholdPixels = 1L << 20;
+    static constexpr long StripPixels = 1L << 18;
+    static constexpr int MaxStrips = 16;
+
 private:
     // A rectangle in output pixels (y down), turned clockwise by `angle`
     // degrees about its centre.
@@ -95,15 +104,29 @@ private:
         bool svg = false;
         int naturalWidth = 0;
         int naturalHeight = 0;
+        // False once its root element turned out not to be one that crops
+        // and strips can rewrite.
+        bool rewritableRoot = true;
     };
+    // The size a picture is rasterised at, and the size SDL_image makes of
+    // it (the picture keeps its shape).
+    struct RasterSize {
+        int width = 0, height = 0;
+        int shapedWidth = 0, shapedHeight = 0;
+    };
+    enum class Striping { Whole, Allowed };
 
     void AddImage(const Image& image);
     void AddText(const Text& text);
     void AddQuad(SDL_Texture* texture, const Affine2D& toOutput, Rect local, Color color);
-    const PictureFile* FindPictureFile(const std::string& name);
+    void AddStripQuads(const CachedTexture& picture, const Affine2D& toOutput, const Rect& local,
+                       const PixelCrop& region, Color color);
+    PictureFile* FindPictureFile(const std::string& name);
     PixelCrop VisibleCrop(const Affine2D& toOutput, const Rect& local, int rasterWidth, int rasterHeight);
-    const CachedTexture* PictureTexture(const std::string& name, const PictureFile& file, int rasterWidth,
-                                        int rasterHeight, PixelCrop& crop);
+    const CachedTexture* PictureTexture(const std::string& name, PictureFile& file, const RasterSize& size,
+                                        PixelCrop& crop, Striping striping);
+    const CachedTexture* StripTexture(const std::string& name, const PictureFile& file,
+                                      const std::string& text, const PixelCrop& region);
     const CachedTexture* TextTexture(const std::string& font, int pixelSize, const std::string& line);
 
     SDL_Renderer* target;

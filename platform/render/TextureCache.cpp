@@ -27,12 +27,44 @@ const CachedTexture* TextureCache::Add(std::string key, SDL_Surface* surface) {
     if (!texture)
         return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return Keep(std::move(key), {texture, surface->w, surface->h, {}});
+}
+
+const CachedTexture* TextureCache::AddStrips(std::string key, std::vector<SDL_Surface*>& surfaces) {
+    CachedTexture picture;
+    bool failed = surfaces.empty();
+    for (SDL_Surface*& surface : surfaces) {
+        SDL_Texture* texture = nullptr;
+        if (!failed && surface && (picture.strips.empty() || surface->w == picture.width))
+            texture = SDL_CreateTextureFromSurface(renderer, surface);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            picture.strips.push_back({texture, picture.height, surface->h});
+            picture.width = surface->w;
+            picture.height += surface->h;
+        } else {
+            failed = true;
+        }
+        if (surface)
+            SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    surfaces.clear();
+    if (failed) {
+        for (const TextureStrip& strip : picture.strips)
+            SDL_DestroyTexture(strip.texture);
+        return nullptr;
+    }
+    return Keep(std::move(key), std::move(picture));
+}
+
+const CachedTexture* TextureCache::Keep(std::string key, CachedTexture texture) {
     auto [position, inserted] = entries.try_emplace(std::move(key));
     if (!inserted)
         Free(position->second);
-    position->second.texture = {texture, surface->w, surface->h};
+    bytes += static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+    position->second.texture = std::move(texture);
     position->second.lastUsed = frame;
-    bytes += static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
     return &position->second.texture;
 }
 
@@ -55,9 +87,12 @@ void TextureCache::Clear() {
 }
 
 void TextureCache::Free(Entry& entry) {
-    if (!entry.texture.texture)
+    if (!entry.texture.texture && entry.texture.strips.empty())
         return;
-    SDL_DestroyTexture(entry.texture.texture);
+    if (entry.texture.texture)
+        SDL_DestroyTexture(entry.texture.texture);
+    for (const TextureStrip& strip : entry.texture.strips)
+        SDL_DestroyTexture(strip.texture);
     bytes -=
         static_cast<std::size_t>(entry.texture.width) * static_cast<std::size_t>(entry.texture.height) * 4;
     entry.texture = {};

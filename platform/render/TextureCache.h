@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -12,10 +13,21 @@ struct SDL_Texture;
 
 namespace ws {
 
+// One horizontal strip of a picture made in strips: `height` rows from
+// row `top` of the picture, as wide as the picture.
+struct TextureStrip {
+    SDL_Texture* texture = nullptr;
+    int top = 0;
+    int height = 0;
+};
+
 struct CachedTexture {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    // A picture made in strips has its textures here, top to bottom, and
+    // no `texture`.
+    std::vector<TextureStrip> strips;
 };
 
 // Textures of one SDL renderer by key (a picture at a pixel size, a text run
@@ -36,6 +48,12 @@ public:
     // Makes a texture from the surface (not taken) and keeps it under `key`,
     // replacing any texture there. Null when SDL refuses.
     const CachedTexture* Add(std::string key, SDL_Surface* surface);
+    // Makes one texture of each surface (all as wide, stacked top to
+    // bottom) and keeps them under `key` as one picture: they are used and
+    // freed together. Each surface is freed as soon as its texture is made,
+    // so the picture is in memory about once, not twice. All surfaces are
+    // taken, even when SDL refuses one (then nothing is kept: null).
+    const CachedTexture* AddStrips(std::string key, std::vector<SDL_Surface*>& surfaces);
 
     // Ends a frame: frees the textures unused for too long.
     void EndFrame();
@@ -52,6 +70,7 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    const CachedTexture* Keep(std::string key, CachedTexture texture);
     void Free(Entry& entry);
 
     SDL_Renderer* renderer;

@@ -9,6 +9,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,110 @@ TEST_F(SdlRendererTest, PictureHalfOffTheScreenIsRasterisedWhereItShowsAndWholeO
     const std::size_t before = out.GetRenderer()->Textures().Size();
     out.Draw(engine.GetScene());
     EXPECT_EQ(before, out.GetRenderer()->Textures().Size());
+}
+
+// A picture of the test assets rasterised whole by SDL_image, in RGBA bytes.
+SDL_Surface* WholeRaster(const char* name, int width, int height) {
+    const std::filesystem::path file =
+        test::SourceFolder() / "tests" / "render" / "data" / "art" / (std::string(name) + ".svg");
+    SDL_RWops* source = SDL_RWFromFile(file.string().c_str(), "rb");
+    SDL_Surface* raster = source ? IMG_LoadSizedSVG_RW(source, width, height) : nullptr;
+    if (source)
+        SDL_RWclose(source);
+    SDL_Surface* rgba = raster ? SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(raster);
+    return rgba;
+}
+
+TEST_F(SdlRendererTest, LargePictureIsDrawnInStripsWhosePixelsAreTheWholeRasters) {
+    engine.SetScreenSize(2048, 1536);
+    SDL_Surface* whole = WholeRaster("Strips", 2048, 1536);
+    ASSERT_NE(nullptr, whole);
+    struct Case {
+        const char* name;
+        Rect box;
+        // Raster pixels beyond the screen's left and top edges.
+        int offLeft = 0;
+        int offTop = 0;
+    };
+    const Case cases[] = {{"on the screen", {0, 0, 2048, 1536}, 0, 0},
+                          {"partly off the screen", {-320, 256, 2048, 1536}, 320, 256}};
+    for (const Case& drawn : cases) {
+        SCOPED_TRACE(drawn.name);
+        Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+        AddColouredImage(MakeBox("Picture", canvas, drawn.box), Color{}, "Strips");
+        out.Draw(engine.GetScene());
+        EXPECT_GT(out.GetRenderer()->QuadCount(), 1u);
+
+        // Every drawn pixel, strip boundaries included, within one level.
+        // The picture's edges run along rows and columns, between the
+        // rasteriser's sample rows: along a long slanted edge the whole
+        // raster itself drifts by a fraction of a pixel (the edge is stepped
+        // in fixed point from where it starts, and a strip starts afresh),
+        // so such edges are not compared to the level.
+        int worst = 0;
+        int worstX = 0, worstRow = 0;
+        for (int row = 0; row < 1536 - drawn.offTop; ++row) {
+            const auto* line = static_cast<const Uint8*>(whole->pixels) + (row + drawn.offTop) * whole->pitch;
+            for (int x = 0; x < 2048 - drawn.offLeft; ++x) {
+                const Uint8* expected = line + (x + drawn.offLeft) * 4;
+                const auto got = out.PixelAt(x, 1535 - row);
+                const int difference = std::max({std::abs(got.r - expected[0]), std::abs(got.g - expected[1]),
+                                                 std::abs(got.b - expected[2])});
+                if (difference > worst) {
+                    worst = difference;
+                    worstX = x;
+                    worstRow = row;
+                }
+            }
+        }
+        EXPECT_LE(worst, 1) << "at column " << worstX << ", row " << worstRow << " from the top";
+        canvas->SetActive(false);
+    }
+    SDL_FreeSurface(whole);
+}
+
+TEST_F(SdlRendererTest, StripsOfAStretchedPictureMeetWithoutAGap) {
+    // Drawn at a fraction of a pixel, stretched from a raster of another
+    // shape: strip edges fall between output rows.
+    engine.SetScreenSize(2048, 1536);
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    AddColouredImage(MakeBox("Picture", canvas, {13.3f, 20.7f, 1900, 1400.6f}), Color{}, "Strips");
+    out.Draw(engine.GetScene());
+    ASSERT_GT(out.GetRenderer()->QuadCount(), 1u);
+    // The picture has no white: a white pixel inside it is a gap.
+    for (const int x : {20, 960, 1900}) {
+        for (int y = 22; y <= 1420; ++y) {
+            const auto p = out.PixelAt(x, y);
+            ASSERT_FALSE(p.r > 250 && p.g > 250 && p.b > 250) << "gap at (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_TRUE(PixelIs(out, 960, 19, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(out, 960, 1423, 255, 255, 255));
+}
+
+TEST_F(SdlRendererTest, SmallOrTurnedPicturesAreRasterisedWhole) {
+    engine.SetScreenSize(2048, 1536);
+    struct Case {
+        const char* name;
+        Rect box;
+        float rotation = 0;
+    };
+    // 1000 x 1000 is rasterised at 1008 x 1008, keeping its shape: 1008 x 756.
+    const Case cases[] = {{"below the size for strips", {0, 0, 1000, 1000}, 0},
+                          {"turned", {0, 0, 2048, 1536}, 180}};
+    for (const Case& drawn : cases) {
+        SCOPED_TRACE(drawn.name);
+        Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+        Object* box = MakeBox("Picture", canvas, drawn.box);
+        box->Transform().localRotation = drawn.rotation;
+        box->Transform().pivot = {0.5f, 0.5f};
+        box->Transform().anchoredPosition = {drawn.box.w / 2, drawn.box.h / 2};
+        AddColouredImage(box, Color{}, "Strips");
+        out.Draw(engine.GetScene());
+        EXPECT_EQ(1u, out.GetRenderer()->QuadCount());
+        canvas->SetActive(false);
+    }
 }
 
 // Columns and rows that hold dark ink, within a screen rectangle.

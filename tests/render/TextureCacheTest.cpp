@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace ws {
 namespace {
 
@@ -55,6 +57,44 @@ TEST_F(TextureCacheTest, AddingUnderAKnownKeyReplacesTheTexture) {
     EXPECT_EQ(30u * 30 * 4, cache.Bytes());
     EXPECT_EQ(nullptr, cache.Add("none", nullptr));
     cache.Clear();
+    EXPECT_EQ(0u, cache.Size());
+    EXPECT_EQ(0u, cache.Bytes());
+}
+
+TEST_F(TextureCacheTest, StripsAreKeptUsedAndFreedAsOnePicture) {
+    TextureCache cache(renderer, 2);
+    std::vector<SDL_Surface*> strips{SDL_CreateRGBSurfaceWithFormat(0, 10, 7, 32, SDL_PIXELFORMAT_ARGB8888),
+                                     SDL_CreateRGBSurfaceWithFormat(0, 10, 5, 32, SDL_PIXELFORMAT_ARGB8888)};
+    const CachedTexture* made = cache.AddStrips("strips", strips);
+    ASSERT_NE(nullptr, made);
+    EXPECT_TRUE(strips.empty()) << "the surfaces are taken";
+    EXPECT_EQ(nullptr, made->texture);
+    ASSERT_EQ(2u, made->strips.size());
+    EXPECT_EQ(0, made->strips[0].top);
+    EXPECT_EQ(7, made->strips[1].top);
+    EXPECT_EQ(5, made->strips[1].height);
+    EXPECT_EQ(10, made->width);
+    EXPECT_EQ(12, made->height);
+    EXPECT_EQ(1u, cache.Size());
+    EXPECT_EQ(10u * 12 * 4, cache.Bytes());
+    for (int frame = 0; frame < 3; ++frame)
+        cache.EndFrame();
+    EXPECT_EQ(0u, cache.Size());
+    EXPECT_EQ(0u, cache.Bytes());
+}
+
+TEST_F(TextureCacheTest, StripsThatDoNotFitTogetherKeepNothing) {
+    TextureCache cache(renderer);
+    std::vector<SDL_Surface*> uneven{SDL_CreateRGBSurfaceWithFormat(0, 10, 7, 32, SDL_PIXELFORMAT_ARGB8888),
+                                     SDL_CreateRGBSurfaceWithFormat(0, 11, 5, 32, SDL_PIXELFORMAT_ARGB8888)};
+    EXPECT_EQ(nullptr, cache.AddStrips("uneven", uneven));
+    std::vector<SDL_Surface*> broken{SDL_CreateRGBSurfaceWithFormat(0, 10, 7, 32, SDL_PIXELFORMAT_ARGB8888),
+                                     nullptr};
+    EXPECT_EQ(nullptr, cache.AddStrips("broken", broken));
+    std::vector<SDL_Surface*> none;
+    EXPECT_EQ(nullptr, cache.AddStrips("none", none));
+    EXPECT_TRUE(uneven.empty());
+    EXPECT_TRUE(broken.empty());
     EXPECT_EQ(0u, cache.Size());
     EXPECT_EQ(0u, cache.Bytes());
 }
