@@ -122,7 +122,13 @@ void FirstDrawnFrameInProcess(benchmark::State& state) {
         FontMetrics::SetCurrent(nullptr);
     }
 }
-BENCHMARK(FirstDrawnFrameInProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Repetitions, not iterations: a counter is set per run, so only repeated
+// runs give its median.
+BENCHMARK(FirstDrawnFrameInProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 #ifdef WS_WORDSTUDY_BINARY
 // The app binary, headless, from exec to its first screenshot of the home
@@ -199,7 +205,11 @@ void AppStartToFirstScreenshot(benchmark::State& state) {
     close(watcher);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(AppStartToFirstScreenshot)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(AppStartToFirstScreenshot)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 #endif
 
 double CpuSeconds() {
