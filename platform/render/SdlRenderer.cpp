@@ -144,28 +144,27 @@ std::string CroppedSvg(std::string text, int rasterWidth, int rasterHeight, int 
     return text;
 }
 
-// One strip of a picture: SVG text in, surface (or error) out.
-struct StripJob {
-    std::string svg;
-    int width = 0;
-    int height = 0;
-    SDL_Surface* surface = nullptr;
-    std::string error;
-};
-
-struct StripWork {
-    std::vector<StripJob> jobs;
+template <typename Job>
+struct RasterWork {
+    std::vector<Job>& jobs;
+    // Largest first, so that no thread starts a long job last.
+    std::vector<std::size_t> order;
     SDL_atomic_t next{};
 };
 
-// Takes strips off the shared list until none is left. SDL_image's SVG
+// Takes jobs off the shared list until none is left. SDL_image's SVG
 // loader keeps no state between calls (it parses into and rasterises from
 // memory of its own, and SDL keeps errors per thread), so several threads
 // may run it at once.
-int RasteriseStrips(void* data) {
-    auto& work = *static_cast<StripWork*>(data);
-    for (int at = 0; (at = SDL_AtomicAdd(&work.next, 1)) < static_cast<int>(work.jobs.size());) {
-        StripJob& job = work.jobs[static_cast<std::size_t>(at)];
+template <typename Job>
+int RasteriseJobs(void* data) {
+    auto& work = *static_cast<RasterWork<Job>*>(data);
+    for (int at = 0; (at = SDL_AtomicAdd(&work.next, 1)) < static_cast<int>(work.order.size());) {
+        Job& job = work.jobs[work.order[static_cast<std::size_t>(at)]];
+        if (job.svg.empty()) {
+            job.error = "the file cannot be read";
+            continue;
+        }
         if (SDL_RWops* source = SDL_RWFromConstMem(job.svg.data(), static_cast<int>(job.svg.size()))) {
             job.surface = IMG_LoadSizedSVG_RW(source, job.width, job.height);
             SDL_RWclose(source);
@@ -235,15 +234,28 @@ void SdlRenderer::BuildDrawList(const Scene& scene) {
     const float sy = static_cast<float>(outputHeight) / screenHeight;
     screenToOutput = {sx, 0, 0, -sy, 0, static_cast<float>(outputHeight)};
 
-    VisitDrawnObjects(scene, [this](Layer&, Object& object) {
-        for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
-            const Component* component = object.GetComponentAt(i);
-            if (const auto* image = dynamic_cast<const Image*>(component); image && image->IsDrawn())
-                AddImage(*image);
-            else if (const auto* text = dynamic_cast<const Text*>(component); text && text->IsDrawn())
-                AddText(*text);
-        }
-    });
+    const auto walk = [this, &scene] {
+        VisitDrawnObjects(scene, [this](Layer&, Object& object) {
+            for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+                const Component* component = object.GetComponentAt(i);
+                if (const auto* image = dynamic_cast<const Image*>(component); image && image->IsDrawn())
+                    AddImage(*image);
+                else if (const auto* text = dynamic_cast<const Text*>(component); text && text->IsDrawn())
+                    AddText(*text);
+            }
+        });
+    };
+    // Rasterising the pictures one by one as the walk meets them would
+    // leave the other processors idle; a frame with every picture cached
+    // is walked once.
+    gathering = true;
+    walk();
+    gathering = false;
+    if (!pending.empty()) {
+        RasterisePending();
+        quads.clear();
+        walk();
+    }
     times.buildMilliseconds = MillisecondsSince(start);
 }
 
@@ -532,16 +544,25 @@ const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, Pictur
             keyBuffer += "\nstrips";
             if (const CachedTexture* cached = textures.Find(keyBuffer))
                 return cached;
+            if (IsPending(keyBuffer))
+                return nullptr;
             const std::string text = ReadFile(file.path);
             // Whether the root element can be rewritten does not depend on the crop.
-            if (!CroppedSvg(text, region.rasterWidth, region.rasterHeight, 0, 0, 1, 1).empty())
-                return StripTexture(name, file, text, region);
+            if (!CroppedSvg(text, region.rasterWidth, region.rasterHeight, 0, 0, 1, 1).empty()) {
+                QueueStrips(name, file, text, region);
+                if (gathering)
+                    return nullptr;
+                RasterisePending();
+                return textures.Find(keyBuffer);
+            }
             file.rewritableRoot = false;
             keyBuffer.erase(keyBuffer.rfind('\n'));
         }
         if (crop.w > 0) {
             if (const CachedTexture* cached = textures.Find(keyBuffer))
                 return cached;
+            if (IsPending(keyBuffer))
+                return nullptr;
             cropped = CroppedSvg(ReadFile(file.path), crop.rasterWidth, crop.rasterHeight, crop.x, crop.y,
                                  crop.w, crop.h);
             if (cropped.empty()) {
@@ -555,21 +576,19 @@ const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, Pictur
     }
     if (const CachedTexture* cached = textures.Find(keyBuffer))
         return cached;
-    SDL_Surface* surface = nullptr;
-    if (!cropped.empty()) {
-        if (SDL_RWops* source = SDL_RWFromConstMem(cropped.data(), static_cast<int>(cropped.size()))) {
-            surface = IMG_LoadSizedSVG_RW(source, crop.w, crop.h);
-            SDL_RWclose(source);
-        }
-        std::string().swap(cropped);
-    } else if (file.svg) {
-        if (SDL_RWops* source = SDL_RWFromFile(file.path.c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(source, size.width, size.height);
-            SDL_RWclose(source);
-        }
-    } else {
-        surface = IMG_Load(file.path.c_str());
+    if (file.svg) {
+        if (IsPending(keyBuffer))
+            return nullptr;
+        if (!cropped.empty())
+            QueueWhole(name, file, std::move(cropped), crop.w, crop.h);
+        else
+            QueueWhole(name, file, ReadFile(file.path), size.width, size.height);
+        if (gathering)
+            return nullptr;
+        RasterisePending();
+        return textures.Find(keyBuffer);
     }
+    SDL_Surface* surface = IMG_Load(file.path.c_str());
     if (!surface) {
         Log::Once(LogLevel::Warning, "picture-unreadable:" + name,
                   "picture " + file.path + " cannot be read: " + IMG_GetError());
@@ -580,55 +599,95 @@ const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, Pictur
     return texture;
 }
 
-// Rasterises `region` of the picture in horizontal strips at whole raster
-// rows, each a crop of the same raster (so at the same scale), on up to one
-// thread a processor, this one included, and keeps them under keyBuffer.
-// The threads are joined before it returns: a frame never shows part of
-// a picture.
-const CachedTexture* SdlRenderer::StripTexture(const std::string& name, const PictureFile& file,
-                                               const std::string& text, const PixelCrop& region) {
+bool SdlRenderer::IsPending(const std::string& key) const {
+    for (const PendingPicture& picture : pending) {
+        if (picture.key == key)
+            return true;
+    }
+    return false;
+}
+
+// Queues `region` of the picture under keyBuffer, in horizontal strips at
+// whole raster rows, each a crop of the same raster (so at the same scale).
+void SdlRenderer::QueueStrips(const std::string& name, const PictureFile& file, const std::string& text,
+                              const PixelCrop& region) {
     const long pixels = static_cast<long>(region.w) * region.h;
     const int count = std::clamp(static_cast<int>((pixels + StripPixels - 1) / StripPixels), 2,
                                  std::min(MaxStrips, region.h));
-    StripWork work;
-    work.jobs.resize(static_cast<std::size_t>(count));
+    pending.push_back({keyBuffer, name, file.path, jobs.size(), static_cast<std::size_t>(count), true});
     for (int i = 0; i < count; ++i) {
         const int top = region.y + region.h * i / count;
         const int bottom = region.y + region.h * (i + 1) / count;
-        StripJob& job = work.jobs[static_cast<std::size_t>(i)];
+        RasterJob& job = jobs.emplace_back();
         job.svg =
             CroppedSvg(text, region.rasterWidth, region.rasterHeight, region.x, top, region.w, bottom - top);
         job.width = region.w;
         job.height = bottom - top;
     }
-    const int helpers = std::min(count, std::max(1, SDL_GetCPUCount())) - 1;
+}
+
+// Queues one raster of `svg` (the file's text, or a crop of it) under keyBuffer.
+void SdlRenderer::QueueWhole(const std::string& name, const PictureFile& file, std::string svg, int width,
+                             int height) {
+    pending.push_back({keyBuffer, name, file.path, jobs.size(), 1, false});
+    RasterJob& job = jobs.emplace_back();
+    job.svg = std::move(svg);
+    job.width = width;
+    job.height = height;
+}
+
+// Rasterises every queued job on up to one thread a processor, this one
+// included, and keeps each picture under its key. The threads are joined
+// before it returns: a frame never shows part of a picture. Each surface
+// is freed once its texture is made.
+void SdlRenderer::RasterisePending() {
+    RasterWork<RasterJob> work{jobs, {}, {}};
+    work.order.resize(jobs.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        work.order[i] = i;
+    std::stable_sort(work.order.begin(), work.order.end(), [this](std::size_t a, std::size_t b) {
+        return static_cast<long>(jobs[a].width) * jobs[a].height >
+               static_cast<long>(jobs[b].width) * jobs[b].height;
+    });
+    const int helpers = std::min(static_cast<int>(jobs.size()), std::max(1, SDL_GetCPUCount())) - 1;
     std::vector<SDL_Thread*> threads;
     for (int i = 0; i < helpers; ++i) {
-        // A thread that cannot be started leaves its strips to the others.
-        if (SDL_Thread* thread = SDL_CreateThread(RasteriseStrips, "ws-svg-strips", &work))
+        // A thread that cannot be started leaves its jobs to the others.
+        if (SDL_Thread* thread = SDL_CreateThread(RasteriseJobs<RasterJob>, "ws-svg", &work))
             threads.push_back(thread);
     }
-    RasteriseStrips(&work);
+    RasteriseJobs<RasterJob>(&work);
     for (SDL_Thread* thread : threads)
         SDL_WaitThread(thread, nullptr);
 
     std::vector<SDL_Surface*> surfaces;
-    std::string error;
-    for (StripJob& job : work.jobs) {
-        if (job.surface && (job.surface->w != job.width || job.surface->h != job.height))
-            job.error = "a strip came out at another size";
-        if (error.empty())
-            error = job.error;
-        surfaces.push_back(job.surface);
+    for (const PendingPicture& picture : pending) {
+        surfaces.clear();
+        std::string error;
+        for (std::size_t i = picture.firstJob; i < picture.firstJob + picture.jobCount; ++i) {
+            RasterJob& job = jobs[i];
+            if (picture.strips && job.surface &&
+                (job.surface->w != job.width || job.surface->h != job.height))
+                job.error = "a strip came out at another size";
+            if (error.empty())
+                error = job.error;
+            surfaces.push_back(job.surface);
+            job.surface = nullptr;
+        }
+        if (!error.empty()) {
+            for (SDL_Surface* surface : surfaces)
+                SDL_FreeSurface(surface);
+            Log::Once(LogLevel::Warning, "picture-unreadable:" + picture.name,
+                      "picture " + picture.path + " cannot be read: " + error);
+        } else if (picture.strips) {
+            textures.AddStrips(picture.key, surfaces);
+        } else {
+            textures.Add(picture.key, surfaces.front());
+            SDL_FreeSurface(surfaces.front());
+        }
     }
-    if (!error.empty()) {
-        for (SDL_Surface* surface : surfaces)
-            SDL_FreeSurface(surface);
-        Log::Once(LogLevel::Warning, "picture-unreadable:" + name,
-                  "picture " + file.path + " cannot be read: " + error);
-        return nullptr;
-    }
-    return textures.AddStrips(keyBuffer, surfaces);
+    pending.clear();
+    jobs.clear();
 }
 
 const CachedTexture* SdlRenderer::TextTexture(const std::string& font, int pixelSize,

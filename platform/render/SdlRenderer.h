@@ -32,9 +32,11 @@ class Text;
 // art/ (see AssetPaths). SVGs are rasterised at the size they are drawn at,
 // quantised so that a small change of scale reuses the texture; PNGs are
 // loaded at their own size. A large SVG drawn unturned is rasterised in
-// horizontal strips on several threads at once (all joined before the
-// frame is drawn) and drawn as one quad a strip; its strips' pixels are
-// the whole raster's. An image without a sprite is a plain rectangle
+// horizontal strips and drawn as one quad a strip; its strips' pixels are
+// the whole raster's. The scene walk first gathers every SVG raster the
+// frame lacks (whole pictures, crops and strips alike), rasterises them
+// together on several threads (all joined before the frame is drawn) and
+// then walks again to build the quads. An image without a sprite is a plain rectangle
 // of its colour. A missing or unreadable picture is logged once and not
 // drawn.
 //
@@ -115,6 +117,25 @@ private:
         int shapedWidth = 0, shapedHeight = 0;
     };
     enum class Striping { Whole, Allowed };
+    // One SVG rasterisation (a whole picture, a crop or a strip): SVG text
+    // in, surface (or error) out.
+    struct RasterJob {
+        std::string svg;
+        int width = 0;
+        int height = 0;
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+    // A picture the frame needs that is not rasterised yet; its jobs are
+    // jobs[firstJob, firstJob + jobCount).
+    struct PendingPicture {
+        std::string key;
+        std::string name;
+        std::string path;
+        std::size_t firstJob = 0;
+        std::size_t jobCount = 0;
+        bool strips = false;
+    };
 
     void AddImage(const Image& image);
     void AddText(const Text& text);
@@ -125,8 +146,11 @@ private:
     PixelCrop VisibleCrop(const Affine2D& toOutput, const Rect& local, int rasterWidth, int rasterHeight);
     const CachedTexture* PictureTexture(const std::string& name, PictureFile& file, const RasterSize& size,
                                         PixelCrop& crop, Striping striping);
-    const CachedTexture* StripTexture(const std::string& name, const PictureFile& file,
-                                      const std::string& text, const PixelCrop& region);
+    bool IsPending(const std::string& key) const;
+    void QueueStrips(const std::string& name, const PictureFile& file, const std::string& text,
+                     const PixelCrop& region);
+    void QueueWhole(const std::string& name, const PictureFile& file, std::string svg, int width, int height);
+    void RasterisePending();
     const CachedTexture* TextTexture(const std::string& font, int pixelSize, const std::string& line);
 
     SDL_Renderer* target;
@@ -144,6 +168,10 @@ private:
     std::vector<Quad> quads;
     // A white pixel, stretched and tinted for plain rectangles.
     SDL_Texture* whitePixel = nullptr;
+    // While true, pictures that would be rasterised are queued instead.
+    bool gathering = false;
+    std::vector<PendingPicture> pending;
+    std::vector<RasterJob> jobs;
     std::vector<TextLine> lines;
     std::string keyBuffer;
     Affine2D screenToOutput;
