@@ -150,6 +150,8 @@ struct RasterWork {
     // Largest first, so that no thread starts a long job last.
     std::vector<std::size_t> order;
     SDL_atomic_t next{};
+    // Posted once for every job done.
+    SDL_sem* finished = nullptr;
 };
 
 // Takes jobs off the shared list until none is left. SDL_image's SVG
@@ -163,15 +165,18 @@ int RasteriseJobs(void* data) {
         Job& job = work.jobs[work.order[static_cast<std::size_t>(at)]];
         if (job.svg.empty()) {
             job.error = "the file cannot be read";
-            continue;
+        } else {
+            if (SDL_RWops* source = SDL_RWFromConstMem(job.svg.data(), static_cast<int>(job.svg.size()))) {
+                job.surface = IMG_LoadSizedSVG_RW(source, job.width, job.height);
+                SDL_RWclose(source);
+            }
+            if (!job.surface)
+                job.error = IMG_GetError();
+            std::string().swap(job.svg);
         }
-        if (SDL_RWops* source = SDL_RWFromConstMem(job.svg.data(), static_cast<int>(job.svg.size()))) {
-            job.surface = IMG_LoadSizedSVG_RW(source, job.width, job.height);
-            SDL_RWclose(source);
-        }
-        if (!job.surface)
-            job.error = IMG_GetError();
-        std::string().swap(job.svg);
+        SDL_AtomicSet(&job.done, 1);
+        if (work.finished)
+            SDL_SemPost(work.finished);
     }
     return 0;
 }
@@ -636,12 +641,14 @@ void SdlRenderer::QueueWhole(const std::string& name, const PictureFile& file, s
     job.height = height;
 }
 
-// Rasterises every queued job on up to one thread a processor, this one
-// included, and keeps each picture under its key. The threads are joined
-// before it returns: a frame never shows part of a picture. Each surface
-// is freed once its texture is made.
+// Rasterises every queued job on up to one thread a processor and keeps
+// each picture under its key. While the other threads rasterise, this one
+// makes the textures of the jobs already done (the first touch of a
+// texture's fresh memory costs about as much as copying it), freeing each
+// surface once its texture is made. All is done before it returns: a
+// frame never shows part of a picture.
 void SdlRenderer::RasterisePending() {
-    RasterWork<RasterJob> work{jobs, {}, {}};
+    RasterWork<RasterJob> work{jobs, {}, {}, SDL_CreateSemaphore(0)};
     work.order.resize(jobs.size());
     for (std::size_t i = 0; i < jobs.size(); ++i)
         work.order[i] = i;
@@ -649,41 +656,73 @@ void SdlRenderer::RasterisePending() {
         return static_cast<long>(jobs[a].width) * jobs[a].height >
                static_cast<long>(jobs[b].width) * jobs[b].height;
     });
-    const int helpers = std::min(static_cast<int>(jobs.size()), std::max(1, SDL_GetCPUCount())) - 1;
+    const int helpers = work.finished ? std::min(static_cast<int>(jobs.size()), SDL_GetCPUCount() - 1) : 0;
     std::vector<SDL_Thread*> threads;
     for (int i = 0; i < helpers; ++i) {
         // A thread that cannot be started leaves its jobs to the others.
         if (SDL_Thread* thread = SDL_CreateThread(RasteriseJobs<RasterJob>, "ws-svg", &work))
             threads.push_back(thread);
     }
-    RasteriseJobs<RasterJob>(&work);
+    if (threads.empty())
+        RasteriseJobs<RasterJob>(&work);
+    const auto makeTexture = [this](RasterJob& job) {
+        job.texture = textures.Make(job.surface);
+        SDL_FreeSurface(job.surface);
+        job.surface = nullptr;
+    };
+    std::vector<bool> made(jobs.size(), false);
+    for (std::size_t left = jobs.size(); left > 0;) {
+        if (!threads.empty())
+            SDL_SemWait(work.finished);
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            if (made[i] || !SDL_AtomicGet(&jobs[i].done))
+                continue;
+            made[i] = true;
+            --left;
+            makeTexture(jobs[i]);
+        }
+    }
     for (SDL_Thread* thread : threads)
         SDL_WaitThread(thread, nullptr);
+    if (work.finished)
+        SDL_DestroySemaphore(work.finished);
 
-    std::vector<SDL_Surface*> surfaces;
     for (const PendingPicture& picture : pending) {
-        surfaces.clear();
         std::string error;
+        bool refused = false;
+        CachedTexture texture;
         for (std::size_t i = picture.firstJob; i < picture.firstJob + picture.jobCount; ++i) {
             RasterJob& job = jobs[i];
-            if (picture.strips && job.surface &&
-                (job.surface->w != job.width || job.surface->h != job.height))
-                job.error = "a strip came out at another size";
+            refused = refused || (job.error.empty() && !job.texture);
+            if (job.texture && error.empty()) {
+                int width = 0;
+                int height = 0;
+                SDL_QueryTexture(job.texture, nullptr, nullptr, &width, &height);
+                if (picture.strips && (width != job.width || height != job.height))
+                    job.error = "a strip came out at another size";
+                if (picture.strips) {
+                    texture.strips.push_back({job.texture, texture.height, height});
+                    texture.width = width;
+                    texture.height += height;
+                } else {
+                    texture = {job.texture, width, height, {}};
+                }
+            } else if (job.texture) {
+                SDL_DestroyTexture(job.texture);
+            }
             if (error.empty())
                 error = job.error;
-            surfaces.push_back(job.surface);
-            job.surface = nullptr;
         }
-        if (!error.empty()) {
-            for (SDL_Surface* surface : surfaces)
-                SDL_FreeSurface(surface);
-            Log::Once(LogLevel::Warning, "picture-unreadable:" + picture.name,
-                      "picture " + picture.path + " cannot be read: " + error);
-        } else if (picture.strips) {
-            textures.AddStrips(picture.key, surfaces);
+        if (!error.empty() || refused) {
+            if (texture.texture)
+                SDL_DestroyTexture(texture.texture);
+            for (const TextureStrip& strip : texture.strips)
+                SDL_DestroyTexture(strip.texture);
+            if (!error.empty())
+                Log::Once(LogLevel::Warning, "picture-unreadable:" + picture.name,
+                          "picture " + picture.path + " cannot be read: " + error);
         } else {
-            textures.Add(picture.key, surfaces.front());
-            SDL_FreeSurface(surfaces.front());
+            textures.Keep(picture.key, std::move(texture));
         }
     }
     pending.clear();

@@ -125,6 +125,9 @@ private:
         int height = 0;
         SDL_Surface* surface = nullptr;
         std::string error;
+        // Set by the thread that rasterised it, once it is done.
+        SDL_atomic_t done{};
+        SDL_Texture* texture = nullptr;
     };
     // A picture the frame needs that is not rasterised yet; its jobs are
     // jobs[firstJob, firstJob + jobCount).

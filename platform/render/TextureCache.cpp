@@ -58,6 +58,15 @@ const CachedTexture* TextureCache::AddStrips(std::string key, std::vector<SDL_Su
     return Keep(std::move(key), std::move(picture));
 }
 
+SDL_Texture* TextureCache::Make(SDL_Surface* surface) {
+    if (!surface)
+        return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
 const CachedTexture* TextureCache::Keep(std::string key, CachedTexture texture) {
     auto [position, inserted] = entries.try_emplace(std::move(key));
     if (!inserted)

@@ -54,6 +54,11 @@ public:
     // so the picture is in memory about once, not twice. All surfaces are
     // taken, even when SDL refuses one (then nothing is kept: null).
     const CachedTexture* AddStrips(std::string key, std::vector<SDL_Surface*>& surfaces);
+    // A texture of the surface (not taken), blended as the cache's are, for
+    // Keep; null when SDL refuses.
+    SDL_Texture* Make(SDL_Surface* surface);
+    // Keeps textures made with Make under `key` (taken), replacing any there.
+    const CachedTexture* Keep(std::string key, CachedTexture texture);
 
     // Ends a frame: frees the textures unused for too long.
     void EndFrame();
@@ -70,7 +75,6 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
-    const CachedTexture* Keep(std::string key, CachedTexture texture);
     void Free(Entry& entry);
 
     SDL_Renderer* renderer;
