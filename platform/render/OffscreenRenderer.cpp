@@ -8,7 +8,44 @@
 #include <cstdio>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace ws {
+
+namespace {
+
+#if defined(__linux__)
+// Fresh zeroed memory for `bytes` of pixels, starting on a 2 MB boundary
+// and marked for huge pages: touching a frame's worth of small pages for
+// the first time costs more than drawing it. Null when the system says no.
+void* MapPixels(std::size_t bytes) {
+    constexpr std::size_t Huge = std::size_t{2} << 20;
+    const std::size_t page = 4096;
+    bytes = (bytes + page - 1) / page * page;
+    void* mapped = mmap(nullptr, bytes + Huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + Huge - 1) / Huge * Huge;
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    const std::size_t tail = start + bytes + Huge - (aligned + bytes);
+    if (tail > 0)
+        munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    void* pixels = reinterpret_cast<void*>(aligned);
+    madvise(pixels, bytes, MADV_HUGEPAGE);
+    return pixels;
+}
+
+void UnmapPixels(void* pixels, std::size_t bytes) {
+    const std::size_t page = 4096;
+    munmap(pixels, (bytes + page - 1) / page * page);
+}
+#endif
+
+} // namespace
 
 OffscreenRenderer::OffscreenRenderer(int surfaceWidth, int surfaceHeight, AssetPaths assetPaths)
     : assets(std::move(assetPaths)) {
@@ -19,8 +56,19 @@ OffscreenRenderer::~OffscreenRenderer() {
     renderer.reset();
     if (software)
         SDL_DestroyRenderer(software);
+    FreeSurface();
+}
+
+void OffscreenRenderer::FreeSurface() {
     if (surface)
         SDL_FreeSurface(surface);
+    surface = nullptr;
+#if defined(__linux__)
+    if (pixels)
+        UnmapPixels(pixels, pixelBytes);
+#endif
+    pixels = nullptr;
+    pixelBytes = 0;
 }
 
 void OffscreenRenderer::Resize(int newWidth, int newHeight) {
@@ -31,12 +79,22 @@ void OffscreenRenderer::Resize(int newWidth, int newHeight) {
     renderer.reset();
     if (software)
         SDL_DestroyRenderer(software);
-    if (surface)
-        SDL_FreeSurface(surface);
+    FreeSurface();
     software = nullptr;
     width = newWidth;
     height = newHeight;
-    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+#if defined(__linux__)
+    const int pitch = width * 4;
+    pixelBytes = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height);
+    pixels = MapPixels(pixelBytes);
+    if (pixels)
+        surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+#endif
+    if (!surface) {
+        FreeSurface();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
     if (surface)
         software = SDL_CreateSoftwareRenderer(surface);
     if (!software) {

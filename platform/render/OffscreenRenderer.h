@@ -2,6 +2,7 @@
 
 #include "platform/render/SdlRenderer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -42,11 +43,15 @@ public:
 
 private:
     void Resize(int newWidth, int newHeight);
+    void FreeSurface();
 
     AssetPaths assets;
     int width = 0;
     int height = 0;
     SDL_Surface* surface = nullptr;
+    // The surface's pixels, when they are this class's own memory.
+    void* pixels = nullptr;
+    std::size_t pixelBytes = 0;
     SDL_Renderer* software = nullptr;
     std::unique_ptr<SdlRenderer> renderer;
 };
