@@ -5,6 +5,8 @@ Only the SVG subset that the app's renderer understands is used: shapes,
 paths, solid and gradient fills, strokes, opacity and transforms, all as
 presentation attributes.
 """
+import glob
+import importlib
 import math
 import os
 import sys
@@ -442,6 +444,13 @@ def main():
         for state in LEVEL:
             write(f"LevelChoice/LevelButton_{state}{suffix}.svg", level_button(state, pressed))
     write("Home/InfoPopover.svg", info_popover())
+    # Each game screen keeps its art in a module of its own beside this one
+    # (art_<screen>.py with a main() that calls write), so screens can grow
+    # their pictures without touching each other's.
+    here = os.path.dirname(os.path.abspath(__file__))
+    sys.path.insert(0, here)
+    for path in sorted(glob.glob(os.path.join(here, "art_*.py"))):
+        importlib.import_module(os.path.splitext(os.path.basename(path))[0]).main()
 
 
 if __name__ == "__main__":
