@@ -93,6 +93,8 @@ bool NativeWindow::IsFullScreen() const {
 void NativeWindow::SetFullScreen(bool on) {
     if (window)
         SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (renderer)
+        renderer->InvalidateOutput();
     needsFrame = true;
 }
 
@@ -125,6 +127,7 @@ int NativeWindow::FingerPointer(long long fingerId) {
 void NativeWindow::ReleaseAllPointers() {
     // A gesture whose end the window will never see (focus went elsewhere)
     // ends where its pointer was last seen, so no drag stays open.
+    FlushMoves();
     for (const auto& [pointer, position] : downPointers)
         events->InjectRelease(pointer, position);
     downPointers.clear();
@@ -132,6 +135,41 @@ void NativeWindow::ReleaseAllPointers() {
     SDL_CaptureMouse(SDL_FALSE);
 }
 
+void NativeWindow::QueueMove(int pointer, Vec2 at) {
+    for (auto& [queued, position] : pendingMoves) {
+        if (queued == pointer) {
+            position = at;
+            return;
+        }
+    }
+    pendingMoves.emplace_back(pointer, at);
+}
+
+void NativeWindow::FlushMoves() {
+    for (const auto& [pointer, position] : pendingMoves)
+        events->InjectMove(pointer, position);
+    pendingMoves.clear();
+}
+
+bool NativeWindow::MovesWantFrame() const {
+    for (const auto& [pointer, position] : pendingMoves) {
+        if (downPointers.count(pointer) != 0 || events->MoveWouldReachHandlers(pointer, position))
+            return true;
+    }
+    return false;
+}
+
+// The display's refresh period; 60 Hz when it does not say.
+double NativeWindow::RefreshInterval() const {
+    SDL_DisplayMode mode{};
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(0, display), &mode) == 0 && mode.refresh_rate >= 30)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60.0;
+}
+
+// Returns whether the event asks for a frame of its own. Moves are only
+// queued here; MovesWantFrame decides for them.
 bool NativeWindow::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
@@ -142,19 +180,29 @@ bool NativeWindow::HandleEvent(const SDL_Event& event) {
             SetFullScreen(false);
         else if (event.key.keysym.sym == SDLK_F11)
             SetFullScreen(!IsFullScreen());
-        return true;
+        return false;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
             ReleaseAllPointers();
-            break;
+            SyncScreenSize();
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // What the window showed may be gone: all of it is drawn again.
+            if (renderer)
+                renderer->InvalidateOutput();
+            SyncScreenSize();
+            return true;
         default:
-            break;
+            return false;
         }
-        SyncScreenSize();
-        return true;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
             return false;
@@ -163,6 +211,7 @@ bool NativeWindow::HandleEvent(const SDL_Event& event) {
                 PointsToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             // Captured, the mouse reports its release even outside the window.
             SDL_CaptureMouse(SDL_TRUE);
+            FlushMoves();
             downPointers[EventSystem::MousePointerId] = at;
             events->InjectPress(EventSystem::MousePointerId, at);
         }
@@ -175,19 +224,21 @@ bool NativeWindow::HandleEvent(const SDL_Event& event) {
                 PointsToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             if (auto down = downPointers.find(EventSystem::MousePointerId); down != downPointers.end())
                 down->second = at;
-            events->InjectMove(EventSystem::MousePointerId, at);
+            QueueMove(EventSystem::MousePointerId, at);
         }
-        return true;
+        return false;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
             return false;
         if (downPointers.erase(EventSystem::MousePointerId) != 0) {
             SDL_CaptureMouse(SDL_FALSE);
+            FlushMoves();
             events->InjectRelease(
                 EventSystem::MousePointerId,
                 PointsToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            return true;
         }
-        return true;
+        return false;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -198,19 +249,25 @@ bool NativeWindow::HandleEvent(const SDL_Event& event) {
                       height - std::clamp(event.tfinger.y, 0.0f, 1.0f) * height};
         const int pointer = FingerPointer(static_cast<long long>(event.tfinger.fingerId));
         if (event.type == SDL_FINGERDOWN) {
+            FlushMoves();
             downPointers[pointer] = at;
             events->InjectPress(pointer, at);
-        } else if (event.type == SDL_FINGERMOTION) {
+            return true;
+        }
+        if (event.type == SDL_FINGERMOTION) {
             if (auto down = downPointers.find(pointer); down != downPointers.end()) {
                 down->second = at;
-                events->InjectMove(pointer, at);
+                QueueMove(pointer, at);
             }
-        } else {
-            if (downPointers.erase(pointer) != 0)
-                events->InjectRelease(pointer, at);
-            fingerIds.erase(static_cast<long long>(event.tfinger.fingerId));
+            return false;
         }
-        return true;
+        const bool wasDown = downPointers.erase(pointer) != 0;
+        if (wasDown) {
+            FlushMoves();
+            events->InjectRelease(pointer, at);
+        }
+        fingerIds.erase(static_cast<long long>(event.tfinger.fingerId));
+        return wasDown;
     }
     default:
         return false;
@@ -227,6 +284,8 @@ int NativeWindow::Run(const AppConfig& config) {
         assets.AddFolder(folder);
     auto ownRenderer = std::make_unique<SdlRenderer>(sdlRenderer, std::move(assets));
     renderer = ownRenderer.get();
+    // The window's pixels stay as drawn until the next present.
+    renderer->SetRedrawPolicy(SdlRenderer::RedrawPolicy::Changes);
     // Layout measures text with the fonts it is drawn in.
     FontMetrics::SetCurrent(&renderer->Metrics());
     engine->SetDrawPhase(renderer);
@@ -261,8 +320,12 @@ int NativeWindow::Run(const AppConfig& config) {
         running = true;
         needsFrame = true;
         const Uint64 started = SDL_GetPerformanceCounter();
+        const double refresh = RefreshInterval();
         Uint64 lastFrame = started;
-        bool waited = false;
+        bool idled = false;
+        const auto elapsed = [](Uint64 since) {
+            return Seconds(SDL_GetPerformanceCounter() - since);
+        };
         while (running) {
             SDL_Event event;
             while (SDL_PollEvent(&event))
@@ -270,49 +333,59 @@ int NativeWindow::Run(const AppConfig& config) {
             if (!running)
                 break;
 
+            // How long until a frame is wanted: now for input that can
+            // change something, at the due time of the next timed thing,
+            // or never (negative) until input comes.
+            const bool wanted = needsFrame || MovesWantFrame();
+            double wait = wanted ? 0.0 : -1.0;
             const TimePhase* time = engine->GetTimePhase();
-            const double now = engine->GetClock().Now() + Seconds(SDL_GetPerformanceCounter() - lastFrame);
-            double wait = -1; // negative: until input
-            if (time && time->HasPendingWork()) {
+            if (!wanted && time && time->HasPendingWork()) {
                 const std::optional<double> due = time->NextDueTime();
+                const double now = engine->GetClock().Now() + elapsed(lastFrame);
                 wait = due ? std::max(0.0, *due - now) : 0.0;
+                if (wait <= FrameSlackSeconds)
+                    wait = 0;
             }
-            if (!needsFrame && (wait < 0 || wait > FrameSlackSeconds)) {
-                // Nothing to show until input comes or the next thing is due.
+            // Frames start at most once a refresh.
+            if (wait >= 0 && framesDrawn > 0)
+                wait = std::max(wait, refresh - elapsed(lastFrame));
+            if (wait < 0 || wait > 0) {
                 if (settings.maxSeconds > 0) {
-                    const double left = settings.maxSeconds - Seconds(SDL_GetPerformanceCounter() - started);
-                    wait = wait < 0 ? std::max(0.0, left) : std::min(wait, std::max(0.0, left));
+                    const double left = std::max(0.0, settings.maxSeconds - elapsed(started));
+                    wait = wait < 0 ? left : std::min(wait, left);
                 }
-                const int timeout = wait < 0 ? -1 : static_cast<int>(std::ceil(wait * 1000.0));
+                const int timeout = wait < 0 ? -1 : std::max(1, static_cast<int>(std::ceil(wait * 1000.0)));
                 const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
                 if (got != 0)
                     needsFrame = HandleEvent(event) || needsFrame;
-                else if (timeout >= 0)
-                    needsFrame = true;
-                waited = true;
-                if (settings.maxSeconds > 0 &&
-                    Seconds(SDL_GetPerformanceCounter() - started) >= settings.maxSeconds)
+                // Waiting with nothing to do: the frame after it takes the
+                // whole wait as its time.
+                idled = idled || !wanted;
+                if (settings.maxSeconds > 0 && elapsed(started) >= settings.maxSeconds)
                     break;
                 continue;
             }
 
             const Uint64 frameStart = SDL_GetPerformanceCounter();
             double dt = Seconds(frameStart - lastFrame);
-            if (!waited)
+            if (!idled)
                 dt = std::min(dt, MaxBusyFrameSeconds);
             lastFrame = frameStart;
-            waited = false;
+            idled = false;
             needsFrame = false;
+            FlushMoves();
             SyncScreenSize();
             engine->Frame(framesDrawn == 0 ? 0.0 : dt);
-            SDL_RenderPresent(sdlRenderer);
+            if (renderer->LastFrameDrew()) {
+                SDL_RenderPresent(sdlRenderer);
+                ++framesPresented;
+            }
             ++framesDrawn;
             if (settings.afterFrame)
                 settings.afterFrame(*this, framesDrawn);
             if (settings.maxFrames > 0 && framesDrawn >= settings.maxFrames)
                 running = false;
-            if (settings.maxSeconds > 0 &&
-                Seconds(SDL_GetPerformanceCounter() - started) >= settings.maxSeconds)
+            if (settings.maxSeconds > 0 && elapsed(started) >= settings.maxSeconds)
                 running = false;
         }
     }

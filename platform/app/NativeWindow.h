@@ -43,11 +43,15 @@ struct NativeWindowSettings {
 // and touch as the engine's pointer events, and a frame loop that sleeps
 // while nothing is due.
 //
-// The loop runs a frame when input came, when the next routine, delayed
-// call or tween is due, or when the window needs drawing again; between
-// those it waits in SDL_WaitEventTimeout. While something animates, frames
-// follow the display's refresh (vsync). Time is real time, fed to the
-// engine's clock.
+// The loop runs a frame when input came that something can react to (a
+// press or release, a move while a pointer is down or one that enters or
+// leaves a hover handler), when the next routine, delayed call or tween is
+// due, or when the window needs drawing again; between those it waits in
+// SDL_WaitEventTimeout. Moves queued meanwhile are coalesced into one per
+// pointer, and frames start at most once a display refresh whatever the
+// input rate (vsync alone does not pace them: many software stacks and
+// virtual displays ignore it). A frame whose drawing equals the shown one
+// is not presented. Time is real time, fed to the engine's clock.
 class NativeWindow {
 public:
     explicit NativeWindow(NativeWindowSettings settings);
@@ -64,7 +68,9 @@ public:
     SDL_Window* Window() const { return window; }
     Engine* GetEngine() const { return engine; }
     SdlRenderer* Renderer() const { return renderer; }
+    // Frames run, and frames that changed what the window shows.
     long FramesDrawn() const { return framesDrawn; }
+    long FramesPresented() const { return framesPresented; }
     bool IsFullScreen() const;
     void SetFullScreen(bool on);
     // Ask the loop to end after the current frame.
@@ -75,6 +81,11 @@ public:
 
 private:
     bool HandleEvent(const SDL_Event& event);
+    void QueueMove(int pointer, Vec2 at);
+    // Hands the coalesced moves to the event system, in the order they came.
+    void FlushMoves();
+    bool MovesWantFrame() const;
+    double RefreshInterval() const;
     void SyncScreenSize();
     void ReleaseAllPointers();
     int FingerPointer(long long fingerId);
@@ -89,6 +100,10 @@ private:
     bool running = false;
     bool needsFrame = true;
     long framesDrawn = 0;
+    long framesPresented = 0;
+    // The last position of each pointer that moved since the last frame,
+    // in the order the pointers first moved.
+    std::vector<std::pair<int, Vec2>> pendingMoves;
     // Pointers that are down, by the event system's id, with where they are.
     std::map<int, Vec2> downPointers;
     std::map<long long, int> fingerIds;

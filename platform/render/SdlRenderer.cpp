@@ -218,10 +218,35 @@ int SdlRenderer::QuantiseSize(int pixels) {
     return (pixels + step - 1) / step * step;
 }
 
+bool SdlRenderer::Quad::operator==(const Quad& other) const {
+    return texture == other.texture && rect.x == other.rect.x && rect.y == other.rect.y &&
+           rect.w == other.rect.w && rect.h == other.rect.h && angle == other.angle && flip == other.flip &&
+           tint.r == other.tint.r && tint.g == other.tint.g && tint.b == other.tint.b &&
+           tint.a == other.tint.a;
+}
+
 void SdlRenderer::Draw(const Scene& scene) {
     BuildDrawList(scene);
-    SubmitDrawList();
+    lastFrameDrew = redrawPolicy == RedrawPolicy::EveryFrame || !SameAsShown();
+    if (lastFrameDrew) {
+        SubmitDrawList();
+        if (redrawPolicy == RedrawPolicy::Changes) {
+            shownQuads = quads;
+            shownWidth = outputWidth;
+            shownHeight = outputHeight;
+            shownGeneration = textures.Generation();
+            shownClearColor = clearColor;
+            outputValid = true;
+        }
+    }
     EndFrame();
+}
+
+// Textures are compared by address; a texture the shown frame used can only
+// have been freed (and its address reused) through a change of generation.
+bool SdlRenderer::SameAsShown() const {
+    return outputValid && shownWidth == outputWidth && shownHeight == outputHeight &&
+           shownGeneration == textures.Generation() && shownClearColor == clearColor && shownQuads == quads;
 }
 
 void SdlRenderer::BuildDrawList(const Scene& scene) {

@@ -57,10 +57,24 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clears, draws every layer and ends the frame (unused textures go).
+    // What a frame draws. EveryFrame: clears and draws every layer (the
+    // offscreen screenshots). Changes: the output keeps its pixels between
+    // frames (a window that presents only what it is given), so a frame
+    // whose drawing equals the last one drawn draws nothing.
+    enum class RedrawPolicy { EveryFrame, Changes };
+
+    // Builds the frame, draws it as the policy says and ends the frame
+    // (unused textures go).
     void Draw(const Scene& scene) override;
     const FontMetrics& Metrics() const override { return metrics; }
 
+    void SetRedrawPolicy(RedrawPolicy policy) { redrawPolicy = policy; }
+    // Whether the last Draw changed the output's pixels (when false there
+    // is nothing new to present).
+    bool LastFrameDrew() const { return lastFrameDrew; }
+    // The output lost its pixels (exposed, resized, recreated): the next
+    // frame is drawn whole.
+    void InvalidateOutput() { outputValid = false; }
     Color clearColor{1, 1, 1, 1};
 
     // The steps of Draw, apart, for measuring.
@@ -92,6 +106,7 @@ private:
         double angle = 0;
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         SDL_Color tint{};
+        bool operator==(const Quad& other) const;
     };
     // The part of a picture's raster (of rasterWidth x rasterHeight) that is
     // rasterised, in raster pixels from its top-left corner; the whole
@@ -140,6 +155,7 @@ private:
         bool strips = false;
     };
 
+    bool SameAsShown() const;
     void AddImage(const Image& image);
     void AddText(const Text& text);
     void AddQuad(SDL_Texture* texture, const Affine2D& toOutput, Rect local, Color color);
@@ -179,6 +195,16 @@ private:
     std::string keyBuffer;
     Affine2D screenToOutput;
     FrameTimes times;
+    RedrawPolicy redrawPolicy = RedrawPolicy::EveryFrame;
+    bool lastFrameDrew = false;
+    // What the output shows, under the Changes policy: the quads last
+    // drawn, at that output size and texture generation.
+    bool outputValid = false;
+    std::vector<Quad> shownQuads;
+    int shownWidth = 0;
+    int shownHeight = 0;
+    std::uint64_t shownGeneration = 0;
+    Color shownClearColor;
 };
 
 } // namespace ws

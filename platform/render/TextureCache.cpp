@@ -69,8 +69,10 @@ SDL_Texture* TextureCache::Make(SDL_Surface* surface) {
 
 const CachedTexture* TextureCache::Keep(std::string key, CachedTexture texture) {
     auto [position, inserted] = entries.try_emplace(std::move(key));
-    if (!inserted)
+    if (!inserted) {
         Free(position->second);
+        ++generation;
+    }
     bytes += static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
     position->second.texture = std::move(texture);
     position->second.lastUsed = frame;
@@ -90,6 +92,7 @@ void TextureCache::EndFrame() {
 }
 
 void TextureCache::Clear() {
+    ++generation;
     for (auto& [key, entry] : entries)
         Free(entry);
     entries.clear();

@@ -68,6 +68,10 @@ public:
     // Approximate texture memory, four bytes a pixel.
     std::size_t Bytes() const { return bytes; }
     std::uint64_t Frame() const { return frame; }
+    // Changes whenever a texture that may still be drawn is freed early (a
+    // key replaced, the cache cleared), so a caller that remembers texture
+    // addresses knows they may name other textures now.
+    std::uint64_t Generation() const { return generation; }
 
 private:
     struct Entry {
@@ -82,6 +86,7 @@ private:
     std::map<std::string, Entry, std::less<>> entries;
     std::size_t bytes = 0;
     std::uint64_t frame = 0;
+    std::uint64_t generation = 0;
 };
 
 } // namespace ws

@@ -130,6 +130,37 @@ bool EventSystem::IsPointerDown(int pointerId) const {
     return p && p->down;
 }
 
+bool EventSystem::MoveWouldReachHandlers(int pointerId, Vec2 screenPixel) const {
+    const PointerState* pointer = FindPointer(pointerId);
+    if (pointer && pointer->down)
+        return true;
+    // Fingers are over the screen only while down.
+    if (pointerId != MousePointerId)
+        return false;
+    const auto hoverable = [](const Object* o) {
+        return HasActiveHandler<PointerEnterHandler>(*o) || HasActiveHandler<PointerExitHandler>(*o);
+    };
+    const auto inChain = [](const std::vector<Ref<Object>>& chain, const Object* o) {
+        return std::any_of(chain.begin(), chain.end(), [o](const Ref<Object>& r) { return r.Get() == o; });
+    };
+    static const std::vector<Ref<Object>> none;
+    const std::vector<Ref<Object>>& old = pointer ? pointer->hovered : none;
+    Object* target = HitTest(engine->GetScene(), screenPixel);
+    for (Object* o = target; o; o = o->GetParent())
+        if (!inChain(old, o) && hoverable(o))
+            return true;
+    for (const Ref<Object>& o : old) {
+        if (!o)
+            continue;
+        bool stays = false;
+        for (const Object* n = target; n && !stays; n = n->GetParent())
+            stays = n == o.Get();
+        if (!stays && hoverable(o.Get()))
+            return true;
+    }
+    return false;
+}
+
 bool EventSystem::Follows(const QueuedEvent& event) const {
     const PointerState* p = FindPointer(event.pointerId);
     const bool down = p && p->down;

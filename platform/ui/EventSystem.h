@@ -67,6 +67,11 @@ public:
     // True while some pointer's drag is in progress.
     bool IsDragging() const;
     bool IsPointerDown(int pointerId) const;
+    // Whether moving the pointer to `screenPixel` would reach any handler:
+    // it is down (a drag may begin or go on), or it would enter or leave
+    // an object with an enter or exit handler. The window asks before it
+    // runs a frame for a hovering mouse, so a still screen draws nothing.
+    bool MoveWouldReachHandlers(int pointerId, Vec2 screenPixel) const;
 
     // The selection: the last pressed object with a SelectHandler (a
     // button); a press elsewhere clears it.

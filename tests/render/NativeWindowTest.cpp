@@ -61,6 +61,7 @@ TEST(NativeWindow, OpensDrawsFollowsTheMouseAndResizesThenQuits) {
     settings.width = 640;
     settings.height = 480;
     settings.maxFrames = 200;
+    settings.maxSeconds = 20;
     settings.extraAssetFolders.push_back(test::SourceFolder() / "tests" / "render" / "data");
 
     int sizeAtStart[2] = {0, 0};
@@ -82,16 +83,20 @@ TEST(NativeWindow, OpensDrawsFollowsTheMouseAndResizesThenQuits) {
                       365 - 10 * static_cast<int>(frame - 1));
         } else if (frame == 10) {
             PushMouse(SDL_MOUSEBUTTONUP, 240, 285);
-        } else if (frame == 12) {
+        } else if (frame == 11) {
             ballAfter = ball->Transform().GetPosition().XY();
             SDL_SetWindowSize(window.Window(), 800, 600);
-            PushMouse(SDL_MOUSEMOTION, 10, 10);
-        } else if (engine.ScreenWidth() == 800 || frame > 150) {
+            // Without a window manager the resize may come without an
+            // event of its own; an exposure asks for the next frame.
+            SDL_Event exposed{};
+            exposed.type = SDL_WINDOWEVENT;
+            exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+            exposed.window.windowID = SDL_GetWindowID(window.Window());
+            SDL_PushEvent(&exposed);
+        } else {
             sizeAfterResize[0] = engine.ScreenWidth();
             sizeAfterResize[1] = engine.ScreenHeight();
             window.Quit();
-        } else {
-            PushMouse(SDL_MOUSEMOTION, 10 + static_cast<int>(frame % 2), 10);
         }
     };
 
@@ -108,6 +113,81 @@ TEST(NativeWindow, OpensDrawsFollowsTheMouseAndResizesThenQuits) {
     EXPECT_EQ(800, sizeAfterResize[0]);
     EXPECT_EQ(600, sizeAfterResize[1]);
     EXPECT_FALSE(window.IsFullScreen());
+}
+
+Uint32 PushQuit(Uint32, void*) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    return 0;
+}
+
+// A burst of moves while dragging is one frame; moves of a mouse over
+// nothing that reacts to hovering are none.
+TEST(NativeWindow, CoalescesADragsMovesAndRunsNoFrameForAHoverOverAStillScreen) {
+    test::VirtualDisplay display;
+    if (!display.ready)
+        GTEST_SKIP() << display.message;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AppConfig config;
+    config.registerScreens = [](Screens& screens) {
+        screens.Register(0, BuildDemoScreen);
+    };
+    config.loadClips = [] {
+        return ClipStore();
+    };
+    NativeWindowSettings settings;
+    settings.fullScreen = false;
+    settings.width = 640;
+    settings.height = 480;
+    settings.maxSeconds = 20;
+    settings.extraAssetFolders.push_back(test::SourceFolder() / "tests" / "render" / "data");
+
+    long pressFrame = 0;
+    long dragFrame = 0;
+    long hoverFrame = 0;
+    long lastFrame = 0;
+    Vec2 ballAtPress{};
+    Vec2 ballAfterDrag{};
+    settings.afterFrame = [&](NativeWindow& window, long frame) {
+        lastFrame = frame;
+        Object* ball = window.GetEngine()->GetScene().Find("Ball");
+        if (pressFrame == 0) {
+            pressFrame = frame;
+            ballAtPress = ball->Transform().GetPosition().XY();
+            PushMouse(SDL_MOUSEBUTTONDOWN, 320, 365);
+            for (int i = 1; i <= 120; ++i)
+                PushMouse(SDL_MOUSEMOTION, 320 - i, 365 - i / 2);
+        } else if (dragFrame == 0) {
+            dragFrame = frame;
+            ballAfterDrag = ball->Transform().GetPosition().XY();
+            PushMouse(SDL_MOUSEBUTTONUP, 200, 305);
+        } else if (hoverFrame == 0) {
+            hoverFrame = frame;
+            // Over the background only; the window gets nothing to react to
+            // and quits after a while.
+            for (int i = 0; i < 200; ++i) {
+                SDL_Event move{};
+                move.type = SDL_MOUSEMOTION;
+                move.motion.x = 20 + i % 50;
+                move.motion.y = 20;
+                SDL_PushEvent(&move);
+            }
+            SDL_AddTimer(300, PushQuit, nullptr);
+        }
+    };
+    SDL_InitSubSystem(SDL_INIT_TIMER);
+    NativeWindow window(settings);
+    std::string error;
+    ASSERT_TRUE(window.Open(config, error)) << error;
+    EXPECT_EQ(0, window.Run(config));
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+
+    EXPECT_EQ(pressFrame + 1, dragFrame);
+    EXPECT_NEAR(ballAtPress.x - 120, ballAfterDrag.x, 1.0f);
+    EXPECT_NEAR(ballAtPress.y + 60, ballAfterDrag.y, 1.0f);
+    ASSERT_GT(hoverFrame, dragFrame);
+    EXPECT_EQ(hoverFrame, lastFrame);
 }
 
 } // namespace

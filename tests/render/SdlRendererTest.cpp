@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -424,6 +425,68 @@ TEST(QuantisedSize, SmallSizesAreExactAndLargeOnesStepByAFewPercent) {
         EXPECT_LE(quantised - size, size * 4 / 100 + 1) << size;
     }
     EXPECT_EQ(SdlRenderer::QuantiseSize(1001), SdlRenderer::QuantiseSize(1003));
+}
+
+// Under the Changes policy a frame draws only when what it shows differs
+// from the frame last drawn, whatever kind of change it is.
+TEST_F(SdlRendererTest, UnderTheChangesPolicyOnlyAChangedFrameDraws) {
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    Object* red = MakeBox("Red", canvas, {100, 100, 200, 200});
+    AddColouredImage(red, Color{1, 0, 0, 1});
+    Object* blue = MakeBox("Blue", canvas, {200, 200, 200, 200});
+    Image* blueImage = AddColouredImage(blue, Color{0, 0, 1, 1});
+    Object* label = MakeBox("Label", canvas, {500, 500, 300, 80});
+    Text* text = label->AddComponent<Text>();
+    text->text = "cat";
+    text->fontSize = 40;
+    SdlRenderer& renderer = *out.GetRenderer();
+    renderer.SetRedrawPolicy(SdlRenderer::RedrawPolicy::Changes);
+    out.Draw(engine.GetScene());
+    ASSERT_TRUE(renderer.LastFrameDrew());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moved",
+         [&] {
+             red->Transform().anchoredPosition.x += 1;
+         }},
+        {"recoloured",
+         [&] {
+             blueImage->color = Color{0, 1, 0, 1};
+         }},
+        {"hidden",
+         [&] {
+             blue->SetActive(false);
+         }},
+        {"shown",
+         [&] {
+             blue->SetActive(true);
+         }},
+        {"reordered",
+         [&] {
+             red->SetAsLastSibling();
+         }},
+        {"new picture",
+         [&] {
+             blueImage->sprite = "White";
+         }},
+        {"new text",
+         [&] {
+             text->text = "dog";
+         }},
+        {"output lost",
+         [&] {
+             renderer.InvalidateOutput();
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        out.Draw(engine.GetScene());
+        EXPECT_FALSE(renderer.LastFrameDrew()) << "before: " << name;
+        change();
+        out.Draw(engine.GetScene());
+        EXPECT_TRUE(renderer.LastFrameDrew()) << name;
+    }
+    // The last frame drawn is what the output shows.
+    EXPECT_TRUE(PixelIs(out, 250, 250, 255, 0, 0));
 }
 
 } // namespace

@@ -389,5 +389,41 @@ TEST_F(EventSystemTest, ADragIsNoClickAndEndsThePressOfAnotherObject) {
                              "Parent end"}));
 }
 
+// Only notices the pointer coming and going.
+class HoverOnly final : public Component, public PointerEnterHandler, public PointerExitHandler {
+public:
+    void OnPointerEnter(const PointerEventData&) override {}
+    void OnPointerExit(const PointerEventData&) override {}
+};
+
+TEST_F(EventSystemTest, AMoveReachesHandlersOnlyWhenDownOrCrossingAHoverHandler) {
+    const int mouse = EventSystem::MousePointerId;
+    Object* hover = MakeTarget("Hover", nullptr, {-400, 0});
+    hover->AddComponent<HoverOnly>();
+    MakeTarget("Clicks", nullptr, {400, 0})->AddComponent<ClickOnly>(log);
+    const Vec2 onHover = centre + Vec2{-400, 0};
+    const Vec2 onClicks = centre + Vec2{400, 0};
+    const Vec2 nowhere{20, 20};
+
+    EXPECT_FALSE(events.MoveWouldReachHandlers(mouse, nowhere));
+    EXPECT_FALSE(events.MoveWouldReachHandlers(mouse, onClicks));
+    EXPECT_TRUE(events.MoveWouldReachHandlers(mouse, onHover));
+    events.InjectMove(mouse, onHover);
+    Frame();
+    // Inside it nothing new is entered; leaving it is an exit.
+    EXPECT_FALSE(events.MoveWouldReachHandlers(mouse, onHover + Vec2{5, 5}));
+    EXPECT_TRUE(events.MoveWouldReachHandlers(mouse, nowhere));
+    // A finger hovers nothing; a finger down reaches its drag.
+    EXPECT_FALSE(events.MoveWouldReachHandlers(3, onHover));
+    events.InjectPress(3, onClicks);
+    Frame();
+    EXPECT_TRUE(events.MoveWouldReachHandlers(3, nowhere));
+    // A hover handler switched off is no reason for a frame.
+    events.InjectMove(mouse, nowhere);
+    Frame();
+    hover->GetComponent<HoverOnly>()->SetEnabled(false);
+    EXPECT_FALSE(events.MoveWouldReachHandlers(mouse, onHover));
+}
+
 } // namespace
 } // namespace ws
