@@ -13,8 +13,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
+#include <cstring>
+#include <istream>
+
+#include <unistd.h>
 
 namespace ws {
 namespace {
@@ -289,49 +291,100 @@ bool HeadlessDriver::RunLine(std::string_view line, int lineNumber) {
     return true;
 }
 
-HeadlessDriver::ExitStatus HeadlessDriver::RunScript(std::istream& script) {
+HeadlessDriver::ExitStatus HeadlessDriver::RunScript(ScriptReader& script,
+                                                     const std::function<bool()>& outputWorks) {
     if (!Start())
         return ExitStatus::CommandFailed;
     std::string line;
-    int lineNumber = 0;
-    while (std::getline(script, line)) {
-        ++lineNumber;
-        if (!RunLine(line, lineNumber))
+    std::string error;
+    while (true) {
+        if (outputWorks && !outputWorks())
+            return ExitStatus::CommandFailed;
+        const ScriptReader::Result next = script.Next(line, error);
+        if (next == ScriptReader::Result::End)
+            return ExitStatus::Ok;
+        if (next == ScriptReader::Result::Failed) {
+            Fail(script.LineNumber(), error);
+            return ExitStatus::CommandFailed;
+        }
+        if (!RunLine(line, script.LineNumber()))
             return ExitStatus::CommandFailed;
     }
-    return ExitStatus::Ok;
 }
 
+HeadlessDriver::ExitStatus HeadlessDriver::RunScript(std::istream& script) {
+    ScriptReader reader(script);
+    return RunScript(reader);
+}
+
+namespace {
+
+// The trace on a stream; the first write that fails is kept, with why.
+class TraceFile {
+public:
+    explicit TraceFile(std::FILE* stream) : file(stream) {}
+
+    void Write(std::string_view line) {
+        if (!failure.empty())
+            return;
+        errno = 0;
+        const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size() &&
+                             std::fputc('\n', file) != EOF && std::fflush(file) == 0;
+        if (!written)
+            failure = std::strerror(errno ? errno : EIO);
+    }
+    // Closes a file trace (not standard output) and keeps a failure of it.
+    void Close() {
+        if (file != stdout && std::fclose(file) != 0 && failure.empty())
+            failure = std::strerror(errno ? errno : EIO);
+        file = nullptr;
+    }
+    bool Works() const { return failure.empty(); }
+    const std::string& Failure() const { return failure; }
+
+private:
+    std::FILE* file;
+    std::string failure;
+};
+
+} // namespace
+
 int RunHeadless(const AppOptions& options, const AppConfig& config) {
-    std::ifstream scriptFile;
-    std::istream* script = &std::cin;
-    if (options.scriptPath != "-") {
-        scriptFile.open(options.scriptPath);
-        if (!scriptFile) {
-            std::fprintf(stderr, "wordstudy: cannot read the script %s\n", options.scriptPath.c_str());
-            return static_cast<int>(HeadlessDriver::ExitStatus::BadArguments);
-        }
-        script = &scriptFile;
+    std::string error;
+    const int scriptDescriptor = OpenScript(options.scriptPath, error);
+    if (scriptDescriptor < 0) {
+        std::fprintf(stderr, "wordstudy: %s\n", error.c_str());
+        return static_cast<int>(HeadlessDriver::ExitStatus::BadArguments);
     }
-    std::FILE* traceFile = stdout;
+    const auto closeScript = [scriptDescriptor] {
+        if (scriptDescriptor != STDIN_FILENO)
+            ::close(scriptDescriptor);
+    };
+    std::FILE* traceStream = stdout;
     if (options.tracePath != "-") {
-        traceFile = std::fopen(options.tracePath.c_str(), "w");
-        if (!traceFile) {
-            std::fprintf(stderr, "wordstudy: cannot write the trace %s\n", options.tracePath.c_str());
+        traceStream = std::fopen(options.tracePath.c_str(), "w");
+        if (!traceStream) {
+            std::fprintf(stderr, "wordstudy: cannot write the trace %s: %s\n", options.tracePath.c_str(),
+                         std::strerror(errno));
+            closeScript();
             return static_cast<int>(HeadlessDriver::ExitStatus::BadArguments);
         }
     }
+    TraceFile trace(traceStream);
     HeadlessDriver::ExitStatus status;
     {
-        HeadlessDriver driver(config, options, [traceFile](std::string_view line) {
-            std::fwrite(line.data(), 1, line.size(), traceFile);
-            std::fputc('\n', traceFile);
-            std::fflush(traceFile);
-        });
-        status = driver.RunScript(*script);
+        HeadlessDriver driver(config, options, [&trace](std::string_view line) { trace.Write(line); });
+        ScriptReader script(scriptDescriptor);
+        status = driver.RunScript(script, [&trace] { return trace.Works(); });
     }
-    if (traceFile != stdout)
-        std::fclose(traceFile);
+    closeScript();
+    trace.Close();
+    if (!trace.Works()) {
+        std::fprintf(stderr, "wordstudy: the trace %s could not be written: %s\n",
+                     options.tracePath == "-" ? "on standard output" : options.tracePath.c_str(),
+                     trace.Failure().c_str());
+        return static_cast<int>(HeadlessDriver::ExitStatus::CommandFailed);
+    }
     return static_cast<int>(status);
 }
 

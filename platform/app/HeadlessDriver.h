@@ -2,10 +2,12 @@
 
 #include "platform/app/AppConfig.h"
 #include "platform/app/AppOptions.h"
+#include "platform/app/ScriptReader.h"
 #include "platform/app/Trace.h"
 #include "platform/audio/RecordingAudioOutput.h"
 #include "platform/core/Math.h"
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -43,7 +45,11 @@ public:
     // Runs one script line; false after an error line.
     bool RunLine(std::string_view line, int lineNumber);
 
-    // Starts (if not yet started) and runs every line.
+    // Starts (if not yet started) and runs every line. A line or script
+    // over the reader's bounds, or a read error, fails the run like a
+    // command. `outputWorks`, when given, is asked before every line; once
+    // it says no (the trace cannot be written) the run stops, failed.
+    ExitStatus RunScript(ScriptReader& script, const std::function<bool()>& outputWorks = {});
     ExitStatus RunScript(std::istream& script);
 
     Engine& GetEngine() { return *engine; }
@@ -71,7 +77,10 @@ private:
 };
 
 // The whole headless run for the command line: opens the script and trace
-// files and returns the exit status.
+// files and returns the exit status. A script that cannot be opened, or is
+// not a file, a pipe or standard input, is a bad argument (1, after a line
+// on standard error); a trace that cannot be written fails the run (2,
+// after a line on standard error, since the trace itself is lost).
 int RunHeadless(const AppOptions& options, const AppConfig& config);
 
 } // namespace ws

@@ -1,11 +1,14 @@
 #include "platform/render/OffscreenRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/ReplacingFile.h"
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #if defined(__linux__)
@@ -184,27 +187,37 @@ bool WritePng(const SDL_Surface& surface, bool opaque, std::FILE* file, std::str
 
 } // namespace
 
-bool OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
+bool OffscreenRenderer::SavePng(const std::filesystem::path& file, std::string& error) const {
     if (!surface || !renderer) {
-        Log::Error("screenshot " + file.string() + " not written: offscreen drawing is not available");
+        error = "offscreen drawing is not available";
         return false;
     }
-    // The file is opened before encoding starts; the benchmark takes its
-    // opening as the moment the frame is drawn.
-    std::FILE* out = std::fopen(file.string().c_str(), "wb");
-    if (!out) {
-        Log::Error("screenshot " + file.string() + " not written: it cannot be created");
+    // The file is created before encoding starts; the benchmark takes its
+    // creation as the moment the frame is drawn.
+    ReplacingFile out;
+    if (!out.Open(file, error))
+        return false;
+    errno = 0;
+    if (!WritePng(*surface, renderer->clearColor.a >= 1, out.Stream(), error)) {
+        if (std::ferror(out.Stream()))
+            error = std::string("writing failed: ") + std::strerror(errno ? errno : EIO);
         return false;
     }
+    return out.Commit(error);
+}
+
+bool OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
     std::string error;
-    const bool encoded = WritePng(*surface, renderer->clearColor.a >= 1, out, error);
-    const bool closed = std::fclose(out) == 0;
-    if (!encoded || !closed) {
-        std::remove(file.string().c_str());
-        Log::Error("screenshot " + file.string() + " not written: " + (encoded ? "writing failed" : error));
-        return false;
-    }
-    return true;
+    if (SavePng(file, error))
+        return true;
+    Log::Error("screenshot " + file.string() + " not written: " + error);
+    return false;
+}
+
+bool OffscreenRenderer::Screenshot(const Scene& scene, const std::filesystem::path& file,
+                                   std::string& error) {
+    Draw(scene);
+    return SavePng(file, error);
 }
 
 bool OffscreenRenderer::Screenshot(const Scene& scene, const std::filesystem::path& file) {

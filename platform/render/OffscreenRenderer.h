@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace ws {
 
@@ -29,9 +30,13 @@ public:
 
     // Draws the scene at the engine's screen size (the surface follows it).
     void Draw(const Scene& scene);
-    // Writes the last drawing as a PNG; false (after a log line) on failure.
+    // Writes the last drawing as a PNG (see ReplacingFile: a failure leaves
+    // whatever was there); false with a message in `error` on failure.
+    bool SavePng(const std::filesystem::path& file, std::string& error) const;
+    // The same, logging the failure.
     bool SavePng(const std::filesystem::path& file) const;
     // Draws and writes in one step.
+    bool Screenshot(const Scene& scene, const std::filesystem::path& file, std::string& error);
     bool Screenshot(const Scene& scene, const std::filesystem::path& file);
 
     // The drawn pixel at screen pixel (x, y), origin bottom-left as the

@@ -37,11 +37,9 @@ bool WriteScreenshot(const std::string& path, int width, int height, std::string
     const FontMetrics* previous = &FontMetrics::Current();
     if (SdlRenderer* drawing = offscreen->GetRenderer())
         FontMetrics::SetCurrent(&drawing->Metrics());
-    // Failures are logged by the renderer too; the caller gets the gist.
-    const bool written = offscreen->Screenshot(engine->GetScene(), path);
+    // The caller reports a failure (once): nothing is logged here.
+    const bool written = offscreen->Screenshot(engine->GetScene(), path, error);
     FontMetrics::SetCurrent(previous);
-    if (!written)
-        error = "the PNG could not be written";
     return written;
 }
 
