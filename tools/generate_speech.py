@@ -3,8 +3,11 @@
 
 The clip list (resource name, kind, text) comes from ws_cliplist, which reads
 the cue file and the compiled content tables. Each clip is synthesised
-offline, trimmed to its speech with short margins, peak-normalised, resampled
-to 22.05 kHz mono and encoded as Ogg Opus. Only clips whose text or synthesis
+offline, trimmed to its speech with short margins, resampled to 22.05 kHz mono,
+brought to one perceived loudness (ws_level: integrated loudness after
+ITU-R BS.1770, true peaks limited under a ceiling) and encoded as Ogg Opus. The
+sound effects are levelled to the same loudness as the speech, so that neither
+shouts over the other. Only clips whose text or synthesis
 settings changed since the last run are made again: a hash per clip is kept
 beside the clips.
 
@@ -33,7 +36,7 @@ from array import array
 from concurrent.futures import ThreadPoolExecutor
 
 # Bump when the processing below changes, so that every clip is made again.
-PIPELINE_VERSION = 1
+PIPELINE_VERSION = 2
 
 FESTIVAL_VOICE = "cmu_us_slt_arctic_hts"
 # The HTS engine's own speed parameter; festival's Duration_Stretch has no
@@ -45,8 +48,14 @@ FLITE_DURATION_STRETCH = 1.2
 LEAD_MARGIN = 0.080  # seconds kept before the first sound
 TAIL_MARGIN = 0.120  # and after the last: tighter cuts clip soft /f/ and /h/
 SILENCE_BELOW_PEAK_DB = 40.0
-PEAK_DBFS = -3.0
+# Every clip, speech and effect, is made this loud; the median clip was about
+# this loud when clips were normalised by their peaks, so the app's overall
+# level stays where it was.
+LOUDNESS_LUFS = -18.0
+# True peaks stay below this, leaving room for the encoder's overshoot.
+TRUE_PEAK_CEILING_DBTP = -1.5
 SAMPLE_RATE = 22050
+HIGH_PASS_HZ = 40
 OPUS_BITRATE_KBPS = 24
 
 NAME_PATTERN = re.compile(r"^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*$")
@@ -244,25 +253,25 @@ def speech_bounds(path):
     return start, end
 
 
-def encode(wav_path, out_path, trim):
-    """wav -> (trim) -> 22.05 kHz mono, peak at -3 dBFS -> Ogg Opus."""
-    sox = ["sox", "-V1", wav_path, "-t", "wav", "-"]
+def encode(wav_path, out_path, trim, leveller):
+    """wav -> (trim) -> 22.05 kHz mono float -> levelled -> Ogg Opus."""
+    resampled = wav_path + ".mono.wav"
+    levelled = wav_path + ".level.wav"
+    sox = ["sox", "-V1", wav_path, "-e", "floating-point", "-b", "32", resampled]
     if trim:
         start, end = speech_bounds(wav_path)
         sox += ["trim", "%ds" % start, "=%ds" % end]
-    sox += ["channels", "1", "rate", "-v", str(SAMPLE_RATE), "gain", "-n", str(PEAK_DBFS)]
+    # The high pass takes out the offset and rumble below hearing (there is
+    # some in the noise effects): the encoder drops them, and the peaks
+    # measured before encoding would no longer hold after it.
+    run(sox + ["channels", "1", "highpass", str(HIGH_PASS_HZ), "rate", "-v", str(SAMPLE_RATE)])
+    levels = run([leveller, str(LOUDNESS_LUFS), str(TRUE_PEAK_CEILING_DBTP), resampled, levelled]).split()
     os.makedirs(os.path.dirname(out_path), exist_ok=True)
     partial = out_path + ".part"
-    with subprocess.Popen(sox, stdout=subprocess.PIPE, stderr=subprocess.PIPE) as producer:
-        encoder = subprocess.run(["opusenc", "--quiet", "--bitrate", str(OPUS_BITRATE_KBPS), "--padding", "0",
-                                  "-", partial], stdin=producer.stdout, capture_output=True)
-        producer.stdout.close()
-        sox_err = producer.stderr.read()
-    if producer.returncode != 0 or encoder.returncode != 0:
-        raise GenerationError("encoding %s failed: %s %s" % (out_path, sox_err.decode(errors="replace").strip(),
-                                                             encoder.stderr.decode(errors="replace").strip()))
+    run(["opusenc", "--quiet", "--bitrate", str(OPUS_BITRATE_KBPS), "--padding", "0", levelled, partial])
     os.replace(partial, out_path)
-    return ogg_opus_seconds(out_path)
+    # Output loudness, and whether peaks had to be limited.
+    return ogg_opus_seconds(out_path), float(levels[1]), levels[3] == "1"
 
 
 def ogg_opus_seconds(path):
@@ -303,16 +312,22 @@ def run(command):
     result = subprocess.run(command, capture_output=True, text=True)
     if result.returncode != 0:
         raise GenerationError("%s failed: %s" % (command[0], result.stderr.strip()))
+    return result.stdout
 
 
 # ---------------------------------------------------------------- generation
 
+def leveller_version(leveller):
+    return run([leveller, "--version"]).strip()
+
+
 def clip_hash(kind, text, settings, lexicon):
+    level = [HIGH_PASS_HZ, LOUDNESS_LUFS, TRUE_PEAK_CEILING_DBTP, settings["leveller"]]
     if kind == "effect":
-        key = [PIPELINE_VERSION, "effect", text, EFFECTS[text]]
+        key = [PIPELINE_VERSION, level, "effect", text, EFFECTS[text]]
     else:
         used = {w: lexicon[w] for w in sorted(words_of(text)) if w in lexicon}
-        key = [PIPELINE_VERSION, settings, text, used]
+        key = [PIPELINE_VERSION, level, settings, text, used]
     return hashlib.sha256(json.dumps(key, sort_keys=True).encode()).hexdigest()[:20]
 
 
@@ -417,7 +432,7 @@ def generate(args):
     clips = read_clip_list(args.cliplist, args.cues)
     lexicon = read_lexicon(args.lexicon)
     engine = choose_engine(args.engine)
-    settings = engine_settings(engine)
+    settings = dict(engine_settings(engine), leveller=leveller_version(args.leveller))
 
     speech_dir = os.path.join(args.out, "speech")
     os.makedirs(speech_dir, exist_ok=True)
@@ -426,6 +441,7 @@ def generate(args):
 
     entries = {}  # name -> (hash, relative file, seconds)
     todo = []
+    levels, limited_count = [], 0
     for name, kind, text in clips:
         relative = "speech/" + name + ".opus"
         digest = clip_hash(kind, text, settings, lexicon)
@@ -455,19 +471,24 @@ def generate(args):
                     make_effect(text, wav, workdir)
                 elif not os.path.exists(wav):
                     raise GenerationError("the synthesiser made nothing for %s (%r)" % (name, text))
-                seconds = encode(wav, os.path.join(args.out, relative), trim=(kind == "speech"))
+                seconds, loudness, limited = encode(wav, os.path.join(args.out, relative), kind == "speech",
+                                                    args.leveller)
                 progress.add()
-                return name, (digest, relative, seconds)
+                return name, (digest, relative, seconds), loudness, limited
 
             with ThreadPoolExecutor(args.jobs) as pool:
-                for name, entry in pool.map(finish, enumerate(todo)):
+                for name, entry, loudness, limited in pool.map(finish, enumerate(todo)):
                     entries[name] = entry
+                    levels.append(loudness)
+                    limited_count += limited
                     # Keep what is done so far, so that an interrupted run resumes.
                     if len(entries) % 100 == 0:
                         write_atomically(cache_path, ["%s\t%s\t%.3f" % (n, e[0], e[2])
                                                       for n, e in sorted(entries.items())])
         finally:
             shutil.rmtree(workdir, ignore_errors=True)
+        say("levelled to %.1f to %.1f LUFS (target %.1f), %d with peaks limited"
+            % (min(levels), max(levels), LOUDNESS_LUFS, limited_count))
 
     write_atomically(cache_path, ["%s\t%s\t%.3f" % (n, e[0], e[2]) for n, e in sorted(entries.items())])
     write_atomically(os.path.join(speech_dir, "manifest.tsv"),
@@ -502,6 +523,7 @@ def main():
     parser.add_argument("--cues", help="the cue file")
     parser.add_argument("--lexicon", required=True, help="the lexicon of pronunciation overrides")
     parser.add_argument("--out", help="the asset folder to write speech/ into")
+    parser.add_argument("--leveller", help="the ws_level program")
     parser.add_argument("--jobs", type=int, default=usable_cores())
     parser.add_argument("--engine", choices=("auto", "festival", "flite"), default="auto")
     parser.add_argument("--lookup", nargs="+", metavar="WORD",
@@ -511,8 +533,8 @@ def main():
         if args.lookup:
             lookup(args.lookup, args.lexicon)
         else:
-            if not (args.cliplist and args.cues and args.out):
-                parser.error("--cliplist, --cues and --out are needed to generate")
+            if not (args.cliplist and args.cues and args.out and args.leveller):
+                parser.error("--cliplist, --cues, --leveller and --out are needed to generate")
             args.jobs = max(1, args.jobs)
             generate(args)
     except GenerationError as error:

@@ -6,12 +6,17 @@
 #include "platform/core/Log.h"
 #include "tools/ClipNames.h"
 #include "tools/CueFile.h"
+#include "tools/Loudness.h"
 #include "tools/SpeechClipList.h"
 
 #include <gtest/gtest.h>
+#include <opusfile.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -143,6 +148,57 @@ TEST_F(SpeechClipsTest, EveryManifestLengthMatchesTheDecodedClip) {
         const double decoded = output.Preload(name);
         EXPECT_NEAR(decoded, clip.seconds, 0.03) << name;
     }
+}
+
+// The decoded samples of an Ogg Opus clip, at 48 kHz, mixed to mono.
+std::vector<float> DecodeOpus(const std::string& path) {
+    int error = 0;
+    OggOpusFile* file = op_open_file(path.c_str(), &error);
+    std::vector<float> samples;
+    if (file == nullptr)
+        return samples;
+    const int channels = op_channel_count(file, -1);
+    float buffer[5760 * 2];
+    for (;;) {
+        const int frames = op_read_float(file, buffer, static_cast<int>(std::size(buffer)), nullptr);
+        if (frames <= 0)
+            break;
+        for (int i = 0; i < frames; ++i) {
+            float sum = 0;
+            for (int c = 0; c < channels; ++c)
+                sum += buffer[i * channels + c];
+            samples.push_back(sum / static_cast<float>(channels));
+        }
+    }
+    op_free(file);
+    return samples;
+}
+
+// Every clip, speech or effect, is levelled to -18 LUFS with its true peak
+// under -1.5 dBTP before encoding; the encoder moves both a little.
+TEST_F(SpeechClipsTest, EveryClipIsAsLoudAsTheOthersAndNoneClips) {
+    constexpr double TargetLufs = -18.0, WindowLu = 1.0, PeakLimitDbtp = -0.5;
+    double quietest = 0, loudest = -100;
+    std::string quietestName, loudestName;
+    for (const auto& [name, clip] : store.Clips()) {
+        const std::vector<float> samples = DecodeOpus(clip.file.string());
+        ASSERT_FALSE(samples.empty()) << name << " does not decode";
+        const double lufs = Loudness::IntegratedLufs(samples, 48000);
+        EXPECT_NEAR(lufs, TargetLufs, WindowLu) << name;
+        EXPECT_LE(Loudness::ToDecibels(Loudness::TruePeak(samples, 48000)), PeakLimitDbtp) << name;
+        for (float sample : samples)
+            ASSERT_LT(std::abs(sample), 1.0f) << name << " clips";
+        if (lufs < quietest) {
+            quietest = lufs;
+            quietestName = name;
+        }
+        if (lufs > loudest) {
+            loudest = lufs;
+            loudestName = name;
+        }
+    }
+    std::printf("loudness from %.2f LUFS (%s) to %.2f LUFS (%s)\n", quietest, quietestName.c_str(), loudest,
+                loudestName.c_str());
 }
 
 } // namespace
