@@ -9,4 +9,5 @@ void RegisterAppScreens(ws::Screens& screens) {
     screens.Register(2, [](ws::Scene& scene) { BuildLevelChoiceScreen(scene, LevelChoiceKind::Sorting); });
     for (int index = 3; index <= 7; ++index)
         screens.Register(index, [index](ws::Scene& scene) { BuildPlaceholderScreen(scene, index); });
+    screens.Register(5, BuildCorkScreen);
 }
