@@ -33,9 +33,9 @@ AssetPaths WithPicturesOrFonts(const std::vector<std::filesystem::path>& folders
 
 } // namespace
 
-std::optional<std::filesystem::path>
-AssetPaths::FindIn(std::string_view subfolder, std::string_view name,
-                   std::initializer_list<std::string_view> extensions) const {
+std::optional<std::filesystem::path> AssetPaths::FindIn(std::string_view subfolder, std::string_view name,
+                                                        std::initializer_list<std::string_view> extensions,
+                                                        std::string* problem) const {
     std::string_view relative = name;
     constexpr std::string_view artPrefix = "Art/";
     if (subfolder == "art" && relative.substr(0, artPrefix.size()) == artPrefix)
@@ -43,23 +43,38 @@ AssetPaths::FindIn(std::string_view subfolder, std::string_view name,
     const std::filesystem::path path(relative);
     if (!IsSafeRelative(path))
         return std::nullopt;
-    std::error_code error;
+    std::string firstProblem;
     for (const auto& root : roots)
         for (const std::string_view extension : extensions) {
             std::filesystem::path candidate = root / subfolder / path;
             candidate += extension;
-            if (std::filesystem::is_regular_file(candidate, error))
+            std::error_code error;
+            const std::filesystem::file_status status = std::filesystem::status(candidate, error);
+            if (std::filesystem::is_regular_file(status))
                 return candidate;
+            // A later folder may still hold a usable copy; the first
+            // unusable one is what a failed search reports.
+            if (!firstProblem.empty())
+                continue;
+            if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+                firstProblem = candidate.string() + " cannot be looked at: " + error.message();
+            else if (std::filesystem::exists(status))
+                firstProblem =
+                    candidate.string() + (std::filesystem::is_directory(status) ? " is a folder, not a file"
+                                                                                : " is not a regular file");
         }
+    if (problem)
+        *problem = firstProblem;
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> AssetPaths::FindPicture(std::string_view name) const {
-    return FindIn("art", name, {".svg", ".png"});
+std::optional<std::filesystem::path> AssetPaths::FindPicture(std::string_view name,
+                                                             std::string* problem) const {
+    return FindIn("art", name, {".svg", ".png"}, problem);
 }
 
-std::optional<std::filesystem::path> AssetPaths::FindFont(std::string_view name) const {
-    return FindIn("fonts", name, {".ttf", ".otf"});
+std::optional<std::filesystem::path> AssetPaths::FindFont(std::string_view name, std::string* problem) const {
+    return FindIn("fonts", name, {".ttf", ".otf"}, problem);
 }
 
 AssetPaths AssetPaths::ForApp() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,9 +21,14 @@ public:
     void AddFolder(std::filesystem::path folder) { roots.push_back(std::move(folder)); }
     const std::vector<std::filesystem::path>& Folders() const { return roots; }
 
-    std::optional<std::filesystem::path> FindPicture(std::string_view name) const;
+    // When nothing is found but a candidate is there and cannot be used (a
+    // folder in its place, no permission to look), `problem` says so, so
+    // that the caller does not report it as missing.
+    std::optional<std::filesystem::path> FindPicture(std::string_view name,
+                                                     std::string* problem = nullptr) const;
     // <folder>/fonts/<name>.ttf or .otf.
-    std::optional<std::filesystem::path> FindFont(std::string_view name) const;
+    std::optional<std::filesystem::path> FindFont(std::string_view name,
+                                                  std::string* problem = nullptr) const;
 
     // The running app's asset folders that hold pictures or fonts, in the
     // order of AssetSearchFolders, the source tree's assets (known when the
@@ -35,7 +41,8 @@ public:
 
 private:
     std::optional<std::filesystem::path> FindIn(std::string_view subfolder, std::string_view name,
-                                                std::initializer_list<std::string_view> extensions) const;
+                                                std::initializer_list<std::string_view> extensions,
+                                                std::string* problem) const;
 
     std::vector<std::filesystem::path> roots;
 };

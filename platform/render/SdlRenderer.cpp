@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/render/SvgCheck.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayerOrder.h"
 #include "platform/ui/Text.h"
@@ -11,10 +12,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <vector>
 
 namespace ws {
@@ -39,13 +41,10 @@ float Length(Vec2 v) {
 
 // The width and height attributes of the <svg> element (or its viewBox),
 // in user units; zero when the file does not say.
-void ReadSvgSize(const std::string& path, int& width, int& height) {
+void ReadSvgSize(std::string_view text, int& width, int& height) {
     width = 0;
     height = 0;
-    std::ifstream file(path, std::ios::binary);
-    std::string head(4096, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(file.gcount()));
+    const std::string head(text.substr(0, 4096));
     const std::size_t start = head.find("<svg");
     if (start == std::string::npos)
         return;
@@ -59,8 +58,8 @@ void ReadSvgSize(const std::string& path, int& width, int& height) {
         const std::size_t from = at + key.size();
         return tag.substr(from, tag.find('"', from) - from);
     };
-    const auto number = [](const std::string& text) {
-        return static_cast<int>(std::lround(std::atof(text.c_str())));
+    const auto number = [](const std::string& value) {
+        return static_cast<int>(std::lround(std::atof(value.c_str())));
     };
     width = number(attribute("width"));
     height = number(attribute("height"));
@@ -73,14 +72,29 @@ void ReadSvgSize(const std::string& path, int& width, int& height) {
     }
 }
 
+// The whole file; false with the reason in `error` when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+    text.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    char buffer[16384];
+    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    if (failed)
+        error = std::strerror(errno ? errno : EIO);
+    std::fclose(file);
+    return !failed;
+}
+
+// The file's text; empty when it cannot be read (the rasteriser then says so).
 std::string ReadFile(const std::string& path) {
     std::string text;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[16384];
-        for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-            text.append(buffer, got);
-        std::fclose(file);
-    }
+    std::string error;
+    ReadWholeFile(path, text, error);
     return text;
 }
 
@@ -500,16 +514,23 @@ void SdlRenderer::AddText(const Text& text) {
 
 SdlRenderer::PictureFile* SdlRenderer::FindPictureFile(const std::string& name) {
     if (const auto known = pictureFiles.find(name); known != pictureFiles.end())
-        return &known->second;
-    if (missingPictures.count(name))
+        return known->second.failed ? nullptr : &known->second;
+    if (failedPictures.count(name))
         return nullptr;
-    const auto path = assets.FindPicture(name);
+    // Every failure below is reported once and remembered for the run, so a
+    // broken picture is not looked at again every frame.
+    const auto fail = [this, &name](const std::string& line) -> PictureFile* {
+        failedPictures.insert(name);
+        Log::Once(LogLevel::Warning, "picture-unreadable:" + name, line);
+        return nullptr;
+    };
+    std::string problem;
+    const auto path = assets.FindPicture(name, &problem);
     if (!path) {
-        missingPictures.insert(name);
-        Log::Once(LogLevel::Warning, "picture-missing:" + name,
-                  "picture " + name + " not found (art/" + name +
-                      ".svg or .png in the asset folder): not drawn");
-        return nullptr;
+        if (!problem.empty())
+            return fail("picture " + name + " cannot be drawn: " + problem);
+        return fail("picture " + name + " not found (art/" + name +
+                    ".svg or .png in the asset folder): not drawn");
     }
     PictureFile file;
     file.path = path->string();
@@ -517,22 +538,31 @@ SdlRenderer::PictureFile* SdlRenderer::FindPictureFile(const std::string& name) 
     if (file.svg) {
         // Rasterising an SVG only to learn its size would cost as much as
         // drawing it, so the size is read from its <svg> element.
-        ReadSvgSize(file.path, file.naturalWidth, file.naturalHeight);
+        std::string text;
+        std::string error;
+        if (!ReadWholeFile(file.path, text, error))
+            return fail("picture " + file.path + " cannot be read: " + error);
+        if (const std::string broken = SvgProblem(text); !broken.empty())
+            return fail("picture " + file.path + " cannot be drawn: " + broken);
+        ReadSvgSize(text, file.naturalWidth, file.naturalHeight);
     } else {
         // A PNG's own size is its texture's.
         SDL_Surface* natural = IMG_Load(file.path.c_str());
-        if (!natural) {
-            missingPictures.insert(name);
-            Log::Once(LogLevel::Warning, "picture-unreadable:" + name,
-                      "picture " + file.path + " cannot be read: " + IMG_GetError());
-            return nullptr;
-        }
+        if (!natural)
+            return fail("picture " + file.path + " cannot be read: " + IMG_GetError());
         file.naturalWidth = natural->w;
         file.naturalHeight = natural->h;
         textures.Add("p\n" + name, natural);
         SDL_FreeSurface(natural);
     }
     return &pictureFiles.emplace(name, std::move(file)).first->second;
+}
+
+void SdlRenderer::ForgetPicture(const std::string& name, const std::string& line) {
+    if (const auto known = pictureFiles.find(name); known != pictureFiles.end())
+        known->second.failed = true;
+    failedPictures.insert(name);
+    Log::Once(LogLevel::Warning, "picture-unreadable:" + name, line);
 }
 
 const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, PictureFile& file,
@@ -620,8 +650,7 @@ const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, Pictur
     }
     SDL_Surface* surface = IMG_Load(file.path.c_str());
     if (!surface) {
-        Log::Once(LogLevel::Warning, "picture-unreadable:" + name,
-                  "picture " + file.path + " cannot be read: " + IMG_GetError());
+        ForgetPicture(name, "picture " + file.path + " cannot be read: " + IMG_GetError());
         return nullptr;
     }
     const CachedTexture* texture = textures.Add(keyBuffer, surface);
@@ -743,9 +772,9 @@ void SdlRenderer::RasterisePending() {
                 SDL_DestroyTexture(texture.texture);
             for (const TextureStrip& strip : texture.strips)
                 SDL_DestroyTexture(strip.texture);
-            if (!error.empty())
-                Log::Once(LogLevel::Warning, "picture-unreadable:" + picture.name,
-                          "picture " + picture.path + " cannot be read: " + error);
+            if (error.empty())
+                error = std::string("its texture cannot be made: ") + SDL_GetError();
+            ForgetPicture(picture.name, "picture " + picture.path + " cannot be read: " + error);
         } else {
             textures.Keep(picture.key, std::move(texture));
         }

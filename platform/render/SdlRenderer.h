@@ -37,8 +37,9 @@ class Text;
 // frame lacks (whole pictures, crops and strips alike), rasterises them
 // together on several threads (all joined before the frame is drawn) and
 // then walks again to build the quads. An image without a sprite is a plain rectangle
-// of its colour. A missing or unreadable picture is logged once and not
-// drawn.
+// of its colour. A missing, unreadable or broken picture (an SVG the loader
+// would draw blank, see SvgProblem) is logged once and not drawn, nor read
+// again, for the rest of the run.
 //
 // Text is laid out with the current FontMetrics (the game's layout used the
 // same), and each line's glyphs are drawn exactly as wide as measured.
@@ -124,6 +125,8 @@ private:
         // False once its root element turned out not to be one that crops
         // and strips can rewrite.
         bool rewritableRoot = true;
+        // Set once it could not be rasterised: not drawn for the rest of the run.
+        bool failed = false;
     };
     // The size a picture is rasterised at, and the size SDL_image makes of
     // it (the picture keeps its shape).
@@ -162,6 +165,9 @@ private:
     void AddStripQuads(const CachedTexture& picture, const Affine2D& toOutput, const Rect& local,
                        const PixelCrop& region, Color color);
     PictureFile* FindPictureFile(const std::string& name);
+    // Marks a picture that failed to rasterise as failed for the run, after
+    // one log line.
+    void ForgetPicture(const std::string& name, const std::string& line);
     PixelCrop VisibleCrop(const Affine2D& toOutput, const Rect& local, int rasterWidth, int rasterHeight);
     const CachedTexture* PictureTexture(const std::string& name, PictureFile& file, const RasterSize& size,
                                         PixelCrop& crop, Striping striping);
@@ -178,7 +184,9 @@ private:
     TtfFontMetrics metrics;
     TextureCache textures;
     std::map<std::string, PictureFile, std::less<>> pictureFiles;
-    std::set<std::string, std::less<>> missingPictures;
+    // Pictures not found, unreadable or broken: reported once, never looked
+    // for again.
+    std::set<std::string, std::less<>> failedPictures;
     // The crop each picture at a raster size was first drawn with; a
     // picture whose crop changes (one that moves) is rasterised whole.
     std::map<std::string, PixelCrop, std::less<>> firstCrops;

@@ -8,9 +8,12 @@
 
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,6 +125,37 @@ TEST_F(SdlRendererTest, MissingPictureIsLoggedOnceAndDrawsNothing) {
     };
     EXPECT_EQ(1, mentions("Nowhere/ToBeFound"));
     EXPECT_EQ(1, mentions("../render/data/art/White"));
+}
+
+// A broken picture is reported once and then left alone for the run: it is
+// neither parsed again every frame nor picked up when the file changes.
+TEST_F(SdlRendererTest, BrokenPictureIsRememberedAsFailedForTheRun) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("wordstudy-broken-picture-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "art");
+    const auto write = [&](const std::string& text) {
+        std::ofstream(folder / "art" / "Flaky.svg") << text;
+    };
+    OffscreenRenderer own(1024, 768, AssetPaths({folder}));
+    std::vector<std::string> lines;
+    const int sink = Log::AddSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    AddColouredImage(MakeBox("Flaky", canvas, {100, 100, 200, 200}), Color{}, "Flaky");
+    write(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#f00")");
+    own.Draw(engine.GetScene());
+    write(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#f00"/></svg>)");
+    for (int frame = 0; frame < 3; ++frame)
+        own.Draw(engine.GetScene());
+    Log::RemoveSink(sink);
+    std::filesystem::remove_all(folder);
+
+    EXPECT_TRUE(PixelIs(own, 200, 200, 255, 255, 255));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Flaky.svg cannot be drawn: it ends before its closing </svg>"),
+              std::string::npos)
+        << lines[0];
 }
 
 TEST_F(SdlRendererTest, PreservedAspectKeepsThePictureProportions) {
