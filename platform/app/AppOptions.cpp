@@ -48,13 +48,14 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 
 const char* AppOptions::Usage() {
     return "usage: wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH]\n"
-           "       wordstudy [--windowed [WxH]] [--seed N]";
+           "       wordstudy [--windowed [WxH]] [--renderer auto|gpu|software] [--seed N]";
 }
 
 std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, std::string& error) {
     AppOptions options;
     bool scriptGiven = false;
     bool traceGiven = false;
+    bool rendererGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         auto value = [&](std::string_view& out) {
@@ -106,6 +107,16 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
                         std::string(text) + "\"";
                 return std::nullopt;
             }
+        } else if (flag == "--renderer") {
+            if (!value(text))
+                return std::nullopt;
+            const std::optional<RendererPath> path = ParseRendererPath(text);
+            if (!path) {
+                error = "--renderer takes auto, gpu or software, not \"" + std::string(text) + "\"";
+                return std::nullopt;
+            }
+            options.renderer = *path;
+            rendererGiven = true;
         } else if (flag == "--windowed") {
             options.windowed = true;
             // The size is optional: taken when the next word reads WxH.
@@ -134,6 +145,10 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
     }
     if (options.headless && options.windowed) {
         error = "--windowed opens a window; it does not go with --headless";
+        return std::nullopt;
+    }
+    if (options.headless && rendererGiven) {
+        error = "--renderer chooses how the window draws; it does not go with --headless";
         return std::nullopt;
     }
     if (!options.headless && (scriptGiven || traceGiven)) {

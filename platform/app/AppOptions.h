@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/app/RendererPath.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,7 +10,7 @@ namespace ws {
 
 // The command line shared by the windowed and the headless runner:
 //   wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH]
-//   wordstudy [--windowed [WxH]] [--seed N]
+//   wordstudy [--windowed [WxH]] [--renderer auto|gpu|software] [--seed N]
 struct AppOptions {
     static constexpr int DefaultWidth = 2048;
     static constexpr int DefaultHeight = 1536;
@@ -24,6 +26,7 @@ struct AppOptions {
     bool windowed = false;
     int windowWidth = 1024;
     int windowHeight = 768;
+    RendererPath renderer = RendererPath::Auto;
 
     // The options, or nullopt with a message in `error`.
     static std::optional<AppOptions> Parse(int argc, const char* const* argv, std::string& error);

@@ -1,5 +1,7 @@
 #include "platform/app/NativeWindow.h"
 
+#include "platform/app/RendererChoice.h"
+
 #include "platform/audio/AssetFolder.h"
 #include "platform/audio/ClipStore.h"
 #include "platform/audio/SdlMixerAudioOutput.h"
@@ -65,24 +67,65 @@ bool NativeWindow::Open(const AppConfig&, std::string& error) {
     }
     videoReady = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullScreen)
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    int width = std::max(1, settings.width);
+    int height = std::max(1, settings.height);
+    SDL_Rect display{};
+    if (settings.fullScreen && SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0) {
+        // Made at the display's size: without a window manager nothing
+        // else would make a full-screen window as large as the display.
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              std::max(1, settings.width), std::max(1, settings.height), flags);
+        x = display.x;
+        y = display.y;
+        width = display.w;
+        height = display.h;
+    } else if (settings.fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window = SDL_CreateWindow(settings.title.c_str(), x, y, width, height, flags);
     if (!window) {
         error = std::string("the window cannot be opened: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
-    sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer) {
-        Log::Warning(std::string("no accelerated drawing (") + SDL_GetError() + "): drawing in software");
+    if (!CreateRenderer(error))
+        return false;
+    windowedWidth = std::max(1, settings.width);
+    windowedHeight = std::max(1, settings.height);
+    return true;
+}
+
+bool NativeWindow::CreateRenderer(std::string& error) {
+    RendererChoice choice = ChooseRendererPath(settings.renderer, window);
+    if (!choice.software) {
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        const std::string gl = sdlRenderer ? CurrentGlRendererName() : std::string();
+        if (!sdlRenderer) {
+            choice = {true, std::string("no accelerated drawing (") + SDL_GetError() + ")"};
+        } else if (settings.renderer == RendererPath::Auto && IsEmulatedGl(gl)) {
+            // Found only once GL was loaded; what it loaded stays, but
+            // the frames are drawn without it.
+            SDL_DestroyRenderer(sdlRenderer);
+            sdlRenderer = nullptr;
+            choice = {true, "GL is " + gl + ", emulated on the processor"};
+        } else if (!gl.empty()) {
+            choice.reason += " (GL: " + gl + ")";
+        }
+    }
+    if (choice.software) {
+        // The window's own pixels, shown without GL; the hint must come
+        // before the window's surface is made.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!sdlRenderer) {
         error = std::string("the window cannot be drawn on: ") + SDL_GetError();
         return false;
     }
+    software = choice.software;
+    Log::Write(LogLevel::Info, std::string("drawing with the ") + (software ? "software" : "GPU") +
+                                   " renderer: " + choice.reason);
     return true;
 }
 
@@ -91,8 +134,23 @@ bool NativeWindow::IsFullScreen() const {
 }
 
 void NativeWindow::SetFullScreen(bool on) {
-    if (window)
-        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!window)
+        return;
+    SDL_Rect display{};
+    const int index = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (on && !IsFullScreen() && SDL_GetDisplayBounds(index, &display) == 0) {
+        // Covers the display first, as a window manager would.
+        SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (!on && IsFullScreen()) {
+        // And back to the size it had, where a window manager would put it.
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(index),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(index));
+    }
     if (renderer)
         renderer->InvalidateOutput();
     needsFrame = true;

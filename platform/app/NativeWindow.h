@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app/AppConfig.h"
+#include "platform/app/RendererPath.h"
 #include "platform/core/Math.h"
 
 #include <filesystem>
@@ -28,6 +29,7 @@ struct NativeWindowSettings {
     int width = DefaultWidth;
     int height = DefaultHeight;
     std::string title = "Word Study";
+    RendererPath renderer = RendererPath::Auto;
     // Searched after the app's own asset folders (the demo's pictures).
     std::vector<std::filesystem::path> extraAssetFolders;
     // Tests and measurements: stop after this many frames, or after this
@@ -39,7 +41,8 @@ struct NativeWindowSettings {
 };
 
 // The windowed app: an SDL window (full screen unless asked otherwise,
-// resizable, drawn at the display's real pixels), the SDL renderer, mouse
+// resizable, drawn at the display's real pixels), the SDL renderer (the
+// GPU's, or SDL's software renderer where GL is only emulated), mouse
 // and touch as the engine's pointer events, and a frame loop that sleeps
 // while nothing is due.
 //
@@ -71,6 +74,8 @@ public:
     // Frames run, and frames that changed what the window shows.
     long FramesDrawn() const { return framesDrawn; }
     long FramesPresented() const { return framesPresented; }
+    // Whether drawing went to SDL's software renderer.
+    bool IsSoftware() const { return software; }
     bool IsFullScreen() const;
     void SetFullScreen(bool on);
     // Ask the loop to end after the current frame.
@@ -87,6 +92,7 @@ private:
     bool MovesWantFrame() const;
     double RefreshInterval() const;
     void SyncScreenSize();
+    bool CreateRenderer(std::string& error);
     void ReleaseAllPointers();
     int FingerPointer(long long fingerId);
 
@@ -97,6 +103,10 @@ private:
     Engine* engine = nullptr;
     EventSystem* events = nullptr;
     bool videoReady = false;
+    bool software = false;
+    // The size in points the window goes back to when full screen ends.
+    int windowedWidth = NativeWindowSettings::DefaultWidth;
+    int windowedHeight = NativeWindowSettings::DefaultHeight;
     bool running = false;
     bool needsFrame = true;
     long framesDrawn = 0;

@@ -11,6 +11,7 @@ int RunNativeWindow(const AppOptions& options, const AppConfig& config) {
     settings.fullScreen = !options.windowed;
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
+    settings.renderer = options.renderer;
     Random::Seed(options.seed ? *options.seed : Random::FreshSeed());
     NativeWindow app(settings);
     std::string error;

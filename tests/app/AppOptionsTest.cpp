@@ -36,6 +36,18 @@ TEST(AppOptionsTest, DefaultsAreAWindowOfTheDesignSizeWithAFreshSeed) {
     EXPECT_FALSE(options->seed);
     EXPECT_EQ(options->width, 2048);
     EXPECT_EQ(options->height, 1536);
+    EXPECT_EQ(options->renderer, RendererPath::Auto);
+}
+
+TEST(AppOptionsTest, TheWindowsRendererCanBeChosen) {
+    const std::pair<const char*, RendererPath> cases[] = {
+        {"auto", RendererPath::Auto}, {"gpu", RendererPath::Gpu}, {"software", RendererPath::Software}};
+    for (const auto& [word, path] : cases) {
+        std::string error;
+        const auto options = Parse({"--windowed", "--renderer", word}, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->renderer, path) << word;
+    }
 }
 
 TEST(AppOptionsTest, BadArgumentsAreRefusedWithAReason) {
@@ -52,6 +64,10 @@ TEST(AppOptionsTest, BadArgumentsAreRefusedWithAReason) {
         {{"--size", "99999x600"},
          "--size needs WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"99999x600\""},
         {{"--fullscreen"}, "unknown argument \"--fullscreen\""},
+        {{"--renderer"}, "--renderer needs a value"},
+        {{"--renderer", "opengl"}, "--renderer takes auto, gpu or software, not \"opengl\""},
+        {{"--headless", "--script", "s.txt", "--renderer", "gpu"},
+         "--renderer chooses how the window draws; it does not go with --headless"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;

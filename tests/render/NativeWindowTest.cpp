@@ -9,6 +9,7 @@
 #include "tests/render/VirtualDisplay.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,71 @@ TEST(NativeWindow, CoalescesADragsMovesAndRunsNoFrameForAHoverOverAStillScreen) 
     EXPECT_NEAR(ballAtPress.y + 60, ballAfterDrag.y, 1.0f);
     ASSERT_GT(hoverFrame, dragFrame);
     EXPECT_EQ(hoverFrame, lastFrame);
+}
+
+// The window's size as the X server has it (not SDL's idea of it).
+std::pair<int, int> XWindowSize(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return {0, 0};
+    XSync(info.info.x11.display, False);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes);
+    return {attributes.width, attributes.height};
+}
+
+// Full screen covers the display, with no window manager to make it do
+// so, on both drawing paths; leaving it gives the window its own size.
+TEST(NativeWindow, FullScreenCoversTheDisplayOnBothPaths) {
+    test::VirtualDisplay display;
+    if (!display.ready)
+        GTEST_SKIP() << display.message;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AppConfig config;
+    config.registerScreens = [](Screens& screens) {
+        screens.Register(0, BuildDemoScreen);
+    };
+    config.loadClips = [] {
+        return ClipStore();
+    };
+    for (const RendererPath path : {RendererPath::Software, RendererPath::Gpu}) {
+        NativeWindowSettings settings;
+        settings.fullScreen = true;
+        settings.width = 640;
+        settings.height = 480;
+        settings.renderer = path;
+        settings.maxSeconds = 20;
+        settings.extraAssetFolders.push_back(test::SourceFolder() / "tests" / "render" / "data");
+        std::vector<std::pair<int, int>> engineSizes;
+        std::vector<std::pair<int, int>> windowSizes;
+        settings.afterFrame = [&](NativeWindow& window, long) {
+            const std::pair<int, int> size{window.GetEngine()->ScreenWidth(),
+                                           window.GetEngine()->ScreenHeight()};
+            if (!engineSizes.empty() && engineSizes.back() == size)
+                return;
+            engineSizes.push_back(size);
+            windowSizes.push_back(XWindowSize(window.Window()));
+            if (engineSizes.size() == 1)
+                window.SetFullScreen(false);
+            else if (engineSizes.size() == 2)
+                window.SetFullScreen(true);
+            else
+                window.Quit();
+        };
+        NativeWindow window(settings);
+        std::string error;
+        ASSERT_TRUE(window.Open(config, error)) << error;
+        EXPECT_EQ(path == RendererPath::Software, window.IsSoftware());
+        SDL_Rect bounds{};
+        ASSERT_EQ(0, SDL_GetDisplayBounds(0, &bounds));
+        EXPECT_EQ(0, window.Run(config));
+
+        const std::pair<int, int> full{bounds.w, bounds.h};
+        const std::vector<std::pair<int, int>> expected{full, {640, 480}, full};
+        EXPECT_EQ(expected, engineSizes) << RendererPathName(path);
+        EXPECT_EQ(expected, windowSizes) << RendererPathName(path);
+    }
 }
 
 } // namespace
