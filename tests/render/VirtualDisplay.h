@@ -23,15 +23,17 @@ public:
             ready = true;
             return;
         }
-        // Xvfb picks a free display and writes its number to the pipe once it accepts clients.
+        // Xvfb picks a free display and writes its number to the pipe once it
+        // accepts clients. Without -noreset it resets when its last client
+        // leaves, and a window opened meanwhile finds no server.
         int channel[2] = {-1, -1};
         if (pipe(channel) != 0) {
             message = "no pipe for Xvfb";
             return;
         }
         const std::string fd = std::to_string(channel[1]);
-        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                              "1280x1024x24", "-nolisten",  "tcp",      nullptr};
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                              "1280x1024x24", "-nolisten",  "tcp",      "-noreset", nullptr};
         const int spawned =
             posix_spawnp(&server, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ);
         close(channel[1]);
