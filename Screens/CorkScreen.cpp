@@ -190,7 +190,7 @@ void BuildBand(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self
 
 void BuildCategoriesPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self) {
     ws::Object* card = nullptr;
-    ws::Object* popover = MakePopover("CategoriesPopover", canvas, {1560, 980}, &card);
+    ws::Object* popover = MakePopover("CategoriesPopover", canvas, {1560, 880}, &card);
     ws::Object* prompt = MakeBox("CategoriesPrompt", card, {0.5f, 1}, {0, -70}, {1300, 120});
     AddLabel(prompt, "How did you sort your words?", 76, Purple);
 
@@ -202,7 +202,7 @@ void BuildCategoriesPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BN
     for (std::size_t i = 0; i < Categories.size(); ++i) {
         const float x = (static_cast<float>(i) - (count - 1) / 2) * (choiceSize.x + gap);
         const std::string name = "Category" + std::to_string(i + 1);
-        ws::Button* radio = MakePictureButton(name, card, {0.5f, 0.5f}, {x, 10}, choiceSize,
+        ws::Button* radio = MakePictureButton(name, card, {0.5f, 0.5f}, {x, -10}, choiceSize,
                                               cork.unSelectedRadioButton, {}, nullptr);
         const ws::Ref<ws::Button> button(radio);
         radio->AddOnClickListener([self, button] {

@@ -98,18 +98,27 @@ void BNF_Cork::PutPinnedWordsBack() {
     for (const auto& [word, index] : pinned) {
         const int k = WordIndex(word);
         const bool onBoard = index >= 0 && static_cast<std::size_t>(index) < destinationCells.size();
-        if (k < 0 || static_cast<std::size_t>(k) >= items.size() || !onBoard) {
+        const bool known = k >= 0 && static_cast<std::size_t>(k) < items.size();
+        const ws::Ref<DragAndDropCell> cell =
+            onBoard ? destinationCells[static_cast<std::size_t>(index)] : nullptr;
+        const ws::Ref<DragAndDropItem> item = known ? items[static_cast<std::size_t>(k)] : nullptr;
+        if (cell && item) {
+            cell->AddItem(item.Get());
+            DragAndDropItem::SetTackImageForItemAndCell(item.Get(), cell.Get());
+        }
+        // The record follows what the board shows: a word that could not be
+        // put back (no such word or cell, or the cell taken by another word)
+        // is at home, or is no word of this level.
+        const DragAndDropItem* placed = item.Get();
+        if (!placed || !cell || placed->GetCell() != cell.Get()) {
             ws::Log::Error("open sort: the pinned word \"" + word + "\" on board cell " +
                            std::to_string(index) + " cannot be put back; it is left off the board");
-            continue;
+            level->OS_droppedWords->erase(word);
         }
-        DragAndDropCell* cell = destinationCells[static_cast<std::size_t>(index)].Get();
-        DragAndDropItem* item = items[static_cast<std::size_t>(k)].Get();
-        if (!cell || !item)
-            continue;
-        cell->AddItem(item);
-        DragAndDropItem::SetTackImageForItemAndCell(items[static_cast<std::size_t>(k)].Get(),
-                                                    destinationCells[static_cast<std::size_t>(index)].Get());
+    }
+    if (level->OS_droppedWords->empty() && level->progress != 0) {
+        level->progress = 0;
+        Show(instructionsLabel, true);
     }
 }
 

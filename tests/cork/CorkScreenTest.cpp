@@ -1,0 +1,524 @@
+// The open sort on the cork board as a child plays it: the app's real
+// screens driven through the headless driver, with real pointer events on the
+// virtual clock.
+
+#include "Screens/AppSetup.h"
+
+#include "Scripts/ApplicationModel.h"
+#include "Scripts/BNF_Level.h"
+
+#include "Grabble/Scripts/DragAndDropCell.h"
+#include "Grabble/Scripts/DragAndDropItem.h"
+
+#include "platform/app/HeadlessDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayerOrder.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const MoveCue = "play Audio/General/QV_Word_Move_70";
+const char* const InstructionsCue = "play Audio/General/QV_Open_Help_160";
+
+bool IsPraise(const std::string& event) {
+    return event.rfind("play Audio/General/QV_Open_Completed_180", 0) == 0;
+}
+
+class CorkScreen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The crash-reporting service keeps its reports in a folder of this run.
+        const std::filesystem::path cache = std::filesystem::temp_directory_path() / "ws-cork-screen-cache";
+        std::filesystem::create_directories(cache);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    }
+
+    void SetUp() override { ApplicationModel::ResetForTests(); }
+    void TearDown() override {
+        driver.reset();
+        ApplicationModel::ResetForTests();
+    }
+
+    void Start(int width = 2048, int height = 1536) {
+        ws::AppOptions options;
+        options.headless = true;
+        options.seed = 5;
+        options.width = width;
+        options.height = height;
+        driver = std::make_unique<ws::HeadlessDriver>(
+            WordStudyConfig(), options, [this](std::string_view line) { trace.emplace_back(line); });
+        ASSERT_TRUE(driver->Start()) << Trace();
+    }
+
+    void Run(const std::string& line) { ASSERT_TRUE(driver->RunLine(line, ++lineNumber)) << Trace(); }
+
+    // Opens the open sort of a week from the sorting level choice, as a child does.
+    void OpenWeek(int week) {
+        Run("load 2");
+        // The button's label reads "    Week N" once the level is started.
+        const auto& levels = *ApplicationModel::BNF_Levels;
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            if (levels[i].weekNumber == week)
+                Run("tap LevelButton" + std::to_string(i + 1));
+        ASSERT_EQ(driver->GetEngine().CurrentScreen(), 5) << Trace();
+    }
+    void LeaveAndReturn(int week) {
+        Run("tap HomeButton");
+        OpenWeek(week);
+    }
+
+    static BNF_Level& LevelOfWeek(int week) {
+        for (BNF_Level& level : *ApplicationModel::BNF_Levels)
+            if (level.weekNumber == week)
+                return level;
+        ADD_FAILURE() << "no sorting level for week " << week;
+        std::abort();
+    }
+    static const std::vector<std::string>& WordsOf(int week) { return *LevelOfWeek(week).OS_words; }
+
+    void Pin(const std::string& word, int boardCell) {
+        Run("drag \"text:" + word + "\" BoardCell" + std::to_string(boardCell));
+    }
+    void SendHome(const std::string& word) { Run("drag \"text:" + word + "\" SendHomeCell"); }
+    void PinAll(int week) {
+        const std::vector<std::string>& words = WordsOf(week);
+        for (std::size_t i = 0; i < words.size(); ++i)
+            Pin(words[i], static_cast<int>(i) + 1);
+    }
+
+    // The trace lines written since the last call, without their times.
+    std::vector<std::string> TakeEvents() {
+        std::vector<std::string> events;
+        for (std::size_t i = taken; i < trace.size(); ++i)
+            events.push_back(trace[i].substr(trace[i].find(' ') + 1));
+        taken = trace.size();
+        return events;
+    }
+    static bool Has(const std::vector<std::string>& events, const std::string& event) {
+        return std::find(events.begin(), events.end(), event) != events.end();
+    }
+    static int Praises(const std::vector<std::string>& events) {
+        return static_cast<int>(std::count_if(events.begin(), events.end(), IsPraise));
+    }
+    std::string Trace() const {
+        std::string all;
+        for (const std::string& line : trace)
+            all += line + "\n";
+        return all;
+    }
+
+    ws::Object* Find(const std::string& name) { return driver->GetEngine().GetScene().Find(name); }
+    bool Shown(const std::string& name) { return Find(name) != nullptr; }
+
+    // The word tile showing the word, wherever it lies.
+    ws::Object* TileOf(const std::string& word) {
+        std::vector<DragAndDropItem*> items;
+        for (std::size_t i = 0; i < driver->GetEngine().GetScene().GetRootCount(); ++i)
+            driver->GetEngine().GetScene().GetRoot(i)->GetComponentsInChildren<DragAndDropItem>(items);
+        for (DragAndDropItem* item : items) {
+            const auto* label = item->GetObject()->GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes);
+            if (label && label->text == word)
+                return item->GetObject();
+        }
+        return nullptr;
+    }
+    // The name of the cell that holds the word's tile.
+    std::string CellOf(const std::string& word) {
+        const ws::Object* tile = TileOf(word);
+        const DragAndDropCell* cell = tile ? tile->GetComponentInParent<DragAndDropCell>() : nullptr;
+        return cell ? cell->GetObject()->GetName() : "";
+    }
+    // The tack picture the word shows, or "" while its tack is hidden.
+    std::string TackOf(const std::string& word) {
+        const ws::Object* tile = TileOf(word);
+        const ws::Object* tack = tile ? tile->FindChild("Tack") : nullptr;
+        const auto* image = tack ? tack->GetComponent<ws::Image>() : nullptr;
+        return image && image->IsDrawn() ? image->sprite.name : "";
+    }
+    std::string SpriteOf(const std::string& name) {
+        const ws::Object* object = Find(name);
+        const auto* image = object ? object->GetComponent<ws::Image>() : nullptr;
+        return image ? image->sprite.name : "";
+    }
+    float PencilAngle() { return Find("Pencil")->Transform().GetRotation(); }
+
+    std::unique_ptr<ws::HeadlessDriver> driver;
+    std::vector<std::string> trace;
+    std::size_t taken = 0;
+    int lineNumber = 0;
+};
+
+TEST_F(CorkScreen, PinnedWordsDriveTheProgressAndAFullBoardBringsPraiseAfterItsDrop) {
+    Start();
+    OpenWeek(7);
+    BNF_Level& level = LevelOfWeek(7);
+    const std::vector<std::string>& words = WordsOf(7);
+    EXPECT_TRUE(Has(TakeEvents(), InstructionsCue));
+    EXPECT_TRUE(Shown("InstructionsLabel"));
+    EXPECT_FALSE(Shown("RestartButton"));
+    EXPECT_FALSE(Shown("CategoriesButton"));
+    // The title and every copy of it that draws its outline.
+    std::vector<ws::Text*> titles;
+    Find("TitleHolder")->GetComponentsInChildren<ws::Text>(titles);
+    ASSERT_FALSE(titles.empty());
+    for (const ws::Text* title : titles)
+        EXPECT_EQ(title->text, "Binnify! Week 7");
+
+    Pin("too", 1);
+    EXPECT_TRUE(Has(TakeEvents(), MoveCue));
+    EXPECT_FALSE(Shown("InstructionsLabel"));
+    EXPECT_EQ(level.progress, 1);
+    EXPECT_EQ(CellOf("too"), "BoardCell1");
+
+    for (std::size_t i = 1; i + 1 < words.size(); ++i)
+        Pin(words[i], static_cast<int>(i) + 1);
+    EXPECT_EQ(level.progress, 1);
+    EXPECT_EQ(Praises(TakeEvents()), 0);
+    EXPECT_FALSE(Shown("CategoriesButton"));
+
+    // The sixteenth word: the praise comes after the drop's move cue.
+    Pin(words.back(), 16);
+    std::vector<std::string> events = TakeEvents();
+    const auto move = std::find(events.begin(), events.end(), MoveCue);
+    ASSERT_NE(move, events.end());
+    EXPECT_EQ(std::count_if(move, events.end(), IsPraise), 1);
+    EXPECT_EQ(level.progress, 2);
+    EXPECT_EQ(level.OS_droppedWords->size(), 16u);
+    EXPECT_TRUE(Shown("RestartButton"));
+    EXPECT_TRUE(Shown("CategoriesButton"));
+
+    // One word taken back: still complete, and pinning it again praises again.
+    SendHome("too");
+    EXPECT_EQ(level.progress, 2);
+    EXPECT_EQ(CellOf("too"), "HomeCell1");
+    EXPECT_EQ(TackOf("too"), "");
+    EXPECT_TRUE(Shown("RestartButton"));
+    EXPECT_TRUE(Shown("CategoriesButton"));
+    EXPECT_FALSE(Shown("InstructionsLabel"));
+    EXPECT_EQ(Praises(TakeEvents()), 0);
+    Pin("too", 20);
+    EXPECT_EQ(Praises(TakeEvents()), 1);
+
+    // Every word taken back: not started, and the instructions show again.
+    for (const std::string& word : words)
+        SendHome(word);
+    EXPECT_EQ(level.progress, 0);
+    EXPECT_TRUE(level.OS_droppedWords->empty());
+    EXPECT_TRUE(Shown("InstructionsLabel"));
+    for (std::size_t i = 0; i < words.size(); ++i)
+        EXPECT_EQ(CellOf(words[i]), "HomeCell" + std::to_string(i + 1)) << words[i];
+}
+
+TEST_F(CorkScreen, WordsMovedAndSwappedOnTheBoardComeBackWhereTheChildLeftThem) {
+    Start();
+    OpenWeek(7);
+    BNF_Level& level = LevelOfWeek(7);
+    Pin("too", 1);
+    Pin("balloon", 2);
+    Pin("cloud", 3);
+    TakeEvents();
+
+    // A move to an empty cell: the cue, no change of count or progress.
+    Pin("too", 4);
+    EXPECT_TRUE(Has(TakeEvents(), MoveCue));
+    EXPECT_EQ(level.OS_droppedWords->size(), 3u);
+    EXPECT_EQ(level.progress, 1);
+    EXPECT_EQ(CellOf("too"), "BoardCell4");
+
+    // A swap of two pinned words.
+    Pin("balloon", 3);
+    EXPECT_EQ(CellOf("balloon"), "BoardCell3");
+    EXPECT_EQ(CellOf("cloud"), "BoardCell2");
+    EXPECT_EQ(TackOf("balloon"), "Cork/GreenTack");
+    EXPECT_EQ(TackOf("cloud"), "Cork/BlueTack");
+    // A word dropped onto a pinned one from home does not push it off.
+    Pin("new", 4);
+    EXPECT_EQ(CellOf("new"), "HomeCell5");
+    EXPECT_EQ(CellOf("too"), "BoardCell4");
+
+    EXPECT_EQ(*level.OS_droppedWords,
+              (OrderedMap<std::string, int>{{"too", 3}, {"balloon", 2}, {"cloud", 1}}));
+
+    LeaveAndReturn(7);
+    EXPECT_FALSE(Has(TakeEvents(), InstructionsCue));
+    EXPECT_EQ(CellOf("too"), "BoardCell4");
+    EXPECT_EQ(CellOf("balloon"), "BoardCell3");
+    EXPECT_EQ(CellOf("cloud"), "BoardCell2");
+    EXPECT_EQ(TackOf("too"), "Cork/OrangeTack");
+    EXPECT_EQ(TackOf("balloon"), "Cork/GreenTack");
+    EXPECT_EQ(TackOf("cloud"), "Cork/BlueTack");
+    EXPECT_FALSE(Shown("InstructionsLabel"));
+    EXPECT_EQ(level.progress, 1);
+    // Every other word is at home, none lost.
+    const std::vector<std::string>& words = WordsOf(7);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!level.OS_droppedWords->contains(words[i])) {
+            EXPECT_EQ(CellOf(words[i]), "HomeCell" + std::to_string(i + 1)) << words[i];
+        }
+    }
+}
+
+TEST_F(CorkScreen, EachBoardCellShowsTheTackOfItsColourAndHomeShowsNone) {
+    Start();
+    OpenWeek(8);
+    const std::vector<std::string>& words = WordsOf(8);
+    const char* const tacks[] = {"Cork/RedTack", "Cork/BlueTack", "Cork/GreenTack", "Cork/OrangeTack",
+                                 "Cork/MagentaTack"};
+    for (int cell = 1; cell <= 5; ++cell) {
+        const std::string& word = words[static_cast<std::size_t>(cell) - 1];
+        EXPECT_EQ(TackOf(word), "") << word;
+        Pin(word, cell);
+        EXPECT_EQ(TackOf(word), tacks[cell - 1]) << word;
+        EXPECT_EQ(Find("BoardCell" + std::to_string(cell))->GetTag(), std::string(tacks[cell - 1]).substr(5))
+            << cell;
+    }
+    // The colours repeat along the board, so that sixteen words show all five.
+    EXPECT_EQ(Find("BoardCell6")->GetTag(), "RedTack");
+    EXPECT_NE(Find("BoardCell20"), nullptr);
+}
+
+TEST_F(CorkScreen, ACompleteLevelReopensWithItsButtonsAndNoPraiseAndAFaultyRecordIsSkipped) {
+    Start();
+    OpenWeek(9);
+    Run("tap HomeButton");
+    BNF_Level& level = LevelOfWeek(9);
+    const std::vector<std::string>& words = WordsOf(9);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        (*level.OS_droppedWords)[words[i]] = static_cast<int>(20 - i);
+    level.progress = 2;
+    TakeEvents();
+    OpenWeek(9);
+    EXPECT_EQ(Praises(TakeEvents()), 0);
+    EXPECT_TRUE(Shown("RestartButton"));
+    EXPECT_TRUE(Shown("CategoriesButton"));
+    EXPECT_FALSE(Shown("InstructionsLabel"));
+    EXPECT_EQ(CellOf(words[0]), "BoardCell21");
+    EXPECT_EQ(CellOf(words[15]), "BoardCell6");
+    EXPECT_EQ(TackOf(words[15]), "Cork/RedTack");
+
+    // A record that names a cell beyond the board or a word of no tile is
+    // left off the board and out of the record; the rest is put back.
+    Run("tap HomeButton");
+    level.OS_droppedWords = OrderedMap<std::string, int>{
+        {words[0], 0}, {"nosuchword", 1}, {words[1], 99}, {words[2], -1}, {words[3], 2}};
+    level.progress = 1;
+    TakeEvents();
+    OpenWeek(9);
+    const std::vector<std::string> events = TakeEvents();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("log error: open sort:", 0) == 0; }),
+              3);
+    EXPECT_EQ(CellOf(words[0]), "BoardCell1");
+    EXPECT_EQ(CellOf(words[1]), "HomeCell2");
+    EXPECT_EQ(CellOf(words[2]), "HomeCell3");
+    EXPECT_EQ(CellOf(words[3]), "BoardCell3");
+    EXPECT_EQ(*level.OS_droppedWords, (OrderedMap<std::string, int>{{words[0], 0}, {words[3], 2}}));
+    // The board still plays on to its end.
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (i != 0 && i != 3)
+            Pin(words[i], static_cast<int>(i) + 4);
+    EXPECT_EQ(level.progress, 2);
+}
+
+TEST_F(CorkScreen, CategoriesLeadToTheGoodJobPopoverWithItsSwingingPencil) {
+    Start();
+    OpenWeek(7);
+    PinAll(7);
+    TakeEvents();
+
+    Run("tap CategoriesButton");
+    EXPECT_TRUE(Has(TakeEvents(), "play Audio/General/QV_Open_Categories_1_190"));
+    EXPECT_TRUE(Shown("CategoriesPopover"));
+    EXPECT_FALSE(Shown("NextButton"));
+    const auto marks = [this] {
+        std::string chosen;
+        for (int k = 1; Find("Category" + std::to_string(k)); ++k)
+            chosen += SpriteOf("Category" + std::to_string(k)) == "Cork/RadioButton_Selected" ? "x" : "-";
+        return chosen;
+    };
+    EXPECT_EQ(marks(), "----");
+    Run("tap Category2");
+    EXPECT_TRUE(Shown("NextButton"));
+    EXPECT_EQ(marks(), "-x--");
+    Run("tap Category4");
+    EXPECT_EQ(marks(), "---x");
+    EXPECT_EQ(SpriteOf("Category2"), "Cork/RadioButton");
+
+    Run("tap NextButton");
+    EXPECT_TRUE(Has(TakeEvents(), "play Audio/General/QV_Open_Categories_2_200"));
+    EXPECT_FALSE(Shown("CategoriesPopover"));
+    EXPECT_TRUE(Shown("GoodJobPopover"));
+    // Clockwise first to -10 degrees in half a second, then +10, then -10.
+    Run("frames 1");
+    EXPECT_LT(PencilAngle(), 0);
+    Run("frames 29");
+    EXPECT_NEAR(PencilAngle(), -10, 0.6);
+    Run("frames 15");
+    EXPECT_NEAR(PencilAngle(), 0, 1.5);
+    Run("frames 15");
+    EXPECT_NEAR(PencilAngle(), 10, 0.6);
+    Run("frames 30");
+    EXPECT_NEAR(PencilAngle(), -10, 0.6);
+    Run("wait 10");
+    EXPECT_LE(std::abs(PencilAngle()), 10.01f);
+
+    Run("tap GoodJobCloseButton");
+    EXPECT_FALSE(Shown("GoodJobPopover"));
+}
+
+TEST_F(CorkScreen, HelpFollowsTheProgressAndRestartEmptiesTheBoard) {
+    Start();
+    OpenWeek(7);
+    BNF_Level& level = LevelOfWeek(7);
+    TakeEvents();
+    Run("tap HelpButton");
+    EXPECT_TRUE(Has(TakeEvents(), InstructionsCue));
+    PinAll(7);
+    Run("tap HelpButton");
+    EXPECT_TRUE(Has(TakeEvents(), "play Audio/General/QV_Help_Solved_50"));
+
+    Run("tap RestartButton");
+    EXPECT_TRUE(Has(TakeEvents(), "play Audio/General/QV_Restart_100"));
+    EXPECT_TRUE(Shown("RestartPopover"));
+    Run("tap RestartCancelButton");
+    EXPECT_FALSE(Shown("RestartPopover"));
+    EXPECT_EQ(level.progress, 2);
+
+    Run("tap RestartButton");
+    Run("tap RestartConfirmButton");
+    const std::vector<std::string> events = TakeEvents();
+    EXPECT_TRUE(Has(events, "scene 5"));
+    EXPECT_FALSE(Has(events, InstructionsCue));
+    EXPECT_EQ(level.progress, 0);
+    EXPECT_TRUE(level.OS_droppedWords->empty());
+    EXPECT_TRUE(Shown("InstructionsLabel"));
+    EXPECT_FALSE(Shown("RestartButton"));
+    const std::vector<std::string>& words = WordsOf(7);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        EXPECT_EQ(CellOf(words[i]), "HomeCell" + std::to_string(i + 1)) << words[i];
+}
+
+TEST_F(CorkScreen, EveryOpenSortWeekPlaysToTheGoodJobPopoverWithItsWordsOnTheirCards) {
+    Start();
+    for (const BNF_Level& level : *ApplicationModel::BNF_Levels) {
+        if (level.type != 3)
+            continue;
+        SCOPED_TRACE("week " + std::to_string(level.weekNumber));
+        OpenWeek(level.weekNumber);
+        for (const std::string& word : *level.OS_words) {
+            const ws::Object* tile = TileOf(word);
+            ASSERT_NE(tile, nullptr) << word;
+            const auto* label = tile->GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes);
+            EXPECT_LE(label->GetPreferredWidth(), tile->Transform().GetSize().x - 24) << word;
+            EXPECT_EQ(tile->GetComponent<DragAndDropItem>()->sound, level.soundBaseUrl + word);
+        }
+        PinAll(level.weekNumber);
+        EXPECT_EQ(level.progress, 2);
+        Run("tap CategoriesButton");
+        Run("tap Category1");
+        Run("tap NextButton");
+        EXPECT_TRUE(Shown("GoodJobPopover"));
+        Run("tap HomeButton");
+    }
+}
+
+// Every button and word tile below `scope` lies wholly on the screen, is at
+// least 140 design units across, and no two overlap. The navigation bar is
+// the shell's and left out.
+void ExpectButtonsFit(const ws::Scene& scene, const ws::Object* scope, int width, int height,
+                      const std::string& where) {
+    ASSERT_NE(scope, nullptr) << where;
+    const float scale = static_cast<float>(height) / 1536.0f;
+    std::vector<std::pair<std::string, ws::Rect>> buttons;
+    ws::VisitDrawnObjects(scene, [&](ws::Layer&, ws::Object& object) {
+        if (!object.IsDescendantOf(scope) || object.GetParent()->GetName() == "NavigationBar")
+            return;
+        if (object.GetComponent<ws::Button>() || object.GetComponent<DragAndDropItem>())
+            buttons.emplace_back(object.GetName(), object.Transform().GetScreenRect());
+    });
+    ASSERT_FALSE(buttons.empty()) << where;
+    constexpr float slack = 0.5f;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const auto& [name, r] = buttons[i];
+        EXPECT_TRUE(r.x >= -slack && r.y >= -slack && r.x + r.w <= static_cast<float>(width) + slack &&
+                    r.y + r.h <= static_cast<float>(height) + slack)
+            << where << ": " << name << " is cut off";
+        EXPECT_GE(std::min(r.w, r.h), 140 * scale - slack) << where << ": " << name << " is too small";
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+            const ws::Rect& o = buttons[j].second;
+            const bool apart = r.x + r.w <= o.x + slack || o.x + o.w <= r.x + slack ||
+                               r.y + r.h <= o.y + slack || o.y + o.h <= r.y + slack;
+            EXPECT_TRUE(apart) << where << ": " << name << " overlaps " << buttons[j].first;
+        }
+    }
+}
+
+TEST_F(CorkScreen, AWeekPlayedThroughTheDriverAtBothSizesWithScreenshots) {
+    const std::filesystem::path folder = WS_CORK_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    const std::pair<int, int> sizes[] = {{2048, 1536}, {1334, 750}};
+    for (const auto& [width, height] : sizes) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
+        driver.reset();
+        ApplicationModel::ResetForTests();
+        trace.clear();
+        taken = 0;
+        Start(width, height);
+        const ws::Scene& scene = driver->GetEngine().GetScene();
+        const auto shoot = [&](const std::string& name) {
+            const std::filesystem::path file = folder / ("cork_" + name + "_" + size + ".png");
+            std::filesystem::remove(file);
+            Run("screenshot \"" + file.string() + "\"");
+            EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+        };
+        OpenWeek(7);
+        const std::vector<std::string>& words = WordsOf(7);
+        BNF_Level& level = LevelOfWeek(7);
+        ExpectButtonsFit(scene, Find("BNF_CorkController"), width, height, "empty board " + size);
+        shoot("empty");
+        for (std::size_t i = 0; i < 8; ++i)
+            Pin(words[i], static_cast<int>(i) * 2 + 1);
+        shoot("half");
+        for (std::size_t i = 8; i < words.size(); ++i)
+            Pin(words[i], static_cast<int>(i - 8) * 2 + 2);
+        ExpectButtonsFit(scene, Find("BNF_CorkController"), width, height, "full board " + size);
+        shoot("full");
+
+        SendHome(words[4]);
+        EXPECT_EQ(CellOf(words[4]), "HomeCell5");
+        Pin(words[4], 21);
+        LeaveAndReturn(7);
+        EXPECT_EQ(CellOf(words[4]), "BoardCell21");
+        EXPECT_EQ(level.OS_droppedWords->size(), 16u);
+        EXPECT_EQ(level.progress, 2);
+
+        Run("tap CategoriesButton");
+        Run("tap Category3");
+        ExpectButtonsFit(scene, Find("CategoriesPopover"), width, height, "categories " + size);
+        shoot("categories");
+        Run("tap NextButton");
+        Run("wait 0.3");
+        ExpectButtonsFit(scene, Find("GoodJobPopover"), width, height, "good job " + size);
+        shoot("goodjob");
+        Run("tap GoodJobCloseButton");
+        Run("tap RestartButton");
+        ExpectButtonsFit(scene, Find("RestartPopover"), width, height, "restart " + size);
+        shoot("restart");
+    }
+}
+
+} // namespace
