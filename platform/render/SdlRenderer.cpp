@@ -207,9 +207,9 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, AssetPaths assetPaths, std::uint64_t framesToKeepTextures)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, AssetPaths assetPaths, double secondsToKeepTextures)
     : target(renderer), assets(assetPaths), fonts(std::move(assetPaths)), metrics(fonts),
-      textures(renderer, framesToKeepTextures) {
+      textures(renderer, secondsToKeepTextures) {
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
     if (SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
         SDL_FillRect(white, nullptr, 0xFFFFFFFFu);
@@ -230,6 +230,13 @@ int SdlRenderer::QuantiseSize(int pixels) {
     const auto width = std::bit_width(static_cast<unsigned>(pixels));
     const int step = 1 << (width - 6);
     return (pixels + step - 1) / step * step;
+}
+
+void SdlRenderer::EndFrame() {
+    // The engine's clock; without an engine, frames count as 60 a second.
+    const Engine* engine = Engine::CurrentOrNull();
+    framesWithoutEngine = engine ? 0 : framesWithoutEngine + 1;
+    textures.EndFrame(engine ? engine->GetClock().Now() : static_cast<double>(framesWithoutEngine) / 60.0);
 }
 
 bool SdlRenderer::Quad::operator==(const Quad& other) const {

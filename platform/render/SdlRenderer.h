@@ -53,7 +53,7 @@ public:
     };
 
     SdlRenderer(SDL_Renderer* target, AssetPaths assets,
-                std::uint64_t framesToKeepTextures = TextureCache::DefaultFramesToKeep);
+                double secondsToKeepTextures = TextureCache::DefaultSecondsToKeep);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -81,7 +81,7 @@ public:
     // The steps of Draw, apart, for measuring.
     void BuildDrawList(const Scene& scene);
     void SubmitDrawList();
-    void EndFrame() { textures.EndFrame(); }
+    void EndFrame();
 
     const FrameTimes& LastFrameTimes() const { return times; }
     std::size_t QuadCount() const { return quads.size(); }
@@ -204,6 +204,7 @@ private:
     Affine2D screenToOutput;
     FrameTimes times;
     RedrawPolicy redrawPolicy = RedrawPolicy::EveryFrame;
+    long framesWithoutEngine = 0;
     bool lastFrameDrew = false;
     // What the output shows, under the Changes policy: the quads last
     // drawn, at that output size and texture generation.

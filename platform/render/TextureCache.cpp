@@ -4,8 +4,8 @@
 
 namespace ws {
 
-TextureCache::TextureCache(SDL_Renderer* target, std::uint64_t framesToKeep)
-    : renderer(target), keepFrames(framesToKeep) {
+TextureCache::TextureCache(SDL_Renderer* target, double secondsToKeep)
+    : renderer(target), keepSeconds(secondsToKeep) {
 }
 
 TextureCache::~TextureCache() {
@@ -16,7 +16,7 @@ const CachedTexture* TextureCache::Find(std::string_view key) {
     const auto found = entries.find(key);
     if (found == entries.end())
         return nullptr;
-    found->second.lastUsed = frame;
+    found->second.lastUsedFrame = frame;
     return &found->second.texture;
 }
 
@@ -75,13 +75,16 @@ const CachedTexture* TextureCache::Keep(std::string key, CachedTexture texture) 
     }
     bytes += static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
     position->second.texture = std::move(texture);
-    position->second.lastUsed = frame;
+    position->second.lastUsedFrame = frame;
     return &position->second.texture;
 }
 
-void TextureCache::EndFrame() {
+void TextureCache::EndFrame(double now) {
     for (auto it = entries.begin(); it != entries.end();) {
-        if (frame - it->second.lastUsed >= keepFrames) {
+        if (it->second.lastUsedFrame == frame) {
+            it->second.lastUsedSeconds = now;
+            ++it;
+        } else if (now - it->second.lastUsedSeconds >= keepSeconds) {
             Free(it->second);
             it = entries.erase(it);
         } else {

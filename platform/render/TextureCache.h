@@ -31,14 +31,16 @@ struct CachedTexture {
 };
 
 // Textures of one SDL renderer by key (a picture at a pixel size, a text run
-// in a font at a size). A texture not used for `framesToKeep` frames is
-// freed at the end of a frame, so the pictures of a screen that was left go
-// away shortly after and a still screen keeps what it shows.
+// in a font at a size). A texture not used for `secondsToKeep` seconds of
+// the engine's clock is freed at the end of a frame, so the pictures of a
+// screen that was left go away shortly after, and a screen that draws no
+// frame while nothing changes (or draws many in a burst) keeps what it
+// shows: time, not the count of frames, decides.
 class TextureCache {
 public:
-    static constexpr std::uint64_t DefaultFramesToKeep = 120;
+    static constexpr double DefaultSecondsToKeep = 2.0;
 
-    explicit TextureCache(SDL_Renderer* renderer, std::uint64_t framesToKeep = DefaultFramesToKeep);
+    explicit TextureCache(SDL_Renderer* renderer, double secondsToKeep = DefaultSecondsToKeep);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -60,8 +62,10 @@ public:
     // Keeps textures made with Make under `key` (taken), replacing any there.
     const CachedTexture* Keep(std::string key, CachedTexture texture);
 
-    // Ends a frame: frees the textures unused for too long.
-    void EndFrame();
+    // Ends a frame at `now` (seconds of the engine's clock): what was used
+    // in it is marked as used now, and what has not been used for too long
+    // is freed.
+    void EndFrame(double now);
     void Clear();
 
     std::size_t Size() const { return entries.size(); }
@@ -76,13 +80,15 @@ public:
 private:
     struct Entry {
         CachedTexture texture;
-        std::uint64_t lastUsed = 0;
+        // The frame it was last used in, and the clock at that frame's end.
+        std::uint64_t lastUsedFrame = 0;
+        double lastUsedSeconds = 0;
     };
 
     void Free(Entry& entry);
 
     SDL_Renderer* renderer;
-    std::uint64_t keepFrames;
+    double keepSeconds;
     std::map<std::string, Entry, std::less<>> entries;
     std::size_t bytes = 0;
     std::uint64_t frame = 0;

@@ -27,16 +27,20 @@ protected:
     SDL_Surface* picture = nullptr;
 };
 
-TEST_F(TextureCacheTest, TexturesUnusedForTheirFramesAreFreedAndUsedOnesStay) {
+TEST_F(TextureCacheTest, TexturesUnusedForTheirTimeAreFreedAndUsedOnesStay) {
     ASSERT_NE(nullptr, renderer);
-    TextureCache cache(renderer, 3);
+    TextureCache cache(renderer, 2.0);
     ASSERT_NE(nullptr, cache.Add("kept", picture));
     ASSERT_NE(nullptr, cache.Add("dropped", picture));
     EXPECT_EQ(2u * 10 * 20 * 4, cache.Bytes());
-    for (int frame = 0; frame < 10; ++frame) {
-        EXPECT_NE(nullptr, cache.Find("kept"));
-        cache.EndFrame();
-    }
+    cache.EndFrame(0.0);
+    // However many frames come within the time, nothing goes.
+    for (int frame = 0; frame < 1000; ++frame)
+        cache.EndFrame(1.9);
+    EXPECT_EQ(2u, cache.Size());
+    // Nor does a long wait before a frame take what that frame uses.
+    EXPECT_NE(nullptr, cache.Find("kept"));
+    cache.EndFrame(60.0);
     EXPECT_EQ(nullptr, cache.Find("dropped"));
     EXPECT_EQ(1u, cache.Size());
     EXPECT_EQ(10u * 20 * 4, cache.Bytes());
@@ -62,7 +66,7 @@ TEST_F(TextureCacheTest, AddingUnderAKnownKeyReplacesTheTexture) {
 }
 
 TEST_F(TextureCacheTest, StripsAreKeptUsedAndFreedAsOnePicture) {
-    TextureCache cache(renderer, 2);
+    TextureCache cache(renderer, 2.0);
     std::vector<SDL_Surface*> strips{SDL_CreateRGBSurfaceWithFormat(0, 10, 7, 32, SDL_PIXELFORMAT_ARGB8888),
                                      SDL_CreateRGBSurfaceWithFormat(0, 10, 5, 32, SDL_PIXELFORMAT_ARGB8888)};
     const CachedTexture* made = cache.AddStrips("strips", strips);
@@ -77,8 +81,10 @@ TEST_F(TextureCacheTest, StripsAreKeptUsedAndFreedAsOnePicture) {
     EXPECT_EQ(12, made->height);
     EXPECT_EQ(1u, cache.Size());
     EXPECT_EQ(10u * 12 * 4, cache.Bytes());
-    for (int frame = 0; frame < 3; ++frame)
-        cache.EndFrame();
+    cache.EndFrame(0.0);
+    cache.EndFrame(1.0);
+    EXPECT_EQ(1u, cache.Size());
+    cache.EndFrame(2.0);
     EXPECT_EQ(0u, cache.Size());
     EXPECT_EQ(0u, cache.Bytes());
 }
