@@ -10,4 +10,5 @@ void RegisterAppScreens(ws::Screens& screens) {
     for (int index = 3; index <= 7; ++index)
         screens.Register(index, [index](ws::Scene& scene) { BuildPlaceholderScreen(scene, index); });
     screens.Register(5, BuildCorkScreen);
+    screens.Register(4, BuildJarsScreen);
 }

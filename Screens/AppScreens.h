@@ -16,6 +16,8 @@ void BuildHomeScreen(ws::Scene& scene);
 void BuildLevelChoiceScreen(ws::Scene& scene, LevelChoiceKind kind);
 // The open sort: the week's words pinned onto a cork board.
 void BuildCorkScreen(ws::Scene& scene);
+// Screen 4: the closed sort of the current sorting level.
+void BuildJarsScreen(ws::Scene& scene);
 // Stands in for a game screen until it is built: the navigation bar and the
 // title of the level chosen.
 void BuildPlaceholderScreen(ws::Scene& scene, int index);

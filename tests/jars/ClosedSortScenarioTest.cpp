@@ -1,0 +1,578 @@
+// The closed sort as a child plays it, through the headless driver with the
+// app's real screens: real pointer events on the virtual clock, the cues in
+// the trace, and the level record in the catalogue.
+
+#include "Screens/AppSetup.h"
+
+#include "Scripts/ApplicationModel.h"
+#include "Scripts/BNF_Jars.h"
+
+#include "platform/app/HeadlessDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayerOrder.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* WordMove = "play Audio/General/QV_Word_Move_70";
+constexpr const char* SpellingCue = "play Audio/General/QV_Help_Closed_Spelling_120";
+constexpr const char* ConsonantsCue = "play Audio/General/QV_Help_Closed_Consonants_122";
+constexpr const char* SolvedCue = "play Audio/General/QV_Help_Solved_50";
+constexpr const char* ConfettiCue = "play Audio/General/QV_Closed_Confetti_135";
+constexpr const char* PraisePrefix = "play Audio/General/QV_Closed_Completed_140";
+
+struct Event {
+    double time = 0;
+    std::string what;
+};
+
+class ClosedSort : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::filesystem::path cache = std::filesystem::temp_directory_path() / "ws-closed-sort-cache";
+        std::filesystem::create_directories(cache);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    }
+
+    void SetUp() override { ApplicationModel::ResetForTests(); }
+    void TearDown() override {
+        driver.reset();
+        ApplicationModel::ResetForTests();
+    }
+
+    void Start(int width = 2048, int height = 1536) {
+        driver.reset();
+        ApplicationModel::ResetForTests();
+        trace.clear();
+        taken = 0;
+        ws::AppOptions options;
+        options.headless = true;
+        options.seed = 5;
+        options.width = width;
+        options.height = height;
+        driver = std::make_unique<ws::HeadlessDriver>(
+            WordStudyConfig(), options, [this](std::string_view line) { trace.emplace_back(line); });
+        ASSERT_TRUE(driver->Start());
+    }
+
+    void Run(const std::string& line) { ASSERT_TRUE(driver->RunLine(line, ++lineNumber)) << AllTrace(); }
+
+    // The cues, screens and log lines traced since the last call.
+    std::vector<Event> TakeEvents() {
+        std::vector<Event> events;
+        for (std::size_t i = taken; i < trace.size(); ++i) {
+            const std::size_t space = trace[i].find(' ');
+            const std::string what = trace[i].substr(space + 1);
+            if (what.rfind("log crash reporting", 0) == 0)
+                continue;
+            events.push_back({std::atof(trace[i].substr(0, space).c_str()), what});
+        }
+        taken = trace.size();
+        return events;
+    }
+    std::vector<std::string> TakePlays() {
+        std::vector<std::string> plays;
+        for (const Event& e : TakeEvents())
+            if (e.what.rfind("play ", 0) == 0 || e.what.rfind("oneshot ", 0) == 0)
+                plays.push_back(e.what);
+        return plays;
+    }
+    std::string AllTrace() const {
+        std::string all;
+        for (const std::string& line : trace)
+            all += line + "\n";
+        return all;
+    }
+
+    static BNF_Level& Week(int week) {
+        for (BNF_Level& level : *ApplicationModel::BNF_Levels)
+            if (level.weekNumber == week)
+                return level;
+        ADD_FAILURE() << "no sorting week " << week;
+        std::abort();
+    }
+    static std::size_t IndexOf(int week) { return static_cast<std::size_t>(&Week(week) - &Week(3)); }
+
+    // Opens the week from the sorting level choice, as a child would.
+    void Open(int week) {
+        Run("load 2");
+        Run("tap LevelButton" + std::to_string(IndexOf(week) + 1));
+        ASSERT_EQ(Screen(), 4);
+    }
+
+    static std::string JarFor(int week, const std::string& word) {
+        const BNF_Level& level = Week(week);
+        const std::string& value = level.CS_words->at(word);
+        const auto& labels = *level.CS_containerLabels;
+        return "Jar" + std::to_string(std::find(labels.begin(), labels.end(), value) - labels.begin() + 1);
+    }
+    static std::string WrongJarFor(int week, const std::string& word) {
+        return JarFor(week, word) == "Jar1" ? "Jar2" : "Jar1";
+    }
+    static std::vector<std::string> WordsOf(int week) { return Week(week).CS_words->Keys(); }
+
+    void Sort(int week, const std::string& word) {
+        Run("drag WordsContainer/text:" + word + " " + JarFor(week, word));
+    }
+
+    int Screen() { return driver->GetEngine().CurrentScreen(); }
+    ws::Object* Find(const std::string& name) { return driver->GetEngine().GetScene().Find(name); }
+    bool Shown(const std::string& name) { return Find(name) != nullptr; }
+    ws::Vec2 CentreOf(const std::string& name) {
+        ws::Object* object = Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object ? object->Transform().GetScreenRect().Center() : ws::Vec2{};
+    }
+    // The shown word tile that reads `word`, or null.
+    ws::Object* TileOf(const std::string& word) {
+        ws::Object* container = Find("WordsContainer");
+        if (!container)
+            return nullptr;
+        std::vector<ws::Text*> texts;
+        container->GetComponentsInChildren<ws::Text>(texts);
+        for (ws::Text* text : texts)
+            if (text->text == word)
+                return text->GetObject()->GetParent();
+        return nullptr;
+    }
+    // How many tiles of jar k (1-based) show.
+    std::size_t JarFill(int k) {
+        std::size_t shown = 0;
+        for (int t = 1; Find("Jar" + std::to_string(k)) && t <= 20; ++t)
+            shown += Shown("Jar" + std::to_string(k) + "Tile" + std::to_string(t)) ? 1 : 0;
+        return shown;
+    }
+    // Lids on every jar of the level (and no other), banner and restart
+    // button shown, the instructions and the word area gone.
+    bool FinishedLook() {
+        const std::size_t jars = ApplicationModel::BNF_CurrentLevel->CS_containerLabels->size();
+        bool lids = true;
+        for (std::size_t k = 1; k <= 5; ++k)
+            lids = lids && Shown("Lid" + std::to_string(k)) == (k <= jars);
+        return lids && Shown("YayPopover") && Shown("RestartButton") && !Shown("WordsContainer") &&
+               !Shown("InstructionsLabel");
+    }
+
+    std::unique_ptr<ws::HeadlessDriver> driver;
+    std::vector<std::string> trace;
+    std::size_t taken = 0;
+    int lineNumber = 0;
+};
+
+// Levels made for the layout: the content has no week with four jars.
+struct LayoutLevel {
+    std::vector<std::string> labels;
+    OrderedMap<std::string, std::string> words{{"know", "ow"}};
+    BNF_Level level{4, 3};
+    explicit LayoutLevel(std::vector<std::string> jarLabels) : labels(std::move(jarLabels)) {
+        level.CS_containerLabels = &labels;
+        level.CS_words = &words;
+        level.CS_pickedWords.emplace();
+        level.soundBaseUrl = "Audio/BNF/Week_3/QV_Closed_W3_130_";
+    }
+};
+
+TEST_F(ClosedSort, JarsOfTwoToFiveLabelsStandWhereTheLayoutTableMovesThemAtBothScreenHeights) {
+    const std::pair<int, int> sizes[] = {{2048, 1536}, {1334, 750}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Start(width, height);
+        const float s = static_cast<float>(height) / 1536.0f;
+        std::vector<ws::Vec3> designed;
+        for (std::size_t count : {5u, 4u, 3u, 2u}) {
+            SCOPED_TRACE(std::to_string(count) + " labels");
+            LayoutLevel fixture(std::vector<std::string>{"o_e", "oa", "ow", "y", "e"});
+            fixture.labels.resize(count);
+            ApplicationModel::BNF_CurrentLevel = &fixture.level;
+            Run("load 4");
+            for (std::size_t k = 0; k < 5; ++k) {
+                const std::string name = "Jar" + std::to_string(k + 1);
+                ws::Object* jar = Find(name);
+                if (k >= count) {
+                    EXPECT_EQ(jar, nullptr) << name << " shows";
+                    continue;
+                }
+                ASSERT_NE(jar, nullptr) << name;
+                const ws::Vec3 at = jar->Transform().GetPosition();
+                if (count == 5) {
+                    designed.push_back(at);
+                    continue;
+                }
+                EXPECT_NEAR(at.x - designed[k].x, BNF_Jars::JarMoveFor(count, k) * s, 0.01f) << name;
+                EXPECT_FLOAT_EQ(at.y, designed[k].y) << name;
+            }
+            // The table's moves by hand, so a wrong table cannot pass as right.
+            const float expected[4][4] = {{532, 672}, {287, 377, 467}, {139, 179, 219, 259}, {}};
+            for (std::size_t k = 0; k < count && count < 5; ++k)
+                EXPECT_FLOAT_EQ(BNF_Jars::JarMoveFor(count, k), expected[count - 2][k]);
+            Run("load 0");
+            ApplicationModel::BNF_CurrentLevel = nullptr;
+        }
+    }
+}
+
+TEST_F(ClosedSort, ARefusedWordSpeaksTheWeeksCueAndGlidesBackFromTheReleasePointInOneAndAHalfSeconds) {
+    Start();
+    Open(3);
+    Sort(3, "know");
+    TakePlays();
+    const std::vector<std::string> before = *Week(3).CS_pickedWords;
+
+    ws::Object* tile = TileOf("boast");
+    ASSERT_NE(tile, nullptr);
+    const ws::Vec2 home = tile->GetParent()->Transform().GetScreenRect().Center();
+    // Released off the jar's centre: the glide starts where the finger was.
+    const ws::Vec2 release = CentreOf("Jar1") + ws::Vec2{30, -60};
+    Run("drag-to WordsContainer/text:boast " + std::to_string(static_cast<int>(release.x)) + " " +
+        std::to_string(static_cast<int>(release.y)));
+    EXPECT_EQ(TakePlays(), std::vector<std::string>{"play Audio/BNF/Week_3/QV_Closed_W3_Wrong_Answer_150"});
+    EXPECT_EQ(*Week(3).CS_pickedWords, before);
+    EXPECT_EQ(Week(3).progress, 1);
+    const auto position = [&] {
+        const ws::Vec3 p = tile->Transform().GetPosition();
+        return ws::Vec2{p.x, p.y};
+    };
+    EXPECT_NEAR(position().x, std::floor(release.x), 1.0f);
+    EXPECT_NEAR(position().y, std::floor(release.y), 1.0f);
+
+    // Half way at half the time, home at 1.5 s, and in its cell.
+    Run("wait 0.75");
+    const ws::Vec2 halfWay = (ws::Vec2{std::floor(release.x), std::floor(release.y)} + home) * 0.5f;
+    EXPECT_NEAR(position().x, halfWay.x, 4.0f);
+    EXPECT_NEAR(position().y, halfWay.y, 4.0f);
+    Run("wait 0.75");
+    EXPECT_NEAR(position().x, home.x, 0.01f);
+    EXPECT_NEAR(position().y, home.y, 0.01f);
+    const ws::Vec3 local = tile->Transform().GetLocalPosition();
+    EXPECT_EQ(local.x, 0);
+    EXPECT_EQ(local.y, 0);
+    EXPECT_TRUE(TakePlays().empty());
+
+    // The word still sorts where it belongs.
+    Sort(3, "boast");
+    EXPECT_EQ(TakePlays(), std::vector<std::string>{WordMove});
+}
+
+TEST_F(ClosedSort, ProgressGoesFromZeroToOneToTwoAndTheEndingPlaysInOrderWithThePraiseFourSecondsLater) {
+    Start();
+    Open(4);
+    BNF_Level& level = Week(4);
+    EXPECT_EQ(level.progress, 0);
+    const std::vector<std::string> words = WordsOf(4);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        SCOPED_TRACE(words[i]);
+        TakeEvents();
+        Sort(4, words[i]);
+        const std::vector<Event> events = TakeEvents();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events[0].what, WordMove);
+        EXPECT_EQ(level.CS_pickedWords->size(), i + 1);
+        EXPECT_EQ(level.CS_pickedWords->back(), words[i]);
+        EXPECT_EQ(TileOf(words[i]), nullptr);
+        if (i + 1 < words.size()) {
+            EXPECT_EQ(level.progress, 1);
+            EXPECT_EQ(events.size(), 1u);
+            EXPECT_FALSE(Shown("Lid1") || Shown("YayPopover") || Shown("RestartButton"));
+            continue;
+        }
+        // The last word: counted, then the ending in the same frame.
+        EXPECT_EQ(level.progress, 2);
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[1].what, ConfettiCue);
+        EXPECT_EQ(events[1].time, events[0].time);
+        EXPECT_TRUE(FinishedLook());
+        const double confettiAt = events[1].time;
+        Run("wait 3.9");
+        EXPECT_TRUE(TakeEvents().empty());
+        Run("wait 0.2");
+        const std::vector<Event> praise = TakeEvents();
+        ASSERT_EQ(praise.size(), 1u);
+        EXPECT_EQ(praise[0].what.rfind(PraisePrefix, 0), 0u) << praise[0].what;
+        EXPECT_EQ(praise[0].what.size(), std::string(PraisePrefix).size() + 1);
+        EXPECT_NEAR(praise[0].time - confettiAt, 4.0, 0.001);
+    }
+    // Each jar shows one tile for each of its words: 5 igh, 7 y, 6 i_e.
+    EXPECT_EQ(JarFill(1), 5u);
+    EXPECT_EQ(JarFill(2), 7u);
+    EXPECT_EQ(JarFill(3), 6u);
+
+    Run("load 2");
+    ws::Object* button = Find("LevelButton" + std::to_string(IndexOf(4) + 1));
+    ASSERT_NE(button, nullptr);
+    const ws::Text* label = button->GetComponentInChildren<ws::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "    Week 4");
+    const ws::Image* image = button->GetComponent<ws::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->sprite.name, "LevelChoice/LevelButton_Complete");
+}
+
+TEST_F(ClosedSort, ReEnteringShowsTheRecordHalfSortedOrFinishedWithoutCuesOrDrawsAgain) {
+    Start();
+    Open(6);
+    const std::vector<std::string> words = WordsOf(6);
+    for (std::size_t i = 0; i < 7; ++i)
+        Sort(6, words[i]);
+    const std::size_t fills[] = {JarFill(1), JarFill(2), JarFill(3)};
+    Run("tap HomeButton");
+    TakeEvents();
+
+    Open(6);
+    EXPECT_TRUE(TakePlays().empty());
+    for (std::size_t i = 0; i < words.size(); ++i)
+        EXPECT_EQ(TileOf(words[i]) != nullptr, i >= 7) << words[i];
+    EXPECT_EQ(JarFill(1), fills[0]);
+    EXPECT_EQ(JarFill(2), fills[1]);
+    EXPECT_EQ(JarFill(3), fills[2]);
+    EXPECT_EQ(JarFill(1) + JarFill(2) + JarFill(3), 7u);
+    EXPECT_TRUE(Shown("InstructionsLabel"));
+    EXPECT_FALSE(Shown("Lid1") || Shown("YayPopover") || Shown("RestartButton"));
+
+    // A level complete in the record opens finished: no confetti, no praise.
+    BNF_Level& week5 = Week(5);
+    week5.CS_pickedWords = WordsOf(5);
+    week5.progress = 2;
+    Open(5);
+    EXPECT_TRUE(FinishedLook());
+    EXPECT_EQ(JarFill(3), 5u);
+    Run("wait 6");
+    EXPECT_TRUE(TakePlays().empty());
+    Run("tap HelpButton");
+    EXPECT_EQ(TakePlays(), std::vector<std::string>{SolvedCue});
+}
+
+TEST_F(ClosedSort, RestartAsksFirstThenEmptiesTheJarsAndOpensTheWeekAfreshWithoutInstructions) {
+    Start();
+    Open(23);
+    const std::vector<std::string> words = WordsOf(23);
+    for (const std::string& word : words)
+        Sort(23, word);
+    ASSERT_EQ(Week(23).progress, 2);
+    Run("wait 5");
+    TakeEvents();
+
+    EXPECT_FALSE(Shown("RestartPopover"));
+    Run("tap RestartButton");
+    EXPECT_EQ(TakePlays(), std::vector<std::string>{"play Audio/General/QV_Restart_100"});
+    EXPECT_TRUE(Shown("RestartPopover"));
+    // While the popover shows, the screen behind it takes no taps.
+    const ws::Vec2 help = CentreOf("HelpButton");
+    Run("tap-at " + std::to_string(static_cast<int>(help.x)) + " " +
+        std::to_string(static_cast<int>(help.y)));
+    EXPECT_TRUE(TakePlays().empty());
+    Run("tap RestartCancelButton");
+    EXPECT_FALSE(Shown("RestartPopover"));
+    EXPECT_EQ(Week(23).CS_pickedWords->size(), words.size());
+
+    Run("tap RestartButton");
+    Run("tap RestartConfirmButton");
+    const std::vector<Event> events = TakeEvents();
+    EXPECT_EQ(Screen(), 4);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().what, "scene 4");
+    EXPECT_EQ(events.size(), 2u) << "only the restart cue and the screen";
+    EXPECT_TRUE(Week(23).CS_pickedWords->empty());
+    EXPECT_EQ(Week(23).progress, 0);
+    for (const std::string& word : words)
+        EXPECT_NE(TileOf(word), nullptr) << word;
+    EXPECT_EQ(JarFill(1) + JarFill(2), 0u);
+    EXPECT_FALSE(Shown("Lid1") || Shown("YayPopover") || Shown("RestartButton"));
+
+    Run("load 2");
+    ws::Object* button = Find("LevelButton" + std::to_string(IndexOf(23) + 1));
+    ASSERT_NE(button, nullptr);
+    const ws::Text* label = button->GetComponentInChildren<ws::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "Week 23");
+}
+
+TEST_F(ClosedSort, EachInstructionCuePlaysOnItsFirstVisitOfARunAndHelpRepeatsTheWeeksOwn) {
+    Start();
+    struct Visit {
+        int week;
+        std::vector<std::string> cues;
+        const char* help;
+    };
+    const Visit visits[] = {
+        {3, {SpellingCue}, SpellingCue}, {4, {}, SpellingCue}, {23, {ConsonantsCue}, ConsonantsCue},
+        {23, {}, ConsonantsCue},         {6, {}, SpellingCue}, {5, {}, SpellingCue},
+    };
+    for (const Visit& visit : visits) {
+        SCOPED_TRACE("week " + std::to_string(visit.week));
+        TakeEvents();
+        Open(visit.week);
+        EXPECT_EQ(TakePlays(), visit.cues);
+        Run("tap HelpButton");
+        EXPECT_EQ(TakePlays(), std::vector<std::string>{visit.help});
+        Run("tap HomeButton");
+    }
+    EXPECT_TRUE(ApplicationModel::BNF_CS_SpellingPlayed);
+    EXPECT_TRUE(ApplicationModel::BNF_CS_ConsonantsPlayed);
+}
+
+TEST_F(ClosedSort, NoGestureCountsAWordTwiceAndAHiddenCellsTileCannotBeDragged) {
+    Start();
+    Open(3);
+    const ws::Vec2 knowHome = CentreOf("HomeCell1");
+    Sort(3, "know");
+    ASSERT_EQ(*Week(3).CS_pickedWords, std::vector<std::string>{"know"});
+    TakePlays();
+
+    // The jar keeps nothing that could be dragged out again, into itself or
+    // into another jar, and the word's home cell is empty.
+    const auto at = [](ws::Vec2 p) {
+        return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+    };
+    for (const char* gesture :
+         {"drag Jar3 Jar3", "drag Jar3 Jar2", "drag Jar3 Jar1", "drag HomeCell1 Jar3", "tap Jar3"})
+        Run(gesture);
+    EXPECT_EQ(TileOf("know"), nullptr);
+    EXPECT_EQ(*Week(3).CS_pickedWords, std::vector<std::string>{"know"});
+    EXPECT_TRUE(TakePlays().empty());
+
+    // Back on the screen the sorted word's cell is hidden; a drag where its
+    // tile stood moves nothing.
+    Run("tap HomeButton");
+    Open(3);
+    EXPECT_FALSE(Shown("HomeCell1"));
+    EXPECT_FALSE(Shown("WordTile1"));
+    Run("tap-at " + at(knowHome));
+    const ws::Vec2 jar = CentreOf("Jar3");
+    for (int i = 0; i < 2; ++i) {
+        ws::EventSystem* events = ws::EventSystem::Current();
+        ASSERT_NE(events, nullptr);
+        events->InjectPress(7, knowHome);
+        Run("frames 1");
+        events->InjectMove(7, knowHome + ws::Vec2{0, -60});
+        Run("frames 1");
+        events->InjectMove(7, jar);
+        Run("frames 1");
+        events->InjectRelease(7, jar);
+        Run("frames 1");
+    }
+    EXPECT_EQ(*Week(3).CS_pickedWords, std::vector<std::string>{"know"});
+    EXPECT_TRUE(TakePlays().empty());
+}
+
+TEST_F(ClosedSort, LeavingMidGlideOrBeforeThePraiseAndComingBackShowsTheRecordWithEveryTileInItsCell) {
+    Start();
+    Open(3);
+    Run("drag WordsContainer/text:boast " + WrongJarFor(3, "boast"));
+    Run("wait 0.5");
+    Run("tap HomeButton");
+    Open(3);
+    ws::Object* tile = TileOf("boast");
+    ASSERT_NE(tile, nullptr);
+    const ws::Vec3 local = tile->Transform().GetLocalPosition();
+    EXPECT_EQ(local.x, 0);
+    EXPECT_EQ(local.y, 0);
+    Run("wait 2");
+    EXPECT_EQ(tile->Transform().GetLocalPosition().x, 0);
+
+    for (const std::string& word : WordsOf(3))
+        Sort(3, word);
+    Run("wait 1");
+    Run("tap HomeButton");
+    TakeEvents();
+    Run("wait 5");
+    Open(3);
+    EXPECT_TRUE(FinishedLook());
+    Run("wait 5");
+    EXPECT_TRUE(TakePlays().empty());
+}
+
+// Every touch target lies wholly on the screen, is at least 140 design units
+// across, and none overlaps another; only those below `scope` when it is set
+// (a popover over the screen).
+void ExpectTargetsOnScreenLargeAndApart(const ws::Scene& scene, int width, int height,
+                                        const std::string& where, const ws::Object* scope = nullptr) {
+    std::vector<std::pair<std::string, ws::Rect>> targets;
+    const float s = static_cast<float>(height) / 1536.0f;
+    ws::VisitDrawnObjects(scene, [&](ws::Layer&, ws::Object& object) {
+        if (scope && !object.IsDescendantOf(scope))
+            return;
+        const std::string& name = object.GetName();
+        const bool tile = name.rfind("WordTile", 0) == 0;
+        const bool jar = name.rfind("Jar", 0) == 0 && name.size() == 4;
+        if (object.GetComponent<ws::Button>() || tile || jar)
+            targets.emplace_back(name, object.Transform().GetScreenRect());
+    });
+    ASSERT_FALSE(targets.empty()) << where;
+    constexpr float slack = 0.5f;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const auto& [name, r] = targets[i];
+        EXPECT_TRUE(r.x >= -slack && r.y >= -slack && r.x + r.w <= static_cast<float>(width) + slack &&
+                    r.y + r.h <= static_cast<float>(height) + slack)
+            << where << ": " << name << " is cut off";
+        // The navigation bar's buttons are the shell's own.
+        if (name != "HomeButton" && name != "HelpButton") {
+            EXPECT_GE(std::min(r.w, r.h), 140 * s - slack) << where << ": " << name << " is too small";
+        }
+        for (std::size_t j = i + 1; j < targets.size(); ++j) {
+            const ws::Rect& o = targets[j].second;
+            const bool apart = r.x + r.w <= o.x + slack || o.x + o.w <= r.x + slack ||
+                               r.y + r.h <= o.y + slack || o.y + o.h <= r.y + slack;
+            EXPECT_TRUE(apart) << where << ": " << name << " overlaps " << targets[j].first;
+        }
+    }
+}
+
+TEST_F(ClosedSort, Week3AndWeek23SortToTheEndAtBothSizesWithScreenshots) {
+    const std::filesystem::path folder = WS_JARS_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    const std::pair<int, int> sizes[] = {{2048, 1536}, {1334, 750}};
+    for (const auto& [width, height] : sizes) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        for (const int week : {3, 23}) {
+            SCOPED_TRACE("week " + std::to_string(week) + " at " + size);
+            Start(width, height);
+            const auto shoot = [&](const std::string& moment) {
+                const std::filesystem::path file =
+                    folder / ("jars_w" + std::to_string(week) + "_" + moment + "_" + size + ".png");
+                std::filesystem::remove(file);
+                Run("screenshot \"" + file.string() + "\"");
+                EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+            };
+            Open(week);
+            const ws::Scene& scene = driver->GetEngine().GetScene();
+            ExpectTargetsOnScreenLargeAndApart(scene, width, height, "start " + size);
+            shoot("start");
+            const std::vector<std::string> words = WordsOf(week);
+            const std::size_t half = words.size() / 2;
+            for (std::size_t i = 0; i < half; ++i)
+                Sort(week, words[i]);
+            shoot("half");
+            Run("drag WordsContainer/text:" + words[half] + " " + WrongJarFor(week, words[half]));
+            Run("wait 0.6");
+            shoot("refused");
+            Run("wait 1");
+            for (std::size_t i = half; i < words.size(); ++i)
+                Sort(week, words[i]);
+            EXPECT_EQ(Week(week).progress, 2);
+            EXPECT_TRUE(FinishedLook());
+            ExpectTargetsOnScreenLargeAndApart(scene, width, height, "finished " + size);
+            shoot("finished");
+            Run("tap RestartButton");
+            ExpectTargetsOnScreenLargeAndApart(scene, width, height, "restart popover " + size,
+                                               Find("RestartPopover"));
+            shoot("restart");
+        }
+    }
+}
+
+} // namespace
