@@ -96,7 +96,7 @@ bool Scheduler::CanRun(const RoutineState& state) const {
 }
 
 RoutineHandle Scheduler::StartRoutine(Component& owner, Routine routine) {
-    const Routine::Handle frame = routine.Release();
+    Routine::Handle frame = routine.Release();
     if (!frame)
         return {};
     if (!owner.IsActiveAndEnabled()) {

@@ -120,7 +120,6 @@ private:
     std::vector<Routine::Handle> timed;
     std::vector<Routine::Handle> endOfFrame;
     std::vector<Routine::Handle> walk; // reused by both routine steps
-    bool walkingRoutines = false;
 
     std::vector<Call> calls;
     std::vector<Call> dueCalls;
