@@ -23,6 +23,7 @@ void BuildJarsScreen(ws::Scene& scene);
 void BuildPlaceholderScreen(ws::Scene& scene, int index);
 
 // The objects that live for the whole run (the application model, the audio
-// player and the crash-reporting start-up), made by the first screen that
-// needs them and kept across screen changes.
+// player and the platform's own services, natively the crash-reporting
+// start-up), made by the first screen that needs them and kept across screen
+// changes.
 void EnsureAppServices();

@@ -1,12 +1,11 @@
 #include "Screens/AppSetup.h"
 
 #include "Screens/AppScreens.h"
+#include "Screens/PlatformParts.h"
 
 #include "Scripts/AudioSource.h"
 #include "Scripts/ContentValidation.h"
 #include "Scripts/ModelDump.h"
-
-#include "platform/render/Screenshot.h"
 
 #include <vector>
 
@@ -28,6 +27,6 @@ ws::AppConfig WordStudyConfig() {
         AudioSource::SetAppBackend(output);
     };
     config.dumpModel = DumpModelJson;
-    config.screenshot = ws::WriteScreenshot;
+    AddPlatformParts(config);
     return config;
 }

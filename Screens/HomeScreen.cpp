@@ -1,10 +1,10 @@
 #include "Screens/AppScreens.h"
+#include "Screens/PlatformParts.h"
 #include "Screens/ScreenParts.h"
 
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/AudioScript.h"
 #include "Scripts/AudioSource.h"
-#include "Scripts/CrashReportingStartup.h"
 #include "Scripts/HomeScreenController.h"
 
 #include "platform/core/Object.h"
@@ -86,8 +86,8 @@ void EnsureAppServices() {
         object.AddComponent<AudioSource>();
         object.AddComponent<AudioScript>();
     });
-    EnsureSurvivor("CrashReportingStartup",
-                   [](ws::Object& object) { object.AddComponent<CrashReportingStartup>(); });
+    for (const PlatformService& service : PlatformServices())
+        EnsureSurvivor(service.name, service.add);
 }
 
 void BuildHomeScreen(ws::Scene&) {

@@ -1,0 +1,29 @@
+# The browser build (emscripten). The same sources as natively above
+# platform/, with the browser's front end in platform/web; test executables
+# and the headless app run under node (CMAKE_CROSSCOMPILING_EMULATOR).
+
+# libc++ 13 has the coroutines under <experimental/coroutine> only (and clang
+# warns that they will move, which they have in newer toolchains).
+add_compile_options(-fcoroutines-ts -Wno-deprecated-experimental-coroutine)
+
+# GoogleTest built from Debian's sources (libgtest-dev ships them), as there
+# is no prebuilt library for wasm.
+function(ws_add_web_gtest)
+  set(gtest_sources /usr/src/googletest)
+  if(NOT EXISTS ${gtest_sources}/CMakeLists.txt)
+    message(FATAL_ERROR "the web tests need GoogleTest's sources (${gtest_sources}); install libgtest-dev")
+  endif()
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  # Its CMake file names the targets GTest::gtest and GTest::gtest_main as well.
+  add_subdirectory(${gtest_sources} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endfunction()
+
+# Node runs a test with the real file system (NODERAWFS) and its own
+# environment (node-env.js copies it in, as emscripten's getenv would not see
+# it otherwise).
+function(ws_web_test_options target)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+                      --pre-js ${PROJECT_SOURCE_DIR}/cmake/web/node-env.js)
+endfunction()
