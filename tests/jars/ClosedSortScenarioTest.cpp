@@ -8,6 +8,7 @@
 #include "Scripts/BNF_Jars.h"
 
 #include "platform/app/HeadlessDriver.h"
+#include "platform/app/SceneQuery.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -132,6 +133,10 @@ protected:
 
     int Screen() { return driver->GetEngine().CurrentScreen(); }
     ws::Object* Find(const std::string& name) { return driver->GetEngine().GetScene().Find(name); }
+    ws::Object* Select(const std::string& selector) {
+        std::string error;
+        return ws::SceneQuery(driver->GetEngine().GetScene()).Select(selector, error);
+    }
     bool Shown(const std::string& name) { return Find(name) != nullptr; }
     ws::Vec2 CentreOf(const std::string& name) {
         ws::Object* object = Find(name);
@@ -223,6 +228,18 @@ TEST_F(ClosedSort, JarsOfTwoToFiveLabelsStandWhereTheLayoutTableMovesThemAtBothS
             Run("load 0");
             ApplicationModel::BNF_CurrentLevel = nullptr;
         }
+    }
+}
+
+TEST_F(ClosedSort, OpenedWithoutAClosedSortChosenTheScreenPlaysTheFirstClosedSort) {
+    Start();
+    for (const int chosen : {0, 7}) {
+        SCOPED_TRACE(chosen ? "open sort chosen" : "nothing chosen");
+        ApplicationModel::BNF_CurrentLevel = chosen ? &Week(chosen) : nullptr;
+        Run("load 4");
+        EXPECT_EQ(ApplicationModel::BNF_CurrentLevel, &Week(3));
+        EXPECT_NE(Select("TitleBox/text:Binnify! Week 3"), nullptr);
+        EXPECT_NE(TileOf("know"), nullptr);
     }
 }
 
