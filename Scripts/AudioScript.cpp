@@ -1,6 +1,7 @@
 #include "Scripts/AudioScript.h"
 
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/ClipLengthOr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 
@@ -33,4 +34,9 @@ void AudioScript::PlayOneShot(std::string_view audioFile) {
 double AudioScript::ClipLength(std::string_view audioFile) {
     const ws::AudioOutput* output = CurrentOutput();
     return output ? output->ClipLength(audioFile) : -1.0;
+}
+
+double AudioScript::ClipLengthOr(std::string_view audioFile, double fallbackSeconds) {
+    const ws::AudioOutput* output = CurrentOutput();
+    return output ? ws::ClipLengthOr(*output, audioFile, fallbackSeconds) : fallbackSeconds;
 }

@@ -27,6 +27,9 @@ public:
     // The clip's length in seconds, or a negative value when there is no
     // such clip or no output.
     static double ClipLength(std::string_view audioFile);
+    // The clip's length in seconds, or `fallbackSeconds` when it is missing
+    // or has no positive length, so that nothing waiting for it stalls.
+    static double ClipLengthOr(std::string_view audioFile, double fallbackSeconds);
 
 protected:
     void Awake() override;

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "Grabble/Scripts/WordBuildingDropTarget.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/time/Routine.h"
+
+#include <string>
+#include <vector>
+
+namespace ws {
+class Object;
+class Text;
+} // namespace ws
+
+class DragAndDropCell;
+class DragAndDropItem;
+class LXC_Level;
+
+// The word-building screen: the child hears a word, drags letter-pattern
+// tiles onto the build area left to right, and every tile is checked as it
+// lands. A wrong tile brings a spoken hint and flies back to its slot; after
+// the third wrong tile the rest of the word fills itself in. A finished word
+// flies into its window; after the last one the level is complete and the
+// plane or harbour ending plays, then praise.
+//
+// One controller serves the screens of 12, 16 and 20 words; they differ only
+// in their design (windows, tile slots, the pictures of the ending). It sits
+// on the object named "LXC_City12Controller", where the drop cells find it,
+// and changes the current level's record in place.
+class LXC_City12 final : public ws::Component, public WordBuildingDropTarget {
+public:
+    enum class WordBuildStatus { Wrong = 0, Incomplete = 1, Complete = 2 };
+
+    LXC_City12() = default;
+
+    // The screen design's objects. Only `correctArea` is replaced, by a fresh
+    // panel after every finished word.
+    ws::Ref<ws::Text> title;
+    ws::Ref<ws::Object> tilesArea;
+    // Its label (the first text on it or below it) is the drop-area info
+    // label; the cells of the placed tiles are appended to its children.
+    ws::Ref<ws::Object> buildArea;
+    ws::Ref<ws::Object> correctArea;
+    ws::Ref<ws::Object> windowsArea;
+    std::vector<ws::Ref<ws::Object>> windows;
+    ws::Ref<ws::Object> playButton;
+    ws::Ref<ws::Object> planeImage;
+    ws::Ref<ws::Object> restartButton;
+    ws::Ref<ws::Object> restartPopover;
+    ws::Ref<ws::Object> craneImage;
+    ws::Ref<ws::Object> dotsImage;
+    ws::Ref<ws::Object> shipImage;
+    ws::Ref<ws::Object> sealImage;
+    ws::Ref<ws::Object> wavesImage;
+    ws::Ref<ws::Object> leftSplash1Image;
+    ws::Ref<ws::Object> leftSplash2Image;
+    ws::Ref<ws::Object> rightSplash1Image;
+    ws::Ref<ws::Object> rightSplash2Image;
+    ws::Ref<ws::Object> greatWorkImage;
+    // One tile item per slot, in slot order; tileCells[i] holds items[i].
+    std::vector<ws::Ref<DragAndDropItem>> items;
+    std::vector<ws::Ref<DragAndDropCell>> tileCells;
+    // Template of the cell made for every tile placed in the build area.
+    ws::Ref<DragAndDropCell> CellPrefab;
+    // `droppableCell`, the build area's drop cell, comes with WordBuildingDropTarget.
+
+    // Called by the build area's drop cell (manualDrop true) and by auto-fill.
+    void DropItemOnBuildArea(DragAndDropItem& item, bool manualDrop) override;
+    // Lays the placed tiles out side by side, 220 design units from the
+    // build area's reference point, each as wide as its text.
+    void UpdateDroppedCellsWidth() override;
+
+    // Button actions of the screen design.
+    void PlayCurrentWord();
+    void DisplayRestartPopover();
+    void DismissRestartScreen();
+    void RestartLevel();
+    void DidTapHelpButton();
+
+    void GoToNextWord(float gameOverDelay);
+
+    // The level being played and the placed tiles, for the screen's tests.
+    LXC_Level* GetLevel() const { return level; }
+    const std::vector<ws::Ref<DragAndDropCell>>& GetDroppedCells() const { return droppedCells; }
+
+    static constexpr float defaultHeight = 1536;
+    // Design units between the build area's reference point and the first tile.
+    static constexpr float firstTileOffset = 220;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    // Play-button pulse.
+    void ExpandPlayButton();
+    void GrowPlayButton();
+    void ContractPlayButton();
+    // Drop-area info label.
+    void EnableDroppingAreaInfoLabel();
+    void UpdateDropAreaInfoLabel();
+
+    // Building and checking.
+    WordBuildStatus BuildStatus() const;
+    void EnableItems();
+    void DisableItems();
+    ws::Routine MoveBackLastDroppedItem(float delayTime);
+    void ItemsHaveBeenMovedBack();
+    void DeleteTempItems();
+    void AutoFillCorrectWord();
+    void AutoFillCompleted();
+    void ClearDroppingZone();
+    // A copy of a slot tile, below it and at `screenPosition`, that flies
+    // somewhere and is then deleted.
+    ws::Object* MakeTempTile(DragAndDropItem& slotTile, ws::Vec3 screenPosition);
+
+    // Completion and game over.
+    ws::Routine DisplayFormedWord(float delayTime);
+    void ResetCorrectArea();
+    ws::Routine GameOver(float delayTime);
+    void PlaneEnding();
+    void ClearScreenForGameOver();
+    ws::Routine PlayCongratulatoryAudio(float delayTime);
+    void DisplayGreatWorkImage();
+
+    std::string WordClip() const;
+    std::string FirstHintClip() const;
+    std::string SecondHintClip() const;
+
+    std::vector<ws::Ref<DragAndDropCell>> droppedCells;
+    ws::Vec3 correctAreaInitialPosition{};
+    LXC_Level* level = nullptr;
+    float scaleFactor = 1;
+    int nrOfItemsToFillCorrectWord = 0;
+    int nrOfWrongWords = 0;
+    std::vector<ws::Ref<DragAndDropItem>> itemsToDelete;
+    bool playButtonShouldPulsate = true;
+    // A pulse chain is running: a second one is never started beside it, so
+    // two chains cannot read each other's mid-animation scale and make the
+    // button drift in size.
+    bool pulseRunning = false;
+};

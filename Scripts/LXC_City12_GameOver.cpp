@@ -1,0 +1,216 @@
+// A finished word flying into its window, progress, the two endings, restart
+// and help.
+
+#include "Grabble/Scripts/DragAndDropItem.h"
+#include "Scripts/ApplicationModel.h"
+#include "Scripts/AudioScript.h"
+#include "Scripts/LXCLevelController.h"
+#include "Scripts/LXC_City12.h"
+#include "Scripts/LXC_Level.h"
+#include "Scripts/ScreenObjects.h"
+#include "platform/audio/ClipLengthOr.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/time/DelayedCall.h"
+#include "platform/time/Sequence.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "tools/ClipNames.h"
+
+#include <utility>
+#include <vector>
+
+using ws::Object;
+using ws::Ref;
+
+namespace {
+
+constexpr double PanelFlightSeconds = 1.5;
+constexpr float GameOverDelay = 1.5f;
+constexpr const char* CorrectAreaTag = "CorrectArea";
+
+} // namespace
+
+ws::Routine LXC_City12::DisplayFormedWord(float delayTime) {
+    co_await ws::Wait(delayTime);
+    playButtonShouldPulsate = true;
+    level->progress = 1;
+    ClearDroppingZone();
+    Object* panel = correctArea.Get();
+    const int index = level->CurrentWordIndex();
+    Object* window = index >= 0 && static_cast<std::size_t>(index) < windows.size()
+                         ? windows[static_cast<std::size_t>(index)].Get()
+                         : nullptr;
+    if (panel && window) {
+        if (ws::Text* label = ScreenObjects::LabelOf(panel))
+            label->text = level->currentWord;
+        ws::Image* panelImage = ScreenObjects::ImageOf(panel);
+        const ws::Image* windowImage = ScreenObjects::ImageOf(window);
+        if (panelImage && windowImage)
+            panelImage->color = windowImage->color;
+        ws::Text* panelLabel = ScreenObjects::LabelOf(panel);
+        const ws::Text* windowLabel = ScreenObjects::LabelOf(window);
+        if (panelLabel && windowLabel)
+            panelLabel->color = windowLabel->color;
+        panel->SetActive(true);
+        const ws::Vec3 target = window->Transform().GetPosition();
+        const Ref<LXC_City12> self(this);
+        ws::MoveTo(*panel, {target.x, target.y, 0}, PanelFlightSeconds, {.onComplete = [self] {
+            if (LXC_City12* controller = self.Get())
+                controller->ResetCorrectArea();
+        }});
+    } else {
+        ws::Log::Error("the word-building screen has no window for word " + std::to_string(index + 1));
+        ResetCorrectArea();
+    }
+    GoToNextWord(GameOverDelay);
+}
+
+void LXC_City12::GoToNextWord(float gameOverDelay) {
+    const int i = level->CurrentWordIndex();
+    if (i >= 0 && i < static_cast<int>(level->words.size()) - 1) {
+        level->currentWord = level->words[static_cast<std::size_t>(i) + 1];
+        return;
+    }
+    playButtonShouldPulsate = false;
+    ws::StartRoutine(*this, GameOver(gameOverDelay));
+}
+
+void LXC_City12::ResetCorrectArea() {
+    if (Object* flown = correctArea.Get()) {
+        // The panel that flew stays over its window; a fresh hidden one waits
+        // at the start for the next word.
+        Object* fresh = ws::Instantiate(*flown, flown->GetParent());
+        fresh->SetName(flown->GetName());
+        fresh->Transform().localScale = {1, 1, 1};
+        fresh->Transform().SetPosition(correctAreaInitialPosition);
+        fresh->SetActive(false);
+        correctArea = fresh;
+    }
+    EnableDroppingAreaInfoLabel();
+    ExpandPlayButton();
+    EnableItems();
+}
+
+ws::Routine LXC_City12::GameOver(float delayTime) {
+    co_await ws::Wait(delayTime);
+    if (Object* restart = restartButton.Get())
+        restart->SetActive(true);
+    level->progress = 2;
+    if (ws::Button* button = ScreenObjects::ButtonOf(playButton.Get()))
+        button->SetEnabled(false);
+    if (Object* tiles = tilesArea.Get())
+        tiles->SetActive(false);
+    if (level->type == 12 || level->type == 20)
+        PlaneEnding();
+    else
+        ClearScreenForGameOver();
+}
+
+void LXC_City12::PlaneEnding() {
+    Object* plane = planeImage.Get();
+    const std::string propeller = ClipNames::GeneralCue("LXC_Propeller_63");
+    AudioScript::PlayOneShot(propeller);
+    const double p = AudioScript::ClipLengthOr(propeller, ws::ClipFallbackSeconds::Propeller);
+    if (plane) {
+        const ws::Vec3 start = plane->Transform().GetPosition();
+        const float screenWidth = static_cast<float>(ws::Engine::Current().ScreenWidth());
+        const float planeWidth = plane->Transform().GetSize().x;
+        ws::TweenOptions afterTakeOff;
+        afterTakeOff.delay = 2;
+        ws::MoveTo(*plane, {start.x - screenWidth - planeWidth * scaleFactor, start.y, 0}, 0.8 * p,
+                   std::move(afterTakeOff));
+    }
+    ws::StartRoutine(*this, PlayCongratulatoryAudio(static_cast<float>(0.6 * p)));
+}
+
+void LXC_City12::ClearScreenForGameOver() {
+    AudioScript::PlayOneShot(ClipNames::GeneralCue("LXC_Horn-Splash_67"));
+    for (const Ref<Object>& hidden : {dotsImage, windowsArea, buildArea})
+        if (Object* object = hidden.Get())
+            object->SetActive(false);
+    std::vector<Object*> panels;
+    if (ws::Scene* scene = ws::Scene::Current())
+        scene->FindAllWithTag(CorrectAreaTag, panels);
+    for (Object* panel : panels)
+        panel->SetActive(false);
+
+    const float sf = scaleFactor;
+    ws::Sequence harbour;
+    if (Object* ship = shipImage.Get()) {
+        const ws::Vec3 s = ship->Transform().localScale;
+        harbour.Insert(0, ws::TweenRequest::Move(*ship, {27 * sf, 143 * sf, 0}, 4));
+        harbour.Insert(0, ws::TweenRequest::Scale(*ship, {0.4f * s.x, 0.4f * s.y, s.z}, 4));
+    }
+    if (Object* crane = craneImage.Get()) {
+        const ws::Vec3 c = crane->Transform().localScale;
+        const ws::Vec3 at = crane->Transform().GetPosition();
+        harbour.Insert(0, ws::TweenRequest::Scale(*crane, {0.55f * c.x, 0.55f * c.y, c.z}, 4));
+        harbour.Insert(0, ws::TweenRequest::Move(*crane, {at.x, 1.7f * at.y, 0}, 4));
+    }
+    // Read before anything moves: the x each picture keeps while it rises.
+    for (const Ref<Object>& rising : {sealImage, wavesImage})
+        if (Object* object = rising.Get())
+            harbour.Insert(5.5,
+                           ws::TweenRequest::Move(*object, {object->Transform().GetPosition().x, 0, 0}, 1));
+    for (const Ref<Object>& splash :
+         {leftSplash1Image, leftSplash2Image, rightSplash1Image, rightSplash2Image})
+        if (Object* object = splash.Get())
+            harbour.Insert(
+                6, ws::TweenRequest::Move(*object, {object->Transform().GetPosition().x, 70 * sf, 0}, 1));
+    harbour.Play();
+
+    const Ref<LXC_City12> self(this);
+    ws::Invoke(*this, 5.5, [self] {
+        if (LXC_City12* controller = self.Get())
+            controller->DisplayGreatWorkImage();
+    });
+    ws::StartRoutine(*this, PlayCongratulatoryAudio(8.5f));
+}
+
+void LXC_City12::DisplayGreatWorkImage() {
+    if (Object* picture = greatWorkImage.Get())
+        picture->SetActive(true);
+}
+
+ws::Routine LXC_City12::PlayCongratulatoryAudio(float delayTime) {
+    co_await ws::Wait(delayTime);
+    static constexpr const char* praise[] = {"LXC_Completed_68a", "LXC_Completed_68b", "LXC_Completed_68c",
+                                             "LXC_Completed_68d", "LXC_Completed_68e"};
+    AudioScript::PlayOneShot(ClipNames::GeneralCue(praise[ws::Random::Range(0, 5)]));
+}
+
+void LXC_City12::DisplayRestartPopover() {
+    if (Object* popover = restartPopover.Get()) {
+        popover->SetAsLastSibling();
+        popover->SetActive(true);
+    }
+    AudioScript::PlayOneShot(ClipNames::GeneralCue("Restart_100"));
+}
+
+void LXC_City12::DismissRestartScreen() {
+    if (Object* popover = restartPopover.Get())
+        popover->SetActive(false);
+}
+
+void LXC_City12::RestartLevel() {
+    if (!level)
+        return;
+    level->progress = 0;
+    level->SetRandomTiles();
+    level->SetRandomWords();
+    const int screen = LXCLevelController::ScreenForType(level->type);
+    if (screen >= 0)
+        ws::Engine::Current().LoadScreen(screen);
+}
+
+void LXC_City12::DidTapHelpButton() {
+    if (!level)
+        return;
+    AudioScript::PlayAudio(ClipNames::GeneralCue(level->progress == 2 ? "Help_Solved_50" : "LXC_Help_40"));
+}
