@@ -7,8 +7,8 @@ void RegisterAppScreens(ws::Screens& screens) {
     screens.Register(1,
                      [](ws::Scene& scene) { BuildLevelChoiceScreen(scene, LevelChoiceKind::WordBuilding); });
     screens.Register(2, [](ws::Scene& scene) { BuildLevelChoiceScreen(scene, LevelChoiceKind::Sorting); });
-    for (int index = 3; index <= 7; ++index)
-        screens.Register(index, [index](ws::Scene& scene) { BuildPlaceholderScreen(scene, index); });
+    for (int index : {3, 6, 7})
+        screens.Register(index, [index](ws::Scene& scene) { BuildWordBuildingScreen(scene, index); });
     screens.Register(5, BuildCorkScreen);
     screens.Register(4, BuildJarsScreen);
 }

@@ -18,9 +18,8 @@ void BuildLevelChoiceScreen(ws::Scene& scene, LevelChoiceKind kind);
 void BuildCorkScreen(ws::Scene& scene);
 // Screen 4: the closed sort of the current sorting level.
 void BuildJarsScreen(ws::Scene& scene);
-// Stands in for a game screen until it is built: the navigation bar and the
-// title of the level chosen.
-void BuildPlaceholderScreen(ws::Scene& scene, int index);
+// The word-building screen of 12 (index 3), 16 (7) or 20 (6) words.
+void BuildWordBuildingScreen(ws::Scene& scene, int index);
 
 // The objects that live for the whole run (the application model, the audio
 // player and the platform's own services, natively the crash-reporting
