@@ -224,7 +224,8 @@ TEST_F(WordBuildingTest, ThePulseNeverRunsTwiceSoTheButtonKeepsItsSize) {
 
 TEST_F(WordBuildingTest, AMissingWordClipWaitsTheFallbackLengthInsteadOfStalling) {
     auto clips = ClipLengths();
-    std::erase_if(clips, [](const auto& entry) { return entry.first.find("_60_") != std::string::npos; });
+    for (auto it = clips.begin(); it != clips.end();)
+        it = it->first.find("_60_") != std::string::npos ? clips.erase(it) : std::next(it);
     Boot(2048, 1536, clips);
     Enter(Week6);
     BuildCurrentWord();
