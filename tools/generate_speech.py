@@ -119,26 +119,43 @@ def read_clip_list(cliplist, cues):
     return clips
 
 
+def parse_syllables(text, where):
+    """"hh ow 1 / p ax 0" -> [(["hh", "ow"], 1), (["p", "ax"], 0)]"""
+    syllables = []
+    for syllable in text.split("/"):
+        phones = syllable.split()
+        if len(phones) < 2 or phones[-1] not in ("0", "1", "2") \
+                or not all(re.match(r"^[a-z]+$", p) for p in phones[:-1]):
+            raise GenerationError("%s: bad syllable %r" % (where, syllable.strip()))
+        syllables.append((phones[:-1], int(phones[-1])))
+    return syllables
+
+
 def read_lexicon(path):
-    """word -> (festival syllables, respelling)"""
+    """word -> (festival syllables or None, respelling, rate said alone or None)"""
     entries = {}
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
             line = raw.strip()
             if not line or line.startswith("#"):
                 continue
+            where = "%s line %d" % (path, number)
             parts = [p.strip() for p in line.split("|")]
-            if len(parts) != 3 or not parts[0]:
-                raise GenerationError("%s line %d: expected word | syllables | respelling" % (path, number))
-            word, syllables_text, respelling = parts
-            syllables = []
-            for syllable in syllables_text.split("/"):
-                phones = syllable.split()
-                if len(phones) < 2 or phones[-1] not in ("0", "1", "2") \
-                        or not all(re.match(r"^[a-z]+$", p) for p in phones[:-1]):
-                    raise GenerationError("%s line %d: bad syllable %r" % (path, number, syllable.strip()))
-                syllables.append((phones[:-1], int(phones[-1])))
-            entries[word.lower()] = (syllables, respelling)
+            if len(parts) not in (3, 4) or not re.match(r"^[a-z']+$", parts[0].lower()):
+                raise GenerationError("%s: expected word | syllables | respelling [| rate]" % where)
+            word, syllables_text, respelling = parts[:3]
+            syllables = None if syllables_text == "-" else parse_syllables(syllables_text, where)
+            rate = None
+            if len(parts) == 4:
+                try:
+                    rate = float(parts[3])
+                except ValueError:
+                    rate = 0.0
+                if not 0.4 <= rate <= 1.5:
+                    raise GenerationError("%s: the rate %r is not a number from 0.4 to 1.5" % (where, parts[3]))
+            if syllables is None and rate is None:
+                raise GenerationError("%s: the entry changes nothing" % where)
+            entries[word.lower()] = (syllables, respelling if respelling != "-" else word, rate)
     return entries
 
 
@@ -153,18 +170,50 @@ def scheme_string(text):
 
 
 def festival_setup(lexicon):
-    lines = [
-        "(voice_%s)" % FESTIVAL_VOICE,
-        '(set! hts_engine_params (append %s::hts_engine_params (list (list "-r" %s))))'
-        % (FESTIVAL_VOICE, FESTIVAL_HTS_RATE),
-    ]
-    for word, (syllables, _) in sorted(lexicon.items()):
-        body = " ".join("((%s) %d)" % (" ".join(phones), stress) for phones, stress in syllables)
-        lines.append("(lex.add.entry '(%s nil (%s)))" % (scheme_string(word), body))
+    lines = ["(voice_%s)" % FESTIVAL_VOICE, set_rate_line(FESTIVAL_HTS_RATE)]
+    for word, (syllables, _, _) in sorted(lexicon.items()):
+        if syllables is not None:
+            lines.append(lexicon_entry_line(word, syllables))
     # Utterance does not evaluate its text argument, hence the eval.
     lines.append("(define (ws_say text file)"
                  " (let ((u (eval (list 'Utterance 'Text text))))"
                  " (utt.synth u) (utt.save.wave u file 'riff)))")
+    return lines
+
+
+def lexicon_entry_line(word, syllables):
+    body = " ".join("((%s) %d)" % (" ".join(phones), stress) for phones, stress in syllables)
+    return "(lex.add.entry '(%s nil (%s)))" % (scheme_string(word), body)
+
+
+def set_rate_line(rate):
+    return '(set! hts_engine_params (append %s::hts_engine_params (list (list "-r" %s))))' % (FESTIVAL_VOICE, rate)
+
+
+def alone_rate(text, lexicon):
+    """The rate of a clip that says one word of the lexicon with a rate of its own, else None."""
+    words = re.findall(r"[A-Za-z']+", text)
+    if len(words) == 1:
+        entry = lexicon.get(words[0].lower())
+        if entry and entry[2] is not None:
+            return entry[2]
+    return None
+
+
+def festival_say_lines(text, file, lexicon):
+    """Says `text` into `file`, at the rate of its word when it is one word with a rate of its own."""
+    rate = alone_rate(text, lexicon)
+    say_line = "(ws_say %s %s)" % (scheme_string(text), scheme_string(file))
+    if rate is None:
+        return [say_line]
+    return [set_rate_line(rate), say_line, set_rate_line(FESTIVAL_HTS_RATE)]
+
+
+def festival_word_lines(word, syllables, rate, file):
+    """Says `word` alone into `file` with the given syllables and rate (None: as set up)."""
+    lines = [lexicon_entry_line(word, syllables)] if syllables else []
+    lines += [set_rate_line(rate if rate else FESTIVAL_HTS_RATE), "(ws_say %s %s)" % (scheme_string(word),
+                                                                                    scheme_string(file))]
     return lines
 
 
@@ -377,8 +426,9 @@ def synthesise_festival(todo, lexicon, workdir, jobs):
     setup = festival_setup(lexicon)
     processes = []
     for number, group in enumerate(groups):
-        lines = setup + ["(ws_say %s %s)" % (scheme_string(text), scheme_string(os.path.join(workdir, "%d.wav" % i)))
-                         for i, text in group]
+        lines = list(setup)
+        for i, text in group:
+            lines += festival_say_lines(text, os.path.join(workdir, "%d.wav" % i), lexicon)
         processes.append(run_festival(lines, workdir, str(number)))
     progress = Progress(len(todo), "synthesised")
     seen = set()
