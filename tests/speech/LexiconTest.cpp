@@ -10,18 +10,25 @@ namespace {
 
 // Runs the clip generator's look-up: for each word, the phones the
 // synthesiser says for it, with the lexicon of overrides applied.
-std::map<std::string, std::string> SpokenPhones(const std::string& words) {
+std::string RunLookup(const std::string& lexicon, const std::string& words, int* status = nullptr) {
     const std::string command = std::string("\"") + WS_PYTHON + "\" \"" + WS_SPEECH_GENERATOR +
-                                "\" --lexicon \"" + WS_SPEECH_LEXICON + "\" --lookup " + words + " 2>&1";
-    std::map<std::string, std::string> phones;
+                                "\" --lexicon \"" + lexicon + "\" --lookup " + words + " 2>&1";
+    std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
-        return phones;
+        return output;
     char buffer[512];
-    std::string output;
     while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
         output += buffer;
-    pclose(pipe);
+    const int result = pclose(pipe);
+    if (status != nullptr)
+        *status = result;
+    return output;
+}
+
+std::map<std::string, std::string> SpokenPhones(const std::string& words) {
+    std::map<std::string, std::string> phones;
+    const std::string output = RunLookup(WS_SPEECH_LEXICON, words);
     std::istringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {
@@ -43,6 +50,39 @@ TEST(Lexicon, TheSynthesiserSaysTheOverriddenWordsAsIntended) {
     EXPECT_EQ(phones.at("reptile"), "r eh p t ay l");
 }
 
+TEST(Lexicon, TheVowelsHeardAsOtherWordsAreSaidAsIntended) {
+    const auto phones = SpokenPhones("hopeful hope oil blew my sea");
+    ASSERT_EQ(phones.count("hopeful"), 1u) << phones.begin()->second;
+    // "hopeful" no longer as "helpful": its vowel is a rounded glide.
+    EXPECT_EQ(phones.at("hopeful"), "hh ax w p f ax l");
+    // An entry of the family does not change the other words.
+    EXPECT_EQ(phones.at("hope"), "hh ow p");
+    EXPECT_EQ(phones.at("oil"), "ow iy l");
+    EXPECT_EQ(phones.at("blew"), "b l uw w");
+    EXPECT_EQ(phones.at("my"), "m ay iy");
+    EXPECT_EQ(phones.at("sea"), "s iy iy");
+}
+
+TEST(Lexicon, AFaultyEntryStopsTheGeneratorWithItsLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const std::string path = ::testing::TempDir() + "ws_lexicon_test.txt";
+    for (const Case& c :
+         {Case{"hope | hh ow p | -", "bad syllable"}, Case{"hope | hh ow p 1 | - | fast", "rate"},
+          Case{"hope | hh ow p 1 | - | 3", "rate"}, Case{"hope | - | -", "changes nothing"},
+          Case{"hope hh ow p 1", "expected word | syllables | respelling"}}) {
+        std::ofstream(path) << "# a comment\n" << c.line << "\n";
+        int status = 0;
+        const std::string output = RunLookup(path, "hope", &status);
+        EXPECT_NE(status, 0) << c.line;
+        EXPECT_NE(output.find("line 2"), std::string::npos) << c.line << ": " << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << c.line << ": " << output;
+    }
+    std::remove(path.c_str());
+}
+
 TEST(Lexicon, EveryEntrysPhonesAreWhatTheSynthesiserSays) {
     std::ifstream in(WS_SPEECH_LEXICON);
     ASSERT_TRUE(in);
@@ -55,6 +95,9 @@ TEST(Lexicon, EveryEntrysPhonesAreWhatTheSynthesiserSays) {
         std::string word, syllables;
         std::getline(fields, word, '|');
         std::getline(fields, syllables, '|');
+        // "-": the entry keeps the synthesiser's pronunciation and sets only a rate.
+        if (syllables.find_first_not_of(" -") == std::string::npos)
+            continue;
         std::istringstream tokens(syllables);
         std::string token, phones;
         while (tokens >> token) {
