@@ -332,6 +332,17 @@ bool NativeWindow::HandleEvent(const SDL_Event& event) {
     }
 }
 
+// On the software path only the damaged rectangles go to the display.
+void NativeWindow::Present() {
+    const std::vector<SDL_Rect>& damage = renderer->LastDamage();
+    if (!software || damage.empty()) {
+        SDL_RenderPresent(sdlRenderer);
+        return;
+    }
+    SDL_RenderFlush(sdlRenderer);
+    SDL_UpdateWindowSurfaceRects(window, damage.data(), static_cast<int>(damage.size()));
+}
+
 int NativeWindow::Run(const AppConfig& config) {
     auto ownEngine = std::make_unique<Engine>();
     engine = ownEngine.get();
@@ -342,8 +353,10 @@ int NativeWindow::Run(const AppConfig& config) {
         assets.AddFolder(folder);
     auto ownRenderer = std::make_unique<SdlRenderer>(sdlRenderer, std::move(assets));
     renderer = ownRenderer.get();
-    // The window's pixels stay as drawn until the next present.
-    renderer->SetRedrawPolicy(SdlRenderer::RedrawPolicy::Changes);
+    // A software window's surface keeps its pixels between presents, so
+    // only what changed is drawn and shown; a GPU's back buffer does not.
+    renderer->SetRedrawPolicy(software ? SdlRenderer::RedrawPolicy::Damage
+                                       : SdlRenderer::RedrawPolicy::Changes);
     // Layout measures text with the fonts it is drawn in.
     FontMetrics::SetCurrent(&renderer->Metrics());
     engine->SetDrawPhase(renderer);
@@ -435,7 +448,7 @@ int NativeWindow::Run(const AppConfig& config) {
             SyncScreenSize();
             engine->Frame(framesDrawn == 0 ? 0.0 : dt);
             if (renderer->LastFrameDrew()) {
-                SDL_RenderPresent(sdlRenderer);
+                Present();
                 ++framesPresented;
             }
             ++framesDrawn;

@@ -91,6 +91,7 @@ private:
     void FlushMoves();
     bool MovesWantFrame() const;
     double RefreshInterval() const;
+    void Present();
     void SyncScreenSize();
     bool CreateRenderer(std::string& error);
     void ReleaseAllPointers();

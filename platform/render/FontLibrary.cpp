@@ -78,7 +78,9 @@ bool SaysBold(std::string_view name) {
 } // namespace
 
 FontLibrary::FontLibrary(AssetPaths assetPaths) : assets(std::move(assetPaths)) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // Counted: each library's TTF_Quit undoes its own TTF_Init only, so
+    // several renderers (one a screen size) can live side by side.
+    if (TTF_Init() != 0) {
         Log::Once(LogLevel::Error, "ttf-init", std::string("text cannot be drawn: ") + TTF_GetError());
         return;
     }
@@ -103,7 +105,9 @@ FontLibrary::FontLibrary(AssetPaths assetPaths) : assets(std::move(assetPaths)) 
 
 FontLibrary::FontLibrary(AssetPaths assetPaths, std::vector<FontFamilyFiles> given)
     : assets(std::move(assetPaths)) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // Counted: each library's TTF_Quit undoes its own TTF_Init only, so
+    // several renderers (one a screen size) can live side by side.
+    if (TTF_Init() != 0) {
         Log::Once(LogLevel::Error, "ttf-init", std::string("text cannot be drawn: ") + TTF_GetError());
         return;
     }

@@ -248,26 +248,128 @@ bool SdlRenderer::Quad::operator==(const Quad& other) const {
 
 void SdlRenderer::Draw(const Scene& scene) {
     BuildDrawList(scene);
-    lastFrameDrew = redrawPolicy == RedrawPolicy::EveryFrame || !SameAsShown();
-    if (lastFrameDrew) {
+    damage.Reset(outputWidth, outputHeight);
+    if (redrawPolicy == RedrawPolicy::EveryFrame || !CanCompareWithShown())
+        damage.AddWhole();
+    else if (redrawPolicy == RedrawPolicy::Changes && !(shownQuads == quads))
+        damage.AddWhole();
+    else if (redrawPolicy == RedrawPolicy::Damage)
+        FindDamage();
+    damage.Finish();
+    lastFrameDrew = !damage.IsEmpty();
+    if (damage.IsWhole())
         SubmitDrawList();
-        if (redrawPolicy == RedrawPolicy::Changes) {
-            shownQuads = quads;
-            shownWidth = outputWidth;
-            shownHeight = outputHeight;
-            shownGeneration = textures.Generation();
-            shownClearColor = clearColor;
-            outputValid = true;
-        }
+    else if (lastFrameDrew)
+        SubmitDamage();
+    if (lastFrameDrew && redrawPolicy != RedrawPolicy::EveryFrame) {
+        shownQuads = quads;
+        shownWidth = outputWidth;
+        shownHeight = outputHeight;
+        shownGeneration = textures.Generation();
+        shownClearColor = clearColor;
+        outputValid = true;
     }
     EndFrame();
 }
 
 // Textures are compared by address; a texture the shown frame used can only
 // have been freed (and its address reused) through a change of generation.
-bool SdlRenderer::SameAsShown() const {
+bool SdlRenderer::CanCompareWithShown() const {
     return outputValid && shownWidth == outputWidth && shownHeight == outputHeight &&
-           shownGeneration == textures.Generation() && shownClearColor == clearColor && shownQuads == quads;
+           shownGeneration == textures.Generation() && shownClearColor == clearColor;
+}
+
+// Pairs each new quad with the first equal shown quad after the last one
+// paired (so the pairs keep their order in both lists); the quads left
+// unpaired on either side are the damage.
+void SdlRenderer::FindDamage() {
+    shownMatched.assign(shownQuads.size(), false);
+    std::size_t next = 0;
+    for (const Quad& quad : quads) {
+        std::size_t at = next;
+        while (at < shownQuads.size() && !(shownQuads[at] == quad))
+            ++at;
+        if (at < shownQuads.size()) {
+            shownMatched[at] = true;
+            next = at + 1;
+        } else {
+            damage.Add(QuadBounds(quad));
+        }
+    }
+    for (std::size_t i = 0; i < shownQuads.size(); ++i) {
+        if (!shownMatched[i])
+            damage.Add(QuadBounds(shownQuads[i]));
+    }
+    if (damage.IsEmpty())
+        return;
+    damage.Merge();
+    // A scaled or turned copy samples its picture from where the copy is
+    // cut, so one drawn in part would differ from one drawn whole: the
+    // damage takes in every such quad it meets. Unscaled copies and plain
+    // rectangles are cut to the pixel.
+    wholeBounds.clear();
+    for (const Quad& quad : quads) {
+        if (!IsCutExactly(quad))
+            wholeBounds.push_back(QuadBounds(quad));
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const SDL_Rect& bounds : wholeBounds)
+            grew = damage.HoldWhole(bounds) || grew;
+    }
+}
+
+bool SdlRenderer::IsCutExactly(const Quad& quad) const {
+    if (quad.angle != 0 || quad.flip != SDL_FLIP_NONE)
+        return false;
+    if (quad.texture == whitePixel)
+        return true; // a fill
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(quad.texture, nullptr, nullptr, &width, &height);
+    return width == static_cast<int>(quad.rect.w) && height == static_cast<int>(quad.rect.h) &&
+           quad.rect.w == static_cast<float>(width) && quad.rect.h == static_cast<float>(height);
+}
+
+// Every output pixel the quad may touch, turned or not, with a margin for
+// the rounding of its edges and the filtering of a scaled picture.
+SDL_Rect SdlRenderer::QuadBounds(const Quad& quad) const {
+    constexpr double Margin = 2;
+    const double radians = quad.angle * 3.14159265358979 / 180.0;
+    const double c = std::abs(std::cos(radians));
+    const double s = std::abs(std::sin(radians));
+    const double w = static_cast<double>(quad.rect.w);
+    const double h = static_cast<double>(quad.rect.h);
+    const double halfWidth = (w * c + h * s) * 0.5 + Margin;
+    const double halfHeight = (w * s + h * c) * 0.5 + Margin;
+    const double cx = static_cast<double>(quad.rect.x) + w * 0.5;
+    const double cy = static_cast<double>(quad.rect.y) + h * 0.5;
+    const int left = static_cast<int>(std::floor(cx - halfWidth));
+    const int top = static_cast<int>(std::floor(cy - halfHeight));
+    const int right = static_cast<int>(std::ceil(cx + halfWidth));
+    const int bottom = static_cast<int>(std::ceil(cy + halfHeight));
+    return {left, top, right - left, bottom - top};
+}
+
+void SdlRenderer::SubmitDamage() {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    std::vector<SDL_Rect> bounds(quads.size());
+    for (std::size_t i = 0; i < quads.size(); ++i)
+        bounds[i] = QuadBounds(quads[i]);
+    for (const SDL_Rect& rect : damage.Rects()) {
+        SDL_RenderSetClipRect(target, &rect);
+        // What a clear leaves, in this rectangle only.
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b),
+                               Channel(clearColor.a));
+        SDL_RenderFillRect(target, &rect);
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            if (SDL_HasIntersection(&bounds[i], &rect))
+                SubmitQuad(quads[i]);
+        }
+    }
+    SDL_RenderSetClipRect(target, nullptr);
+    times.submitMilliseconds = MillisecondsSince(start);
 }
 
 void SdlRenderer::BuildDrawList(const Scene& scene) {
@@ -315,15 +417,26 @@ void SdlRenderer::SubmitDrawList() {
     SDL_SetRenderDrawColor(target, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b),
                            Channel(clearColor.a));
     SDL_RenderClear(target);
-    for (const Quad& quad : quads) {
-        SDL_SetTextureColorMod(quad.texture, quad.tint.r, quad.tint.g, quad.tint.b);
-        SDL_SetTextureAlphaMod(quad.texture, quad.tint.a);
-        if (quad.angle == 0 && quad.flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(target, quad.texture, nullptr, &quad.rect);
-        else
-            SDL_RenderCopyExF(target, quad.texture, nullptr, &quad.rect, quad.angle, nullptr, quad.flip);
-    }
+    for (const Quad& quad : quads)
+        SubmitQuad(quad);
     times.submitMilliseconds = MillisecondsSince(start);
+}
+
+// A plain rectangle upright is a fill: cut by a clip rectangle, it keeps
+// its pixels (a stretched pixel would be sampled from where it is cut).
+void SdlRenderer::SubmitQuad(const Quad& quad) {
+    if (quad.texture == whitePixel && quad.angle == 0) {
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(target, quad.tint.r, quad.tint.g, quad.tint.b, quad.tint.a);
+        SDL_RenderFillRectF(target, &quad.rect);
+        return;
+    }
+    SDL_SetTextureColorMod(quad.texture, quad.tint.r, quad.tint.g, quad.tint.b);
+    SDL_SetTextureAlphaMod(quad.texture, quad.tint.a);
+    if (quad.angle == 0 && quad.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(target, quad.texture, nullptr, &quad.rect);
+    else
+        SDL_RenderCopyExF(target, quad.texture, nullptr, &quad.rect, quad.angle, nullptr, quad.flip);
 }
 
 void SdlRenderer::AddQuad(SDL_Texture* texture, const Affine2D& toOutput, Rect local, Color color) {

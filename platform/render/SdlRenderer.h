@@ -2,6 +2,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/AssetPaths.h"
+#include "platform/render/DamageRegion.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextLayout.h"
@@ -59,10 +60,18 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // What a frame draws. EveryFrame: clears and draws every layer (the
-    // offscreen screenshots). Changes: the output keeps its pixels between
-    // frames (a window that presents only what it is given), so a frame
-    // whose drawing equals the last one drawn draws nothing.
-    enum class RedrawPolicy { EveryFrame, Changes };
+    // offscreen screenshots). Changes: a frame whose drawing equals the
+    // last one drawn draws nothing, any other is drawn whole (a GPU's back
+    // buffer, whose pixels are not kept). Damage: as Changes, but only the
+    // damaged rectangles are drawn again, for an output that keeps its
+    // pixels (a software window's surface, an offscreen surface).
+    //
+    // The damage is found by comparing the frame's quads with the last
+    // drawn ones, in order: the quads that both have, in the same order,
+    // cover the same pixels the same way, so only the bounds of the others
+    // (old places and new) can differ. Inside them everything is drawn as
+    // in a whole frame, clipped to them, so the pixels are the same.
+    enum class RedrawPolicy { EveryFrame, Changes, Damage };
 
     // Builds the frame, draws it as the policy says and ends the frame
     // (unused textures go).
@@ -73,6 +82,9 @@ public:
     // Whether the last Draw changed the output's pixels (when false there
     // is nothing new to present).
     bool LastFrameDrew() const { return lastFrameDrew; }
+    // Where it changed them: the rectangles (output pixels, y down), or
+    // empty when it drew the whole output.
+    const std::vector<SDL_Rect>& LastDamage() const { return damage.Rects(); }
     // The output lost its pixels (exposed, resized, recreated): the next
     // frame is drawn whole.
     void InvalidateOutput() { outputValid = false; }
@@ -158,7 +170,12 @@ private:
         bool strips = false;
     };
 
-    bool SameAsShown() const;
+    bool CanCompareWithShown() const;
+    void FindDamage();
+    void SubmitDamage();
+    void SubmitQuad(const Quad& quad);
+    SDL_Rect QuadBounds(const Quad& quad) const;
+    bool IsCutExactly(const Quad& quad) const;
     void AddImage(const Image& image);
     void AddText(const Text& text);
     void AddQuad(SDL_Texture* texture, const Affine2D& toOutput, Rect local, Color color);
@@ -214,6 +231,9 @@ private:
     int shownHeight = 0;
     std::uint64_t shownGeneration = 0;
     Color shownClearColor;
+    DamageRegion damage;
+    std::vector<bool> shownMatched;
+    std::vector<SDL_Rect> wholeBounds;
 };
 
 } // namespace ws
