@@ -11,9 +11,16 @@
 namespace ws {
 namespace {
 
+// Something is in the manifest's place, or cannot be looked at: the clip
+// store then says what is wrong with it, rather than the search passing
+// over it as if it were not there.
 bool HoldsManifest(const std::filesystem::path& folder) {
     std::error_code error;
-    return std::filesystem::is_regular_file(folder / ClipStore::ManifestPath, error);
+    const std::filesystem::file_status status =
+        std::filesystem::status(folder / ClipStore::ManifestPath, error);
+    if (std::filesystem::exists(status))
+        return true;
+    return error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory;
 }
 
 std::filesystem::path FirstWithManifest(const std::vector<std::filesystem::path>& folders) {
@@ -43,12 +50,16 @@ std::filesystem::path FindAssetFolder() {
     return found;
 }
 
-ClipStore LoadAssetFolderClips() {
+ClipStore LoadClipsFrom(const std::filesystem::path& folder) {
     ClipStore store;
-    const std::filesystem::path folder = FindAssetFolder();
-    if (!folder.empty())
-        store.Load(folder);
+    if (store.Load(folder))
+        store.CheckFiles();
     return store;
+}
+
+ClipStore LoadAssetFolderClips() {
+    const std::filesystem::path folder = FindAssetFolder();
+    return folder.empty() ? ClipStore() : LoadClipsFrom(folder);
 }
 
 } // namespace ws

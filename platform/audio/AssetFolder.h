@@ -16,7 +16,11 @@ std::filesystem::path FindAssetFolder();
 // environment variable; for tests.
 std::filesystem::path FindAssetFolderFrom(const std::filesystem::path& binaryFolder);
 
-// The clips of FindAssetFolder(); an empty store when there is none.
+// The clips of an asset folder's manifest, each clip's file checked
+// (ClipStore::CheckFiles), so that a bad one is reported at start, once.
+ClipStore LoadClipsFrom(const std::filesystem::path& folder);
+
+// LoadClipsFrom(FindAssetFolder()); an empty store when there is none.
 ClipStore LoadAssetFolderClips();
 
 } // namespace ws

@@ -2,10 +2,15 @@
 
 #include "platform/core/Log.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ws {
 namespace {
@@ -33,6 +38,60 @@ bool ParseSeconds(std::string_view text, double& seconds) {
     char* end = nullptr;
     seconds = std::strtod(copy.c_str(), &end);
     return end == copy.c_str() + copy.size() && std::isfinite(seconds);
+}
+
+// The manifest's text; false with the reason when it cannot be read.
+bool ReadManifest(const std::filesystem::path& manifest, std::string& text, std::string& why) {
+    struct stat status {};
+    if (::stat(manifest.c_str(), &status) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        why = S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+        return false;
+    }
+    std::FILE* file = std::fopen(manifest.c_str(), "rb");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    char buffer[16384];
+    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    if (failed)
+        why = std::strerror(errno ? errno : EIO);
+    std::fclose(file);
+    return !failed;
+}
+
+// Why the clip file cannot play, or empty. Only its type and first page
+// header are looked at: an Ogg page ("OggS") whose first packet is an Opus
+// identification header ("OpusHead" at byte 28).
+std::string ClipFileProblem(const std::filesystem::path& clip) {
+    struct stat status {};
+    if (::stat(clip.c_str(), &status) != 0)
+        return errno == ENOENT ? "is missing" : std::string("cannot be read: ") + std::strerror(errno);
+    if (S_ISDIR(status.st_mode))
+        return "is a folder, not a file";
+    if (!S_ISREG(status.st_mode))
+        return "is not a regular file";
+    if (status.st_size == 0)
+        return "is empty";
+    const int descriptor = ::open(clip.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::string("cannot be read: ") + std::strerror(errno);
+    char head[36] = {};
+    const ssize_t got = ::read(descriptor, head, sizeof head);
+    const int readError = errno;
+    ::close(descriptor);
+    if (got < 0)
+        return std::string("cannot be read: ") + std::strerror(readError);
+    if (got < static_cast<ssize_t>(sizeof head) || std::memcmp(head, "OggS", 4) != 0 ||
+        std::memcmp(head + 28, "OpusHead", 8) != 0)
+        return "is not Ogg Opus";
+    return {};
 }
 
 } // namespace
@@ -67,18 +126,36 @@ bool ClipStore::IsSafeRelativeName(std::string_view name) {
 
 bool ClipStore::Load(const std::filesystem::path& assetFolder) {
     const std::filesystem::path manifest = assetFolder / ManifestPath;
-    std::ifstream in(manifest, std::ios::binary);
-    if (!in) {
+    std::string text;
+    std::string why;
+    if (!ReadManifest(manifest, text, why)) {
         folder = assetFolder;
         clips.clear();
         errors.clear();
-        AddError(0, "cannot read the clip manifest; no clip will play", manifest.string());
+        AddError(0, "cannot read the clip manifest (" + why + "); no clip will play", manifest.string());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    Parse(text.str(), assetFolder, manifest.string());
+    Parse(text, assetFolder, manifest.string());
+    if (clips.empty() && errors.empty())
+        AddError(0, "the clip manifest lists no clip; no clip will play", manifest.string());
     return true;
+}
+
+int ClipStore::CheckFiles() {
+    int unplayable = 0;
+    for (auto& [name, clip] : clips) {
+        if (clip.file.empty())
+            continue;
+        const std::string problem = ClipFileProblem(clip.file);
+        if (problem.empty())
+            continue;
+        clip.playable = false;
+        ++unplayable;
+        Log::Once(LogLevel::Warning, "clip-unplayable:" + name,
+                  "clip " + name + " cannot play: " + clip.file.string() + " " + problem +
+                      "; nothing plays for it");
+    }
+    return unplayable;
 }
 
 void ClipStore::Parse(std::string_view text, const std::filesystem::path& assetFolder,
@@ -112,22 +189,23 @@ void ClipStore::Parse(std::string_view text, const std::filesystem::path& assetF
         const std::string_view file = fields[1];
         double seconds = 0.0;
         if (!IsSafeRelativeName(name)) {
-            AddError(lineNumber, "refused clip name \"" + std::string(name) + "\"", source);
+            AddError(lineNumber, "refused clip name \"" + EscapedForLog(name) + "\"", source);
             continue;
         }
         if (!IsSafeRelativeName(file)) {
             AddError(lineNumber,
-                     "refused file \"" + std::string(file) + "\": it must stay inside the asset folder",
+                     "refused file \"" + EscapedForLog(file) + "\": it must stay inside the asset folder",
                      source);
             continue;
         }
         if (!ParseSeconds(fields[2], seconds) || seconds <= 0.0) {
             AddError(lineNumber,
-                     "length \"" + std::string(fields[2]) + "\" is not a positive number of seconds", source);
+                     "length \"" + EscapedForLog(fields[2]) + "\" is not a positive number of seconds",
+                     source);
             continue;
         }
         if (clips.find(name) != clips.end()) {
-            AddError(lineNumber, "clip \"" + std::string(name) + "\" is listed twice; the first row counts",
+            AddError(lineNumber, "clip \"" + EscapedForLog(name) + "\" is listed twice; the first row counts",
                      source);
             continue;
         }
@@ -143,14 +221,14 @@ const Clip* ClipStore::Find(std::string_view name) const {
 const Clip* ClipStore::Resolve(std::string_view name) const {
     if (!IsSafeRelativeName(name)) {
         Log::Once(LogLevel::Warning, "clip-refused:" + std::string(name),
-                  "refused clip name \"" + std::string(name) + "\": nothing plays");
+                  "refused clip name \"" + EscapedForLog(name) + "\": nothing plays");
         return nullptr;
     }
     const Clip* clip = Find(name);
     if (clip == nullptr)
         Log::Once(LogLevel::Warning, "clip-missing:" + std::string(name),
                   "missing clip " + std::string(name) + ": nothing plays");
-    return clip;
+    return clip != nullptr && clip->playable ? clip : nullptr;
 }
 
 double ClipStore::Length(std::string_view name) const {

@@ -11,6 +11,9 @@ namespace ws {
 struct Clip {
     std::filesystem::path file; // absolute, inside the asset folder
     double seconds = 0.0;
+    // False once CheckFiles found its file missing or unusable: nothing
+    // plays for it, while its length still paces the game.
+    bool playable = true;
 };
 
 struct ManifestError {
@@ -43,10 +46,17 @@ public:
     // The same for a manifest already in memory; `source` names it in messages.
     void Parse(std::string_view text, const std::filesystem::path& assetFolder, std::string_view source);
 
+    // Looks at every clip's file (cheaply: its type and first bytes) and
+    // marks the ones that cannot play (missing, unreadable, a folder, empty,
+    // not Ogg Opus), each reported once by name with the reason. Returns how
+    // many are unplayable.
+    int CheckFiles();
+
     // The clip, or nullptr. Quiet: for probing.
     const Clip* Find(std::string_view name) const;
     // The clip, or nullptr after logging once per name that it is missing or
-    // refused. For the outputs' play calls.
+    // refused; nullptr, quietly, for a clip CheckFiles marked unplayable
+    // (that was reported then). For the outputs' play calls.
     const Clip* Resolve(std::string_view name) const;
     // Length in seconds, or a negative value when there is no such clip.
     double Length(std::string_view name) const;

@@ -137,8 +137,8 @@ Mix_Chunk* SdlMixerAudioOutput::GetChunk(std::string_view resourceName) {
     Mix_Chunk* chunk = Mix_LoadWAV(clip->file.string().c_str());
     if (chunk == nullptr) {
         Log::Once(LogLevel::Warning, "clip-undecodable:" + std::string(resourceName),
-                  "cannot decode clip " + std::string(resourceName) + " (" + Mix_GetError() +
-                      "): nothing plays");
+                  "cannot decode clip " + std::string(resourceName) + " (" + clip->file.string() + ": " +
+                      Mix_GetError() + "): nothing plays");
         return nullptr;
     }
     const double decoded = DecodedSeconds(chunk);

@@ -23,6 +23,26 @@ LogState& GetLogState() {
 
 } // namespace
 
+std::string EscapedForLog(std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"') {
+            escaped += '\\';
+            escaped += c;
+        } else if (byte < 0x20 || byte > 0x7e) {
+            escaped += "\\x";
+            escaped += Hex[byte >> 4];
+            escaped += Hex[byte & 0xf];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 const char* LogLevelPrefix(LogLevel level) {
     switch (level) {
     case LogLevel::Debug:

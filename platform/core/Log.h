@@ -12,6 +12,11 @@ enum class LogLevel { Debug, Info, Warning, Error };
 // "warning: " or "error: " for the others.
 const char* LogLevelPrefix(LogLevel level);
 
+// `text` with every byte that is not printable ASCII, and the backslash and
+// double quote, written as \xNN (or \\, \"), for quoting text that came
+// from outside (a broken file's bytes) in a log line.
+std::string EscapedForLog(std::string_view text);
+
 // The debug log: plain lines. Sinks see every line; the default sink writes
 // to standard error and can be switched off (the headless driver traces the
 // lines instead).

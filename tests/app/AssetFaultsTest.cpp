@@ -32,7 +32,8 @@ enum class Make { Bytes, Folder, Unreadable };
 
 struct Fault {
     // Below the asset folder: art/Faults/NAME.svg|png (a picture named
-    // Faults/NAME), fonts/NAME.ttf (a font NAME).
+    // Faults/NAME), fonts/NAME.ttf (a font NAME), speech/faults/NAME.opus
+    // (a clip named Faults/NAME).
     std::string file;
     Make make = Make::Bytes;
     std::string bytes;
@@ -47,6 +48,9 @@ const std::string
             "\x63\xf8\xcf\xc0\xf0\x1f\x84\x19\xa0\xf4\x7f\x00\x43\xce\x07\xf9\xfa\x81\x4a\xfd\x00"
             "\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
             75);
+// The first bytes of an Ogg Opus file: an Ogg page whose packet is the
+// Opus identification header.
+const std::string OpusHead = std::string("OggS") + std::string(24, '\0') + "OpusHead" + std::string(11, '\1');
 const std::string SvgHead = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)";
 
 std::string Replace(std::string text, const std::string& key, const std::string& value) {
@@ -75,13 +79,24 @@ std::set<std::string> Listing(const fs::path& folder) {
     return entries;
 }
 
-// The font files and pictures the screen shows, one of each fault.
+// The pictures and fonts the screen shows and the clips it plays, one of
+// each fault.
 std::vector<std::string> shownPictures;
 std::vector<std::string> shownFonts;
+std::vector<std::string> playedClips;
+AudioOutput* audio = nullptr;
+
+struct ClipPlayer : Component {
+    void Start() override {
+        for (const std::string& clip : playedClips)
+            audio->PlayOneShot(clip);
+    }
+};
 
 void BuildFaultScreen(Scene&) {
     Object* canvas = Object::Create("Canvas");
     canvas->AddComponent<Layer>();
+    canvas->AddComponent<ClipPlayer>();
     float x = -900;
     for (const std::string& picture : shownPictures) {
         Object* object = Object::Create(picture.c_str(), canvas);
@@ -182,7 +197,7 @@ protected:
     std::optional<std::string> previousAssetFolder;
 };
 
-TEST_F(AssetFaultsTest, BrokenPicturesAndFontsAreReportedOnceByNameAndTheAppDrawsOn) {
+TEST_F(AssetFaultsTest, BrokenPicturesFontsAndClipsAreReportedOnceByNameAndTheAppRunsOn) {
     const std::string cutFont = ReadText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").substr(0, 3000);
     const std::vector<Fault> faults = MakeFiles({
         {"art/Faults/EmptySvg.svg", Make::Bytes, "",
@@ -214,28 +229,52 @@ TEST_F(AssetFaultsTest, BrokenPicturesAndFontsAreReportedOnceByNameAndTheAppDraw
          "font FaultsFolder: {A}/fonts/FaultsFolder.ttf is a folder, not a file; text is set in /"},
         {"fonts/FaultsLocked.ttf", Make::Unreadable, cutFont,
          "font {A}/fonts/FaultsLocked.ttf cannot be opened ("},
+        {"speech/faults/Missing.opus", Make::Bytes, "",
+         "clip Faults/Missing cannot play: {A}/speech/faults/Missing.opus is missing; nothing plays for it"},
+        {"speech/faults/Empty.opus", Make::Bytes, "",
+         "clip Faults/Empty cannot play: {A}/speech/faults/Empty.opus is empty; nothing plays for it"},
+        {"speech/faults/Cut.opus", Make::Bytes, OpusHead.substr(0, 20),
+         "clip Faults/Cut cannot play: {A}/speech/faults/Cut.opus is not Ogg Opus; nothing plays for it"},
+        {"speech/faults/Wave.opus", Make::Bytes, "RIFF\x24\0\0\0WAVEfmt " + std::string(40, '\0'),
+         "clip Faults/Wave cannot play: {A}/speech/faults/Wave.opus is not Ogg Opus; nothing plays for it"},
+        {"speech/faults/Folder.opus", Make::Folder, "",
+         "clip Faults/Folder cannot play: {A}/speech/faults/Folder.opus is a folder, not a file; nothing "
+         "plays for it"},
+        {"speech/faults/Locked.opus", Make::Unreadable, OpusHead,
+         "clip Faults/Locked cannot play: {A}/speech/faults/Locked.opus cannot be read: Permission denied"},
     });
     shownPictures.clear();
     shownFonts.clear();
+    playedClips.clear();
+    std::string manifest = "# name\tfile\tseconds\n";
     for (const Fault& fault : faults) {
         const fs::path file(fault.file);
-        if (fault.file.rfind("art/", 0) == 0)
+        if (fault.file.rfind("art/", 0) == 0) {
             shownPictures.push_back("Faults/" + file.stem().string());
-        else
+        } else if (fault.file.rfind("fonts/", 0) == 0) {
             shownFonts.push_back(file.stem().string());
+        } else {
+            playedClips.push_back("Faults/" + file.stem().string());
+            manifest += playedClips.back() + "\t" + fault.file + "\t1.5\n";
+        }
     }
-    // A good picture beside them still draws.
+    fs::remove(assets / "speech/faults/Missing.opus");
+    // Good files beside them still work.
     std::ofstream(assets / "art/Faults/Good.png", std::ios::binary) << GoodPng;
     shownPictures.push_back("Faults/Good");
+    std::ofstream(assets / "speech/faults/Good.opus", std::ios::binary) << OpusHead;
+    playedClips.push_back("Faults/Good");
+    manifest += "Faults/Good\tspeech/faults/Good.opus\t1.5\n";
+    std::ofstream(assets / "speech/manifest.tsv") << manifest;
 
     AppConfig config;
     config.registerScreens = [](Screens& screens) {
         screens.Register(0, BuildFaultScreen);
     };
-    config.screenshot = WriteScreenshot;
-    config.loadClips = [] {
-        return ClipStore();
+    config.useAudioOutput = [](AudioOutput* output) {
+        audio = output;
     };
+    config.screenshot = WriteScreenshot;
     const std::set<std::string> before = Listing(assets);
     const std::string script = Replace(
         "frames 2\nscreenshot {O}/first.png\nframes 30\nscreenshot {O}/second.png\n", "{O}", out.string());
@@ -248,11 +287,63 @@ TEST_F(AssetFaultsTest, BrokenPicturesAndFontsAreReportedOnceByNameAndTheAppDraw
     for (const Fault& fault : faults)
         EXPECT_EQ(Count(run.trace, Replace(fault.message, "{A}", assets.string())), 1) << fault.file << "\n"
                                                                                        << trace;
-    EXPECT_EQ(Count(run.trace, "Faults/Good"), 0) << trace;
+    // What the app asked for is traced all the same; the good files draw and play silently.
+    for (const std::string& clip : playedClips)
+        EXPECT_EQ(Count(run.trace, "oneshot " + clip), 1) << clip;
+    EXPECT_EQ(Count(run.trace, "log warning: clip Faults/Good"), 0) << trace;
+    EXPECT_EQ(Count(run.trace, "Faults/Good.png"), 0) << trace;
     // Every text was drawn in a font that opened: none is left without one.
     EXPECT_EQ(Count(run.trace, "(not drawn)"), 0) << trace;
     EXPECT_EQ(Listing(assets), before);
     EXPECT_EQ(Listing(out).size(), 2u);
+}
+
+// A manifest that is broken, empty, cut off or unreadable is reported once,
+// by line where it has one, and the app runs on with the clips it could read.
+TEST_F(AssetFaultsTest, BrokenManifestsAreReportedOnceAndTheAppRunsOn) {
+    const std::string good = "Faults/Good\tspeech/faults/Good.opus\t1.5\n";
+    const std::vector<Fault> faults = {
+        {"broken/speech/manifest.tsv", Make::Bytes,
+         good + "Faults/Bad\x01\xff\tspeech/faults/Good.opus\t1.5\nonly one field\n",
+         "{A}/broken/speech/manifest.tsv line 2: refused clip name \"Faults/Bad\\x01\\xff\""},
+        {"broken2/speech/manifest.tsv", Make::Bytes, good + "only one field\n",
+         "{A}/broken2/speech/manifest.tsv line 2: expected 3 tab-separated fields (name, file, seconds), "
+         "found 1"},
+        {"empty/speech/manifest.tsv", Make::Bytes, "",
+         "{A}/empty/speech/manifest.tsv: the clip manifest lists no clip; no clip will play"},
+        {"cut/speech/manifest.tsv", Make::Bytes, good + "Faults/Other\tspeech/faults/Oth",
+         "{A}/cut/speech/manifest.tsv line 2: expected 3 tab-separated fields (name, file, seconds), found "
+         "2"},
+        {"folder/speech/manifest.tsv", Make::Folder, "",
+         "{A}/folder/speech/manifest.tsv: cannot read the clip manifest (it is a folder, not a file); no "
+         "clip will play"},
+        {"locked/speech/manifest.tsv", Make::Unreadable, good,
+         "{A}/locked/speech/manifest.tsv: cannot read the clip manifest (Permission denied); no clip will "
+         "play"},
+    };
+    AppConfig config;
+    playedClips = {"Faults/Good"};
+    config.registerScreens = [](Screens& screens) {
+        screens.Register(0, BuildFaultScreen);
+    };
+    config.useAudioOutput = [](AudioOutput* output) {
+        audio = output;
+    };
+    for (const Fault& fault : MakeFiles(faults)) {
+        SCOPED_TRACE(fault.file);
+        const fs::path folder = assets / fs::path(fault.file).begin()->string();
+        fs::create_directories(folder / "speech/faults");
+        std::ofstream(folder / "speech/faults/Good.opus", std::ios::binary) << OpusHead;
+        ::setenv(AssetFolderVariable, folder.c_str(), 1);
+        const std::set<std::string> before = Listing(assets);
+        const Run run = RunApp("frames 10\n", config);
+        std::string trace;
+        for (const std::string& line : run.trace)
+            trace += line + "\n";
+        EXPECT_EQ(run.status, HeadlessDriver::ExitStatus::Ok) << trace;
+        EXPECT_EQ(Count(run.trace, Replace(fault.message, "{A}", assets.string())), 1) << trace;
+        EXPECT_EQ(Listing(assets), before);
+    }
 }
 
 } // namespace
