@@ -9,6 +9,13 @@ ws::CrashReporter& CrashReportingStartup::Service() const {
     return reporter ? *reporter : ws::CrashReporter::DefaultInstance();
 }
 
+// Where the reports were to go, so that whoever reads the line can look there.
+std::string CrashReportingStartup::FolderNote() const {
+    const std::filesystem::path& folder = Service().GetFolder();
+    return " (report folder " +
+           (folder.empty() ? std::string("unknown: no cache or home folder is set") : folder.string()) + ")";
+}
+
 void CrashReportingStartup::Awake() {
     // A check still running from an earlier start-up object delivers its
     // result all the same, so this one waits for it either way.
@@ -29,9 +36,9 @@ void CrashReportingStartup::Update() {
         const ws::CrashReportingStatus outcome = service.Start();
         if (outcome != ws::CrashReportingStatus::Available)
             ws::Log::Error(std::string("the crash-reporting service could not start: ") +
-                           ws::CrashReportingStatusName(outcome));
+                           ws::CrashReportingStatusName(outcome) + FolderNote());
         return;
     }
     ws::Log::Error(std::string("not all dependencies of the crash-reporting service could be resolved: ") +
-                   ws::CrashReportingStatusName(*status));
+                   ws::CrashReportingStatusName(*status) + FolderNote());
 }

@@ -2,6 +2,8 @@
 
 #include "platform/core/Component.h"
 
+#include <string>
+
 namespace ws {
 class CrashReporter;
 }
@@ -29,6 +31,7 @@ protected:
 
 private:
     ws::CrashReporter& Service() const;
+    std::string FolderNote() const;
 
     ws::CrashReporter* reporter = nullptr;
     bool waiting = false;

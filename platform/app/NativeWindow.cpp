@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace ws {
 
@@ -35,6 +36,25 @@ constexpr double FrameSlackSeconds = 0.004;
 
 double Seconds(Uint64 ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool IsInvisibleVideoDriver(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+// Whether SDL_VIDEODRIVER (one name or a comma-separated list) names the driver.
+bool AskedForVideoDriver(std::string_view driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked)
+        return false;
+    std::string_view names = asked;
+    while (!names.empty()) {
+        const std::size_t comma = names.find(',');
+        if (names.substr(0, comma) == driver)
+            return true;
+        names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+    }
+    return false;
 }
 
 ClipStore LoadClips(const AppConfig& config) {
@@ -66,6 +86,16 @@ bool NativeWindow::Open(const AppConfig&, std::string& error) {
         return false;
     }
     videoReady = true;
+    // Without a display SDL falls back to drivers that show nothing, and the
+    // app would run on with no window at all; only a run that asks for one
+    // of them by name gets it.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && IsInvisibleVideoDriver(driver) && !AskedForVideoDriver(driver)) {
+        error = std::string("no display found to show the window on (SDL could only offer its \"") + driver +
+                "\" video driver): is DISPLAY or WAYLAND_DISPLAY set? Set SDL_VIDEODRIVER=" + driver +
+                " to run without a visible window anyway";
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int x = SDL_WINDOWPOS_CENTERED;
     int y = SDL_WINDOWPOS_CENTERED;

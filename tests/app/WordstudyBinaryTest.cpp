@@ -77,6 +77,14 @@ TEST_F(WordstudyBinaryTest, BadArgumentsExitOneWithUsageOnStandardError) {
     EXPECT_NE(Read("stderr.txt").find("cannot read the script"), std::string::npos);
 }
 
+TEST_F(WordstudyBinaryTest, WindowWithoutADisplayIsRefusedWithAMessageInsteadOfRunningUnseen) {
+    EXPECT_EQ(Run("", "--windowed",
+                  "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER; SDL_AUDIODRIVER=dummy timeout 60"),
+              1);
+    EXPECT_NE(Read("stderr.txt").find("wordstudy: no display found to show the window on"), std::string::npos)
+        << Read("stderr.txt");
+}
+
 // Every name below `folder` with its kind and contents, to show that a run
 // changed nothing it was not asked to write.
 std::set<std::string> Listing(const fs::path& folder) {

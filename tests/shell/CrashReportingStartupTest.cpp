@@ -78,7 +78,8 @@ TEST_F(CrashReportingStartupTest, UnavailableServiceLogsOneErrorLineNamingTheSta
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0],
               std::string("not all dependencies of the crash-reporting service could be resolved: ") +
-                  ws::CrashReportingStatusName(ws::CrashReportingStatus::ReportFolderUnavailable));
+                  ws::CrashReportingStatusName(ws::CrashReportingStatus::ReportFolderUnavailable) +
+                  " (report folder " + (blocker / "crashes").string() + ")");
     EXPECT_FALSE(reporter.IsStarted());
 }
 
