@@ -165,6 +165,11 @@ protected:
         const DragAndDropItem* tile = area ? area->GetComponentInChildren<DragAndDropItem>() : nullptr;
         return tile && tile->IsEnabled();
     }
+    bool PlayButtonEnabled() {
+        ws::Object* object = Find("PlayButton");
+        const ws::Button* button = object ? object->GetComponent<ws::Button>() : nullptr;
+        return button && button->IsEnabled();
+    }
     bool InfoLabelShown() {
         ws::Object* info = Find("InfoLabel");
         const ws::Text* text = info ? info->GetComponent<ws::Text>() : nullptr;
