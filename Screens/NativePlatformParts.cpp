@@ -4,7 +4,10 @@
 
 #include "platform/app/AppConfig.h"
 #include "platform/core/Object.h"
+#include "platform/render/AssetPaths.h"
+#include "platform/render/FontLibrary.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/TtfFontMetrics.h"
 
 std::vector<PlatformService> PlatformServices() {
     return {{"CrashReportingStartup", [](ws::Object& object) {
@@ -14,4 +17,11 @@ std::vector<PlatformService> PlatformServices() {
 
 void AddPlatformParts(ws::AppConfig& config) {
     config.screenshot = ws::WriteScreenshot;
+    config.textMetrics = [] {
+        // Made once and kept for the process: the same font files the
+        // renderers draw with, so a headless layout is the window's layout.
+        static ws::FontLibrary* fonts = new ws::FontLibrary(ws::AssetPaths::ForApp());
+        static const ws::TtfFontMetrics* metrics = new ws::TtfFontMetrics(*fonts);
+        return static_cast<const ws::FontMetrics*>(metrics);
+    };
 }

@@ -7,6 +7,7 @@
 namespace ws {
 
 class AudioOutput;
+class FontMetrics;
 class ClipStore;
 class Screens;
 struct AppOptions;
@@ -38,6 +39,11 @@ struct AppConfig {
     // Writes a PNG of the screen as it would be drawn now; false with a
     // message in `error` when it could not. Unset until a renderer exists.
     std::function<bool(const std::string& path, int width, int height, std::string& error)> screenshot;
+    // The metrics of the font files that draw the text. A headless run lays
+    // its text out with them, so that a dump, a screenshot and the window
+    // agree to the pixel on where every text is; unset, the stand-in
+    // HeadlessFontMetrics apply. The metrics must outlive every run.
+    std::function<const FontMetrics*()> textMetrics;
 
     // The windowed runner; null: the one the engine layer was built with
     // (DefaultNativeRunner), if any.

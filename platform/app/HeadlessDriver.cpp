@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FontMetrics.h"
 
 #include <cerrno>
 #include <cmath>
@@ -62,6 +63,10 @@ HeadlessDriver::HeadlessDriver(const AppConfig& appConfig, const AppOptions& app
     logSink = Log::AddSink([this](LogLevel level, std::string_view line) {
         Trace("log", std::string(LogLevelPrefix(level)) + std::string(line));
     });
+    previousMetrics = &FontMetrics::Current();
+    if (config.textMetrics)
+        if (const FontMetrics* metrics = config.textMetrics())
+            FontMetrics::SetCurrent(metrics);
     engine = std::make_unique<Engine>();
     engine->SetScreenSize(options.width, options.height);
     scheduler = std::make_unique<Scheduler>();
@@ -83,6 +88,7 @@ HeadlessDriver::~HeadlessDriver() {
     events.reset();
     scheduler.reset();
     engine.reset();
+    FontMetrics::SetCurrent(previousMetrics);
     if (config.useAudioOutput)
         config.useAudioOutput(nullptr);
 }

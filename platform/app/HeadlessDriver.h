@@ -18,6 +18,7 @@ namespace ws {
 
 class Engine;
 class EventSystem;
+class FontMetrics;
 class Scheduler;
 
 // Runs the app without a window, driven by a script (see AUTOMATION.md):
@@ -69,6 +70,8 @@ private:
     ws::Trace trace;
     RecordingAudioOutput audio;
     int logSink = 0;
+    // The metrics in use before this run installed the app's, put back at its end.
+    const FontMetrics* previousMetrics = nullptr;
     int screenListener = 0;
     bool started = false;
     std::unique_ptr<Engine> engine;
