@@ -31,12 +31,12 @@ namespace {
 struct Layout {
     // The city: buildings standing on one street line, windows in rows.
     static constexpr float streetY = 70;
-    static constexpr ws::Vec2 window{250, 74};
-    static constexpr float windowGapY = 18;
-    static constexpr float buildingPadX = 24;
-    static constexpr float buildingTop = 54;
-    static constexpr float buildingBottom = 34;
-    static constexpr float buildingGapX = 44;
+    static constexpr ws::Vec2 window{228, 70};
+    static constexpr float windowGapY = 16;
+    static constexpr float buildingPadX = 20;
+    static constexpr float buildingTop = 50;
+    static constexpr float buildingBottom = 30;
+    static constexpr float buildingGapX = 30;
     static constexpr int windowFontSize = 42;
     // The build area: the play button sits in the first 220 units, the tiles
     // follow it.
@@ -45,20 +45,24 @@ struct Layout {
     static constexpr float playButtonSize = 170;
     static constexpr int infoFontSize = 48;
     // Tiles: three rows of slots.
-    static constexpr ws::Vec2 tile{240, 146};
-    static constexpr ws::Vec2 tileGap{34, 30};
+    static constexpr ws::Vec2 tile{256, 146};
+    static constexpr ws::Vec2 tileGap{30, 30};
     static constexpr int tileRows = 3;
     static constexpr float tilesAreaY = -455;
     static constexpr ws::Vec2 tilesTrayPad{46, 40};
-    static constexpr int tileFontSize = 76;
-    // Plane of the plane ending, in the sky above the city.
-    static constexpr ws::Vec2 plane{300, 138};
-    static constexpr ws::Vec2 planeAt{790, 512};
+    static constexpr int tileFontSize = 70;
+    // Plane of the plane ending, in the sky beside the city.
+    static constexpr ws::Vec2 plane{250, 115};
+    static constexpr ws::Vec2 planeAt{880, 400};
     // Harbour pictures, anchored to the bottom of the screen.
-    static constexpr ws::Vec2 ship{420, 300};
-    static constexpr ws::Vec2 shipAt{820, -620};
+    // The ship's reference point is its bottom-left corner, where it ends
+    // up by the bottom-left corner of the screen.
+    static constexpr ws::Vec2 ship{360, 258};
+    static constexpr ws::Vec2 shipAt{700, -740};
+    // The crane's is the top of its jib: rising and shrinking about it, the
+    // crane seems to move far off, its foot ending on the far side of the quay.
     static constexpr ws::Vec2 crane{330, 760};
-    static constexpr ws::Vec2 craneAt{-860, -330};
+    static constexpr ws::Vec2 craneAt{-865, -29};
     static constexpr ws::Vec2 waves{2732, 300};
     static constexpr ws::Vec2 seal{330, 260};
     static constexpr float sealX = -520;
@@ -152,14 +156,21 @@ void BuildCity(ws::Object* canvas, const Variant& v, LXC_City12& controller) {
     controller.dotsImage = dots;
 }
 
-void BuildHarbourBack(ws::Object* canvas, LXC_City12& controller) {
-    controller.craneImage =
+void BuildCrane(ws::Object* canvas, LXC_City12& controller) {
+    ws::Object* crane =
         MakePicture("CraneImage", canvas, {0.5f, 0.5f}, Layout::craneAt, Layout::crane, "Lexicrane/Crane");
-    controller.shipImage =
-        MakePicture("ShipImage", canvas, {0.5f, 0.5f}, Layout::shipAt, Layout::ship, "Lexicrane/Ship");
+    crane->Transform().pivot = {0.5f, 1};
+    controller.craneImage = crane;
 }
 
-void BuildHarbourFront(ws::Object* canvas, LXC_City12& controller) {
+void BuildShip(ws::Object* canvas, LXC_City12& controller) {
+    ws::Object* ship =
+        MakePicture("ShipImage", canvas, {0.5f, 0.5f}, Layout::shipAt, Layout::ship, "Lexicrane/Ship");
+    ship->Transform().pivot = {0, 0};
+    controller.shipImage = ship;
+}
+
+void BuildHarbourWater(ws::Object* canvas, LXC_City12& controller) {
     // They wait below the bottom edge, their reference point at their bottom
     // middle, and rise onto the screen at the end.
     const auto rising = [canvas](const std::string& name, float x, ws::Vec2 size, const char* sprite) {
@@ -175,6 +186,9 @@ void BuildHarbourFront(ws::Object* canvas, LXC_City12& controller) {
     for (int i = 0; i < 4; ++i)
         *fields[i] = rising(names[i], Layout::splashXs[i], Layout::splash,
                             i % 2 == 0 ? "Lexicrane/Splash1" : "Lexicrane/Splash2");
+}
+
+void BuildGreatWork(ws::Object* canvas, LXC_City12& controller) {
     ws::Object* great = MakePicture("GreatWorkImage", canvas, {0.5f, 0.5f}, {0, Layout::greatWorkY},
                                     Layout::greatWork, "Lexicrane/GreatWork");
     great->SetActive(false);
@@ -212,14 +226,16 @@ void BuildBuildArea(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LX
     drop->removeDroppedItems = true;
     controller.droppableCell = drop;
 
-    ws::Button* play = MakePictureButton(
-        "PlayButton", canvas, {0.5f, 0.5f},
-        {-Layout::buildArea.x / 2 + LXC_City12::firstTileOffset / 2 + 4, Layout::buildAreaY},
-        {Layout::playButtonSize, Layout::playButtonSize}, "Lexicrane/PlayButton",
-        "Lexicrane/PlayButton_Pressed", [city] {
-            if (LXC_City12* owner = city.Get())
-                owner->PlayCurrentWord();
-        });
+    // The play button belongs to the build area, in the space before the
+    // first tile, and is hidden with it.
+    ws::Button* play =
+        MakePictureButton("PlayButton", area, {0, 0.5f}, {LXC_City12::firstTileOffset / 2 + 4, 0},
+                          {Layout::playButtonSize, Layout::playButtonSize}, "Lexicrane/PlayButton",
+                          "Lexicrane/PlayButton_Pressed", [city] {
+                              if (LXC_City12* owner = city.Get())
+                                  owner->PlayCurrentWord();
+                          });
+    play->GetObject()->Transform().pivot = {0.5f, 0.5f};
     controller.playButton = play->GetObject();
 }
 
@@ -311,7 +327,12 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
 
     BuildCity(canvas, v, *controller);
     if (v.harbour) {
-        BuildHarbourBack(canvas, *controller);
+        // The water's pictures wait below the screen; at the end the ship
+        // sails in front of them, while the tiles and the build area, drawn
+        // over all of it during the game, are hidden.
+        BuildCrane(canvas, *controller);
+        BuildHarbourWater(canvas, *controller);
+        BuildShip(canvas, *controller);
     } else {
         controller->planeImage = MakePicture("PlaneImage", canvas, {0.5f, 0.5f}, Layout::planeAt,
                                              Layout::plane, "Lexicrane/Plane");
@@ -331,7 +352,7 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
     controller->correctArea = panel;
 
     if (v.harbour)
-        BuildHarbourFront(canvas, *controller);
+        BuildGreatWork(canvas, *controller);
     BuildRestart(canvas, *controller, city);
 
     const LXC_Level* level = ApplicationModel::LXC_CurrentLevel;

@@ -72,8 +72,8 @@ BUILDINGS = [
 
 
 def building(k, rows):
-    w = 298
-    h = 54 + 34 + rows * 74 + (rows - 1) * 18
+    w = 268
+    h = 50 + 30 + rows * 70 + (rows - 1) * 16
     top, bottom, rim, roof = BUILDINGS[k]
     defs = lin("face", top, bottom)
     body = (f'<rect x="0" y="14" width="{w}" height="{h - 14}" rx="14" fill="{rim}"/>\n'
@@ -87,14 +87,14 @@ def building(k, rows):
                  f'<circle cx="{w // 2}" cy="-56" r="10" fill="#FF6B5B"/>\n')
     # Window sills below every window; the windows themselves are drawn by the app.
     for r in range(rows):
-        y = 54 + r * 92 + 74
+        y = 50 + r * 86 + 70
         body += f'<rect x="18" y="{y}" width="{w - 36}" height="9" rx="4" fill="{rim}" opacity="0.55"/>\n'
     return svg(w, h, body, defs)
 
 
 def window_pane():
     # White, so that the app tints each window and its finished-word panel alike.
-    w, h = 250, 74
+    w, h = 228, 70
     body = (f'<rect x="0" y="0" width="{w}" height="{h}" rx="14" fill="#D8D8D8"/>\n'
             f'<rect x="6" y="6" width="{w - 12}" height="{h - 12}" rx="10" fill="#FFFFFF"/>\n'
             f'<rect x="14" y="10" width="{w - 28}" height="12" rx="6" fill="#FFFFFF" opacity="0.9"/>\n')
@@ -159,17 +159,25 @@ def speaker_icon(face):
             '</g>\n')
 
 
-def restart_icon(face):
-    # A circular arrow drawn as a stroked arc and a filled head.
-    cx, cy, r = 75, 73, 33
-    a0, a1 = math.radians(-60), math.radians(230)
+def circular_arrow(cx, cy, r, width, colour, head):
+    # A stroked arc turning clockwise from -70 to 210 degrees, its head at
+    # the end along the arc's direction.
+    a0, a1 = math.radians(-70), math.radians(210)
     x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
     x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
-    head = [(x0 + 18, y0 - 8), (x0 - 12, y0 - 16), (x0 + 2, y0 + 16)]
-    return (f'<path d="M{x1:.1f} {y1:.1f} A{r} {r} 0 1 1 {x0:.1f} {y0:.1f}" fill="none" stroke="#FFFFFF" '
-            f'stroke-width="13" stroke-linecap="round"/>'
-            f'<polygon points="{pts_str(head)}" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="6" '
-            f'stroke-linejoin="round"/>\n')
+    tx, ty = -math.sin(a1), math.cos(a1)
+    nx, ny = math.cos(a1), math.sin(a1)
+    tip = (x1 + tx * head, y1 + ty * head)
+    left = (x1 + nx * head * 0.85, y1 + ny * head * 0.85)
+    right = (x1 - nx * head * 0.85, y1 - ny * head * 0.85)
+    return (f'<path d="M{x0:.1f} {y0:.1f} A{r} {r} 0 1 1 {x1:.1f} {y1:.1f}" fill="none" stroke="{colour}" '
+            f'stroke-width="{width}" stroke-linecap="round"/>'
+            f'<polygon points="{pts_str([tip, left, right])}" fill="{colour}" stroke="{colour}" '
+            f'stroke-width="{width * 0.4:.0f}" stroke-linejoin="round"/>\n')
+
+
+def restart_icon(face):
+    return circular_arrow(75, 75, 30, 12, "#FFFFFF", 22)
 
 
 def cross_icon(face):
@@ -183,7 +191,7 @@ def check_icon(face):
 
 
 def tiles_tray(columns):
-    w = columns * 240 + (columns - 1) * 34 + 92
+    w = columns * 256 + (columns - 1) * 30 + 92
     h = 3 * 146 + 2 * 30 + 80
     body = (f'<rect x="0" y="12" width="{w}" height="{h - 12}" rx="44" fill="#B98A52"/>\n'
             f'<rect x="6" y="4" width="{w - 12}" height="{h - 18}" rx="40" fill="#E8C48E" '
@@ -191,8 +199,8 @@ def tiles_tray(columns):
     return svg(w, h, body)
 
 
-def tile(pressed=False):
-    w, h = 240, 146
+def tile():
+    w, h = 256, 146
     defs = lin("face", "#FFFFFF", "#FFF4D9")
     body = (f'<rect x="8" y="14" width="{w - 16}" height="{h - 16}" rx="26" fill="#D9A441"/>\n'
             f'<rect x="8" y="4" width="{w - 16}" height="{h - 18}" rx="26" fill="url(#face)" '
@@ -208,15 +216,7 @@ def restart_card():
             f'<rect x="40" y="38" width="{w - 80}" height="{h - 86}" rx="36" fill="none" stroke="#B497F5" '
             f'stroke-width="5" stroke-dasharray="4 14" stroke-linecap="round"/>\n')
     # A large circular arrow: "again?" told without words.
-    cx, cy, r = w / 2, 210, 110
-    a0, a1 = math.radians(-60), math.radians(230)
-    x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
-    x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
-    head = [(x0 + 56, y0 - 24), (x0 - 40, y0 - 50), (x0 + 6, y0 + 52)]
-    body += (f'<path d="M{x1:.1f} {y1:.1f} A{r} {r} 0 1 1 {x0:.1f} {y0:.1f}" fill="none" stroke="#7E55D8" '
-             f'stroke-width="40" stroke-linecap="round"/>'
-             f'<polygon points="{pts_str(head)}" fill="#7E55D8" stroke="#7E55D8" stroke-width="14" '
-             f'stroke-linejoin="round"/>\n')
+    body += circular_arrow(w / 2, 215, 105, 38, "#7E55D8", 70)
     return svg(w, h, body)
 
 
@@ -321,7 +321,7 @@ def main():
             write(f"Lexicrane/Building{k + 1}_{rows}.svg", building(k, rows))
     write("Lexicrane/Window.svg", window_pane())
     for b in (4, 5):
-        write(f"Lexicrane/Dots{b}.svg", dots(b * 298 + (b - 1) * 44 + 120))
+        write(f"Lexicrane/Dots{b}.svg", dots(b * 268 + (b - 1) * 30 + 120))
     write("Lexicrane/Plane.svg", plane())
     write("Lexicrane/BuildArea.svg", build_area())
     for columns in (5, 6):
