@@ -31,13 +31,13 @@ namespace {
 struct Layout {
     // The city: buildings standing on one street line, windows in rows.
     static constexpr float streetY = 70;
-    static constexpr ws::Vec2 window{228, 70};
+    static constexpr ws::Vec2 window{236, 70};
     static constexpr float windowGapY = 16;
     static constexpr float buildingPadX = 20;
     static constexpr float buildingTop = 50;
     static constexpr float buildingBottom = 30;
     static constexpr float buildingGapX = 30;
-    static constexpr int windowFontSize = 42;
+    static constexpr int windowFontSize = 40;
     // The build area: the play button sits in the first 220 units, the tiles
     // follow it.
     static constexpr ws::Vec2 buildArea{1400, 176};
@@ -53,7 +53,7 @@ struct Layout {
     static constexpr int tileFontSize = 70;
     // Plane of the plane ending, in the sky beside the city.
     static constexpr ws::Vec2 plane{250, 115};
-    static constexpr ws::Vec2 planeAt{880, 400};
+    static constexpr ws::Vec2 planeAt{888, 400};
     // Harbour pictures, anchored to the bottom of the screen.
     // The ship's reference point is its bottom-left corner, where it ends
     // up by the bottom-left corner of the screen.

@@ -72,7 +72,7 @@ BUILDINGS = [
 
 
 def building(k, rows):
-    w = 268
+    w = 276
     h = 50 + 30 + rows * 70 + (rows - 1) * 16
     top, bottom, rim, roof = BUILDINGS[k]
     defs = lin("face", top, bottom)
@@ -94,7 +94,7 @@ def building(k, rows):
 
 def window_pane():
     # White, so that the app tints each window and its finished-word panel alike.
-    w, h = 228, 70
+    w, h = 236, 70
     body = (f'<rect x="0" y="0" width="{w}" height="{h}" rx="14" fill="#D8D8D8"/>\n'
             f'<rect x="6" y="6" width="{w - 12}" height="{h - 12}" rx="10" fill="#FFFFFF"/>\n'
             f'<rect x="14" y="10" width="{w - 28}" height="12" rx="6" fill="#FFFFFF" opacity="0.9"/>\n')
@@ -321,7 +321,7 @@ def main():
             write(f"Lexicrane/Building{k + 1}_{rows}.svg", building(k, rows))
     write("Lexicrane/Window.svg", window_pane())
     for b in (4, 5):
-        write(f"Lexicrane/Dots{b}.svg", dots(b * 268 + (b - 1) * 30 + 120))
+        write(f"Lexicrane/Dots{b}.svg", dots(b * 276 + (b - 1) * 30 + 120))
     write("Lexicrane/Plane.svg", plane())
     write("Lexicrane/BuildArea.svg", build_area())
     for columns in (5, 6):
