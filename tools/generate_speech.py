@@ -48,6 +48,11 @@ FLITE_DURATION_STRETCH = 1.2
 LEAD_MARGIN = 0.080  # seconds kept before the first sound
 TAIL_MARGIN = 0.120  # and after the last: tighter cuts clip soft /f/ and /h/
 SILENCE_BELOW_PEAK_DB = 40.0
+# A word marked "carrier" in the lexicon is said alone as the last word of
+# this phrase, whose end of sentence gives it a clearer, falling intonation;
+# the phrase before the word is cut off.
+CARRIER_TEXT = "Say {word}."
+CARRIER_FADE_IN = 0.010
 # Every clip, speech and effect, is made this loud; the median clip was about
 # this loud when clips were normalised by their peaks, so the app's overall
 # level stays where it was.
@@ -132,7 +137,7 @@ def parse_syllables(text, where):
 
 
 def read_lexicon(path):
-    """word -> (festival syllables or None, respelling, rate said alone or None)"""
+    """word -> (festival syllables or None, respelling, rate said alone or None, said in the carrier)"""
     entries = {}
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
@@ -142,20 +147,25 @@ def read_lexicon(path):
             where = "%s line %d" % (path, number)
             parts = [p.strip() for p in line.split("|")]
             if len(parts) not in (3, 4) or not re.match(r"^[a-z']+$", parts[0].lower()):
-                raise GenerationError("%s: expected word | syllables | respelling [| rate]" % where)
+                raise GenerationError("%s: expected word | syllables | respelling [| settings]" % where)
             word, syllables_text, respelling = parts[:3]
             syllables = None if syllables_text == "-" else parse_syllables(syllables_text, where)
-            rate = None
-            if len(parts) == 4:
+            rate, carrier = None, False
+            for setting in (parts[3].split() if len(parts) == 4 else []):
+                if setting == "carrier" and not carrier:
+                    carrier = True
+                    continue
                 try:
-                    rate = float(parts[3])
+                    value = float(setting)
                 except ValueError:
-                    rate = 0.0
-                if not 0.4 <= rate <= 1.5:
-                    raise GenerationError("%s: the rate %r is not a number from 0.4 to 1.5" % (where, parts[3]))
-            if syllables is None and rate is None:
+                    value = 0.0
+                if rate is not None or not 0.4 <= value <= 1.5:
+                    raise GenerationError("%s: %r is neither \"carrier\" nor one rate from 0.4 to 1.5"
+                                          % (where, setting))
+                rate = value
+            if syllables is None and rate is None and not carrier:
                 raise GenerationError("%s: the entry changes nothing" % where)
-            entries[word.lower()] = (syllables, respelling if respelling != "-" else word, rate)
+            entries[word.lower()] = (syllables, respelling if respelling != "-" else word, rate, carrier)
     return entries
 
 
@@ -171,13 +181,20 @@ def scheme_string(text):
 
 def festival_setup(lexicon):
     lines = ["(voice_%s)" % FESTIVAL_VOICE, set_rate_line(FESTIVAL_HTS_RATE)]
-    for word, (syllables, _, _) in sorted(lexicon.items()):
+    for word, (syllables, _, _, _) in sorted(lexicon.items()):
         if syllables is not None:
             lines.append(lexicon_entry_line(word, syllables))
     # Utterance does not evaluate its text argument, hence the eval.
     lines.append("(define (ws_say text file)"
                  " (let ((u (eval (list 'Utterance 'Text text))))"
                  " (utt.synth u) (utt.save.wave u file 'riff)))")
+    # The same, and the start of the last word in seconds into FILE.start.
+    lines.append("(define (ws_say_last text file)"
+                 " (let ((u (eval (list 'Utterance 'Text text))) (fd nil))"
+                 " (utt.synth u) (utt.save.wave u file 'riff)"
+                 " (set! fd (fopen (string-append file \".start\") \"w\"))"
+                 " (format fd \"%f\\n\" (item.feat (car (last (utt.relation.items u 'Word))) \"word_start\"))"
+                 " (fclose fd)))")
     return lines
 
 
@@ -190,31 +207,37 @@ def set_rate_line(rate):
     return '(set! hts_engine_params (append %s::hts_engine_params (list (list "-r" %s))))' % (FESTIVAL_VOICE, rate)
 
 
-def alone_rate(text, lexicon):
-    """The rate of a clip that says one word of the lexicon with a rate of its own, else None."""
+def alone_settings(text, lexicon):
+    """(rate or None, carrier) of a clip that says one word of the lexicon alone, else (None, False)."""
     words = re.findall(r"[A-Za-z']+", text)
     if len(words) == 1:
         entry = lexicon.get(words[0].lower())
-        if entry and entry[2] is not None:
-            return entry[2]
-    return None
+        if entry:
+            return entry[2], entry[3]
+    return None, False
 
 
-def festival_say_lines(text, file, lexicon):
-    """Says `text` into `file`, at the rate of its word when it is one word with a rate of its own."""
-    rate = alone_rate(text, lexicon)
-    say_line = "(ws_say %s %s)" % (scheme_string(text), scheme_string(file))
+def say_word_lines(text, file, rate, carrier):
+    """Says `text` into `file` at `rate` (None: the default), in the carrier phrase if asked."""
+    if carrier:
+        say_line = "(ws_say_last %s %s)" % (scheme_string(CARRIER_TEXT.replace("{word}", text)), scheme_string(file))
+    else:
+        say_line = "(ws_say %s %s)" % (scheme_string(text), scheme_string(file))
     if rate is None:
         return [say_line]
     return [set_rate_line(rate), say_line, set_rate_line(FESTIVAL_HTS_RATE)]
 
 
-def festival_word_lines(word, syllables, rate, file):
-    """Says `word` alone into `file` with the given syllables and rate (None: as set up)."""
+def festival_say_lines(text, file, lexicon):
+    """Says `text` into `file`, with the settings of its word when it is one word of the lexicon."""
+    rate, carrier = alone_settings(text, lexicon)
+    return say_word_lines(text, file, rate, carrier)
+
+
+def festival_word_lines(word, syllables, rate, carrier, file):
+    """Says `word` alone into `file` with the given syllables, rate (None: the default) and carrier."""
     lines = [lexicon_entry_line(word, syllables)] if syllables else []
-    lines += [set_rate_line(rate if rate else FESTIVAL_HTS_RATE), "(ws_say %s %s)" % (scheme_string(word),
-                                                                                    scheme_string(file))]
-    return lines
+    return lines + say_word_lines(word, file, rate, carrier)
 
 
 def run_festival(script_lines, workdir, tag):
@@ -280,8 +303,9 @@ def lookup(words, lexicon_path):
 
 # ---------------------------------------------------------------- audio processing
 
-def speech_bounds(path):
-    """Sample range to keep: the speech plus margins, from the 16-bit wave."""
+def speech_bounds(path, from_seconds=0.0):
+    """Sample range to keep: the speech plus margins, from the 16-bit wave,
+    nothing before `from_seconds`."""
     with wave.open(path, "rb") as w:
         if w.getsampwidth() != 2:
             raise GenerationError("%s: expected 16-bit samples" % path)
@@ -295,9 +319,10 @@ def speech_bounds(path):
         raise GenerationError("%s: the synthesiser produced no sound" % path)
     peak = max(max(samples), -min(samples))
     threshold = max(peak * 10 ** (-SILENCE_BELOW_PEAK_DB / 20), 16)
-    first = next(i for i, s in enumerate(samples) if abs(s) >= threshold) // channels
+    skip = min(int(from_seconds * rate) * channels, len(samples) - 1)
+    first = next((i for i, s in enumerate(samples) if i >= skip and abs(s) >= threshold), skip) // channels
     last = (len(samples) - 1 - next(i for i, s in enumerate(reversed(samples)) if abs(s) >= threshold)) // channels
-    start = max(0, first - int(LEAD_MARGIN * rate))
+    start = max(skip // channels, first - int(LEAD_MARGIN * rate))
     end = min(frames, last + 1 + int(TAIL_MARGIN * rate))
     return start, end
 
@@ -308,8 +333,18 @@ def encode(wav_path, out_path, trim, leveller):
     levelled = wav_path + ".level.wav"
     sox = ["sox", "-V1", wav_path, "-e", "floating-point", "-b", "32", resampled]
     if trim:
-        start, end = speech_bounds(wav_path)
+        # A word said at the end of a carrier phrase starts where the
+        # synthesiser says it does; the phrase before it is cut off, faded in
+        # so that the cut does not click, and the usual lead is put back.
+        start_file = wav_path + ".start"
+        word_start = 0.0
+        if os.path.exists(start_file):
+            with open(start_file, encoding="utf-8") as f:
+                word_start = float(f.read().split()[0])
+        start, end = speech_bounds(wav_path, word_start)
         sox += ["trim", "%ds" % start, "=%ds" % end]
+        if word_start > 0:
+            sox += ["fade", "h", str(CARRIER_FADE_IN), "pad", str(LEAD_MARGIN)]
     # The high pass takes out the offset and rumble below hearing (there is
     # some in the noise effects): the encoder drops them, and the peaks
     # measured before encoding would no longer hold after it.
@@ -377,6 +412,8 @@ def clip_hash(kind, text, settings, lexicon):
     else:
         used = {w: lexicon[w] for w in sorted(words_of(text)) if w in lexicon}
         key = [PIPELINE_VERSION, level, settings, text, used]
+        if any(entry[3] for entry in used.values()):
+            key.append([CARRIER_TEXT, CARRIER_FADE_IN])
     return hashlib.sha256(json.dumps(key, sort_keys=True).encode()).hexdigest()[:20]
 
 

@@ -201,6 +201,9 @@ def main():
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 2))
     parser.add_argument("--report", help="write name, word and word heard of every clip here")
     parser.add_argument("--words", nargs="+", help="score only the clips of these words")
+    parser.add_argument("--among", choices=("level", "all"), default="level",
+                        help="the words to pick from: the clip's level (the game's choice) or every word of "
+                             "the content (a harder test that shows weaknesses the level hides)")
     parser.add_argument("--expect-right", action="store_true", help="exit with status 1 when a clip is misheard")
     args = parser.parse_args()
     try:
@@ -210,8 +213,9 @@ def main():
             dictionary = os.path.join(workdir, "words.dict")
             homophones = write_dictionary({w for clips in levels.values() for _, w, _ in clips}, dictionary)
             items = []
+            every_word = sorted({w for clips in levels.values() for _, w, _ in clips})
             for level, clips in sorted(levels.items()):
-                level_words = sorted({w for _, w, _ in clips})
+                level_words = every_word if args.among == "all" else sorted({w for _, w, _ in clips})
                 for name, word, file in clips:
                     if not args.words or word in args.words:
                         items.append((name, word, os.path.join(args.assets, file), level_words, homophones))

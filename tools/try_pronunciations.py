@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Tries ways of saying words and scores each with the listening test.
 
-Each candidate is a line (or an argument) "word | syllables | rate": the
-syllables as in the lexicon ("-" keeps the word's present pronunciation) and
-the synthesiser's rate for the word said alone ("-" keeps the default). Every
+Each candidate is a line (or an argument) "word | syllables | rate
+[| carrier]": the syllables as in the lexicon ("-" keeps the word's present
+pronunciation), the synthesiser's rate for the word said alone ("-" keeps the
+present one) and, with "carrier", the word said at the end of the carrier
+phrase and cut out of it. Every
 candidate is synthesised and encoded exactly as the build makes a word clip,
 then scored as score_speech.py scores the built clips, against the words of
 every level the word belongs to. The word's present pronunciation at the
@@ -13,13 +15,18 @@ Usage:
   try_pronunciations.py --cliplist build/default/tools/ws_cliplist --cues assets/speech/cues.txt \\
       --lexicon assets/speech/lexicon.txt --leveller build/default/tools/ws_level \\
       "hope | hh ow w p 1 | -" "hope | - | 0.7" [--file candidates.txt]
-Prints, per candidate, the word each of its levels heard.
+Prints, per candidate, the word each of its levels heard, and the word heard
+among all the words of the content (a harder test). With --variants, the
+standard variants of each named word are tried (see VOWEL_VARIANTS); with
+--choose, the best candidate of each word is printed as a lexicon line.
 """
 
 import argparse
 import os
+import re
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 from multiprocessing import Pool
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -28,20 +35,78 @@ import score_speech as listening  # noqa: E402
 
 
 def parse_candidate(text):
+    """(word, syllables or None, rate or None, carrier or None); None keeps the present setting."""
     parts = [p.strip() for p in text.split("|")]
-    if len(parts) != 3 or not parts[0]:
-        raise SystemExit("candidate %r: expected word | syllables | rate" % text)
-    word, syllables, rate = parts
+    if len(parts) not in (3, 4) or not parts[0]:
+        raise SystemExit("candidate %r: expected word | syllables | rate [| carrier]" % text)
+    word, syllables, rate = parts[:3]
     entry = None
     if syllables != "-":
         entry = speech.parse_syllables(syllables, "candidate %r" % text)
-    return word.lower(), entry, (float(rate) if rate != "-" else None)
+    carrier = True if len(parts) == 4 and parts[3] == "carrier" else None
+    return word.lower(), entry, (float(rate) if rate != "-" else None), carrier
+
+
+# The standard variants of --variants: each replaces one vowel by a form
+# that lengthens it or rounds off its glide, the weaknesses the listening
+# test found in this voice (/oU/ heard fronted, r-coloured and rounded vowels
+# heard as their neighbours). Stressless prefixes get a secondary stress.
+VOWEL_VARIANTS = {
+    "ow": [["ow", "w"], ["ax", "w"]],
+    "er": [["er", "r"]],
+    "uw": [["uw", "w"]],
+    "oy": [["oy", "y"], ["oy", "iy"]],
+    "ay": [["ay", "iy"]],
+    "ao": [["ao", "ao"]],
+    "iy": [["iy", "iy"]],
+    "ey": [["ey", "iy"]],
+}
+VARIANT_RATES = (0.72, 0.95)
+PREFIXES = ("re", "un", "pre", "dis", "de", "pro")
+
+
+def format_syllables(syllables):
+    return " / ".join(" ".join(phones) + " %d" % stress for phones, stress in syllables)
+
+
+def present_syllables(words, lexicon, workdir):
+    """word -> syllables the synthesiser says now (the lexicon's, else its own)."""
+    lines = speech.festival_setup(lexicon)
+    for word in words:
+        lines.append("(format t \"%%s %%l\\n\" %s (lex.lookup %s nil))"
+                     % (speech.scheme_string(word), speech.scheme_string(word)))
+    process = speech.run_festival(lines, workdir, "lookup")
+    out, err = process.communicate()
+    if process.returncode != 0:
+        raise SystemExit("festival failed: " + err.strip()[-2000:])
+    result = {}
+    for line in out.splitlines():
+        match = re.match(r'^(\S+) \("[^"]*" \S+ \((.*)\)\)$', line)
+        if match:
+            result[match.group(1)] = [(p.split(), int(st)) for p, st in
+                                      re.findall(r"\(\(([a-z ]+)\) (\d)\)", match.group(2))]
+    return result
+
+
+def variants(word, syllables):
+    """Candidate lines for `word`: the standard vowel variants, and the rates."""
+    lines = ["%s | - | %s" % (word, rate) for rate in VARIANT_RATES] + ["%s | - | - | carrier" % word]
+    for i, (phones, _) in enumerate(syllables):
+        for j, phone in enumerate(phones):
+            for replacement in VOWEL_VARIANTS.get(phone, []):
+                changed = [(list(p), st) for p, st in syllables]
+                changed[i] = (phones[:j] + replacement + phones[j + 1:], syllables[i][1])
+                lines.append("%s | %s | -" % (word, format_syllables(changed)))
+    if len(syllables) > 1 and syllables[0][1] == 0 and word.startswith(PREFIXES):
+        lines.append("%s | %s | -" % (word, format_syllables([(syllables[0][0], 2)] + syllables[1:])))
+    return lines
 
 
 def score_item(item):
-    word, path, levels, homophones = item
+    word, path, levels, every_word, homophones = item
     audio = listening.decode_clip(path)
-    return [listening.score_audio(audio, word, level_words, homophones) for level_words in levels]
+    return ([listening.score_audio(audio, word, level_words, homophones) for level_words in levels],
+            listening.score_audio(audio, word, every_word, homophones))
 
 
 def main():
@@ -52,6 +117,11 @@ def main():
     parser.add_argument("--leveller", required=True, help="the ws_level program")
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 2))
     parser.add_argument("--file", help="candidates, one a line")
+    parser.add_argument("--variants", nargs="+", metavar="WORD",
+                        help="try the standard variants of these words (vowel forms, rates, prefix stress)")
+    parser.add_argument("--choose", action="store_true",
+                        help="print, per word, the lexicon line of the candidate heard right most often, "
+                             "where it beats the present pronunciation")
     parser.add_argument("candidates", nargs="*")
     args = parser.parse_args()
     listening.import_recogniser()
@@ -60,12 +130,17 @@ def main():
     if args.file:
         with open(args.file, encoding="utf-8") as f:
             texts += [line.strip() for line in f if line.strip() and not line.startswith("#")]
-    candidates = [parse_candidate(t) for t in texts]
     lexicon = speech.read_lexicon(args.lexicon)
+    if args.variants:
+        with tempfile.TemporaryDirectory() as workdir:
+            present = present_syllables(args.variants, lexicon, workdir)
+        for word in args.variants:
+            texts += variants(word, present[word])
+    candidates = [parse_candidate(t) for t in texts]
     baselines = []
-    for word, _, _ in candidates:
-        if (word, None, None) not in baselines:
-            baselines.append((word, None, None))
+    for word, _, _, _ in candidates:
+        if (word, None, None, None) not in baselines:
+            baselines.append((word, None, None, None))
     candidates = baselines + [c for c in candidates if c not in baselines]
 
     # The levels of each word: all the words said in the same folder and activity.
@@ -87,33 +162,52 @@ def main():
         order = sorted(range(len(candidates)), key=lambda i: (candidates[i][0], candidates[i][1] is not None, i))
         process_of = {}
         for index in order:
-            word, entry, rate = candidates[index]
+            word, entry, rate, carrier = candidates[index]
             if word not in levels:
                 raise SystemExit("try_pronunciations: %r is no word of the content" % word)
             number = process_of.setdefault(word, len(process_of) % len(scripts))
-            present = lexicon.get(word, (None,))[0]
-            scripts[number] += speech.festival_word_lines(word, entry if entry is not None else present, rate,
+            present_entry, _, present_rate, present_carrier = lexicon.get(word, (None, None, None, False))
+            scripts[number] += speech.festival_word_lines(word, entry if entry is not None else present_entry,
+                                                          rate if rate is not None else present_rate,
+                                                          carrier if carrier is not None else present_carrier,
                                                           os.path.join(workdir, "%d.wav" % index))
         processes = [speech.run_festival(lines, workdir, "try%d" % n) for n, lines in enumerate(scripts)]
         for process in processes:
             _, err = process.communicate()
             if process.returncode != 0:
                 raise SystemExit("festival failed: " + err.strip()[-2000:])
-        items = []
-        for index, (word, _, _) in enumerate(candidates):
-            wav = os.path.join(workdir, "%d.wav" % index)
+        def encode(index):
             out = os.path.join(workdir, "%d.opus" % index)
-            speech.encode(wav, out, True, args.leveller)
-            items.append((word, out, levels[word]))
+            speech.encode(os.path.join(workdir, "%d.wav" % index), out, True, args.leveller)
+            return out
+
+        with ThreadPoolExecutor(max(1, args.jobs)) as pool:
+            clips = list(pool.map(encode, range(len(candidates))))
         dictionary = os.path.join(workdir, "words.dict")
         homophones = listening.write_dictionary(set(levels), dictionary)
+        every_word = sorted(levels)
+        items = [(c[0], clip, levels[c[0]], every_word, homophones) for c, clip in zip(candidates, clips)]
         with Pool(max(1, args.jobs), initializer=listening.start_worker, initargs=(dictionary,)) as pool:
-            results = pool.map(score_item, [item + (homophones,) for item in items])
+            results = pool.map(score_item, items)
 
-    for (word, entry, rate), heard in zip(candidates, results):
-        said = " / ".join(" ".join(p) + " %d" % s for p, s in entry) if entry else "(as now)"
-        print("%-12s %-34s rate %-5s heard right %d/%d (%s)"
-              % (word, said, rate if rate else "-", sum(h == word for h in heard), len(heard), ", ".join(heard)))
+    best = {}
+    for (word, entry, rate, carrier), (heard, heard_among_all) in zip(candidates, results):
+        said = (format_syllables(entry) if entry else "(as now)") + (" in carrier" if carrier else "")
+        right = sum(h == word for h in heard)
+        print("%-12s %-34s rate %-5s heard right %d/%d (%s), among all words: %s"
+              % (word, said, rate if rate else "-", right, len(heard), ", ".join(heard), heard_among_all))
+        # The present pronunciation comes first and wins ties; then a rate
+        # alone, which changes the least.
+        key = (right, heard_among_all == word)
+        if word not in best or key > best[word][0]:
+            best[word] = (key, entry, rate, carrier)
+    if args.choose:
+        for word, (_, entry, rate, carrier) in sorted(best.items()):
+            if entry is None and rate is None and carrier is None:
+                continue
+            settings = " ".join(([str(rate)] if rate else []) + (["carrier"] if carrier else []))
+            line = "%s | %s | -" % (word, format_syllables(entry) if entry else "-")
+            print("choose: " + line + (" | " + settings if settings else ""))
 
 
 if __name__ == "__main__":

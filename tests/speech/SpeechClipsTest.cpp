@@ -163,6 +163,18 @@ TEST_F(SpeechClipsTest, AWordsOwnRateSlowsOnlyTheClipThatSaysItAlone) {
     EXPECT_GT(seconds(Kind::FirstHint, "law"), 0.0);
 }
 
+// "low" is said at the end of a carrier phrase and cut out of it: its clip
+// holds the word alone, about as long as "blow" said by itself.
+TEST_F(SpeechClipsTest, AWordSaidInItsCarrierKeepsOnlyTheWord) {
+    using Kind = ClipNames::LxcKind;
+    const ws::Clip* low = store.Find(ClipNames::LxcClip(11, Kind::Word, "low"));
+    const ws::Clip* blow = store.Find(ClipNames::LxcClip(11, Kind::Word, "blow"));
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(blow, nullptr);
+    EXPECT_LT(low->seconds, 1.3 * blow->seconds);
+    EXPECT_GT(low->seconds, 0.3);
+}
+
 // The decoded samples of an Ogg Opus clip, at 48 kHz, mixed to mono.
 std::vector<float> DecodeOpus(const std::string& path) {
     int error = 0;
