@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 // Runs the clip generator's look-up: for each word, the phones the
@@ -68,7 +70,8 @@ TEST(Lexicon, AFaultyEntryStopsTheGeneratorWithItsLine) {
         const char* line;
         const char* message;
     };
-    const std::string path = ::testing::TempDir() + "ws_lexicon_test.txt";
+    // Other builds on the machine run this test too: the file is this process's own.
+    const std::string path = ::testing::TempDir() + "ws_lexicon_test_" + std::to_string(::getpid()) + ".txt";
     for (const Case& c :
          {Case{"hope | hh ow p | -", "bad syllable"}, Case{"hope | hh ow p 1 | - | fast", "rate"},
           Case{"hope | hh ow p 1 | - | 3", "rate"}, Case{"hope | - | -", "changes nothing"},
