@@ -1,11 +1,14 @@
 #include "Screens/AppScreens.h"
 #include "Screens/ScreenParts.h"
 
+#include "Scripts/ApplicationModel.h"
 #include "Scripts/BNF_Cork.h"
+#include "Scripts/BNF_Level.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
 #include "Grabble/Scripts/DragAndDropItem.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
@@ -257,10 +260,27 @@ void BuildRestartPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_C
     popover->SetActive(false);
 }
 
+// Opened without an open sort chosen (a script's "load 5"), the screen plays
+// the first open sort, as the closed sort does with its first week.
+void ChooseOpenSortIfNone() {
+    ApplicationModel::SetLevels();
+    const BNF_Level* current = ApplicationModel::BNF_CurrentLevel;
+    if (current && current->OS_words && current->OS_droppedWords)
+        return;
+    for (BNF_Level& level : *ApplicationModel::BNF_Levels)
+        if (level.OS_words && level.OS_droppedWords) {
+            ws::Log::Debug("open sort: no open sort was chosen; week " + std::to_string(level.weekNumber) +
+                           " opens");
+            ApplicationModel::BNF_CurrentLevel = &level;
+            return;
+        }
+}
+
 } // namespace
 
 void BuildCorkScreen(ws::Scene&) {
     EnsureAppServices();
+    ChooseOpenSortIfNone();
 
     ws::Object* canvas = MakeCanvas(CorkDropTarget::objectName);
     auto* cork = canvas->AddComponent<BNF_Cork>();

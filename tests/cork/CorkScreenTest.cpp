@@ -333,6 +333,19 @@ TEST_F(CorkScreen, ACompleteLevelReopensWithItsButtonsAndNoPraiseAndAFaultyRecor
     EXPECT_EQ(level.progress, 2);
 }
 
+TEST_F(CorkScreen, OpenedWithNoOpenSortChosenItPlaysTheFirstOne) {
+    Start();
+    Run("load 2");
+    Run("tap \"text:Week 3\"");
+    Run("load 5");
+    ASSERT_NE(ApplicationModel::BNF_CurrentLevel, nullptr);
+    EXPECT_EQ(ApplicationModel::BNF_CurrentLevel->weekNumber, 7);
+    EXPECT_EQ(CellOf("too"), "HomeCell1");
+    Pin("too", 1);
+    EXPECT_EQ(LevelOfWeek(7).progress, 1);
+    EXPECT_EQ(LevelOfWeek(3).progress, 0);
+}
+
 TEST_F(CorkScreen, CategoriesLeadToTheGoodJobPopoverWithItsSwingingPencil) {
     Start();
     OpenWeek(7);
