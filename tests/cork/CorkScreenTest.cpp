@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -445,6 +446,51 @@ TEST_F(CorkScreen, EveryOpenSortWeekPlaysToTheGoodJobPopoverWithItsWordsOnTheirC
         Run("tap NextButton");
         EXPECT_TRUE(Shown("GoodJobPopover"));
         Run("tap HomeButton");
+    }
+}
+
+TEST_F(CorkScreen, RandomDragsAndVisitsKeepTheRecordAndTheBoardInStep) {
+    Start();
+    OpenWeek(12);
+    BNF_Level& level = LevelOfWeek(12);
+    const std::vector<std::string>& words = WordsOf(12);
+    std::mt19937 random(2024);
+    const auto pick = [&random](int count) {
+        return std::uniform_int_distribution<int>(0, count - 1)(random);
+    };
+    for (int step = 0; step < 300; ++step) {
+        const std::string& word = words[static_cast<std::size_t>(pick(16))];
+        switch (pick(8)) {
+        case 0:
+            SendHome(word);
+            break;
+        case 1:
+            Run("drag-to \"text:" + word + "\" " + std::to_string(pick(2048)) + " " +
+                std::to_string(pick(1536)));
+            break;
+        case 2:
+            if (pick(4) == 0)
+                LeaveAndReturn(12);
+            break;
+        default:
+            Pin(word, 1 + pick(21));
+            break;
+        }
+        // Each word lies in the board cell its record names, or at home.
+        SCOPED_TRACE("step " + std::to_string(step));
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const int* cell = level.OS_droppedWords->find(words[i]);
+            ASSERT_EQ(CellOf(words[i]),
+                      cell ? "BoardCell" + std::to_string(*cell + 1) : "HomeCell" + std::to_string(i + 1))
+                << words[i];
+        }
+        const std::size_t pinned = level.OS_droppedWords->size();
+        if (pinned == 0)
+            ASSERT_EQ(level.progress, 0);
+        else if (pinned == words.size())
+            ASSERT_EQ(level.progress, 2);
+        else
+            ASSERT_GE(level.progress, 1);
     }
 }
 
