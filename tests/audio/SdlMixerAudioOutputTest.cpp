@@ -108,6 +108,28 @@ TEST_F(SdlMixerAudioOutputTest, AMissingOrUndecodableClipPlaysNothingAndIsLogged
     EXPECT_EQ(log.CountContaining("cannot decode clip Audio/no-file"), 1);
 }
 
+// Checked at start, a clip whose file cannot play is reported there, once,
+// and the mixer never tries it (no library message about it later).
+TEST_F(SdlMixerAudioOutputTest, AClipCheckedAsUnplayableIsNeverHandedToTheMixer) {
+    LogCapture log;
+    ws::ClipStore checked;
+    fs::create_directories(folder / "speech" / "folder.opus");
+    checked.Parse("Audio/folder\tspeech/folder.opus\t1.0\n", folder, "manifest");
+    EXPECT_EQ(checked.CheckFiles(), 1);
+    ws::SdlMixerAudioOutput output(checked);
+    if (!output.IsOpen())
+        GTEST_SKIP() << "the SDL mixer cannot open the dummy device here";
+    output.Play("Audio/folder");
+    output.PlayOneShot("Audio/folder");
+    EXPECT_FALSE(output.IsCurrentPlaying());
+    EXPECT_DOUBLE_EQ(output.ClipLength("Audio/folder"), 1.0);
+    EXPECT_EQ(
+        log.CountContaining("clip Audio/folder cannot play: " + (folder / "speech/folder.opus").string() +
+                            " is a folder, not a file; nothing plays for it"),
+        1);
+    EXPECT_EQ(log.CountContaining("Audio/folder"), 1);
+}
+
 TEST_F(SdlMixerAudioOutputTest, ADecodedLengthThatDiffersFromTheManifestIsLoggedOnce) {
     LogCapture log;
     ws::SdlMixerAudioOutput output(store);
