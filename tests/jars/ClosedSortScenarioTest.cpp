@@ -559,6 +559,9 @@ TEST_F(ClosedSort, Week3AndWeek23SortToTheEndAtBothSizesWithScreenshots) {
             SCOPED_TRACE("week " + std::to_string(week) + " at " + size);
             Start(width, height);
             const auto shoot = [&](const std::string& moment) {
+                // The browser build has no offscreen renderer: its pictures come from the page.
+                if (!WordStudyConfig().screenshot)
+                    return;
                 const std::filesystem::path file =
                     folder / ("jars_w" + std::to_string(week) + "_" + moment + "_" + size + ".png");
                 std::filesystem::remove(file);
