@@ -42,7 +42,8 @@ struct Layout {
     // follow it.
     static constexpr ws::Vec2 buildArea{1400, 176};
     static constexpr float buildAreaY = -20;
-    static constexpr float playButtonSize = 170;
+    // At the top of its pulse (1.25 times) it still ends before the first tile.
+    static constexpr float playButtonSize = 150;
     static constexpr int infoFontSize = 48;
     // Tiles: three rows of slots.
     static constexpr ws::Vec2 tile{256, 146};
@@ -239,15 +240,19 @@ void BuildBuildArea(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LX
     controller.playButton = play->GetObject();
 }
 
-void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots) {
+void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots, int tilesShown) {
     const int columns = (slots + Layout::tileRows - 1) / Layout::tileRows;
+    // The tray holds the rows the level's tiles fill; the slots beyond them
+    // leave the screen when the level is set up.
+    const int rows = std::clamp((tilesShown + columns - 1) / columns, 1, Layout::tileRows);
     const float gridW =
         static_cast<float>(columns) * Layout::tile.x + static_cast<float>(columns - 1) * Layout::tileGap.x;
-    const float gridH = static_cast<float>(Layout::tileRows) * Layout::tile.y +
-                        static_cast<float>(Layout::tileRows - 1) * Layout::tileGap.y;
+    const float gridH =
+        static_cast<float>(rows) * Layout::tile.y + static_cast<float>(rows - 1) * Layout::tileGap.y;
     ws::Object* area = MakeBox("TilesArea", canvas, {0.5f, 0.5f}, {0, Layout::tilesAreaY},
                                {gridW + 2 * Layout::tilesTrayPad.x, gridH + 2 * Layout::tilesTrayPad.y});
-    AddImage(area, "Lexicrane/TilesTray" + std::to_string(columns))->raycastTarget = false;
+    AddImage(area, "Lexicrane/TilesTray" + std::to_string(columns) + "x" + std::to_string(rows))
+        ->raycastTarget = false;
     controller.tilesArea = area;
     for (int i = 0; i < slots; ++i) {
         const int row = i / columns;
@@ -292,14 +297,17 @@ void BuildRestartPopover(ws::Object* canvas, LXC_City12& controller, const ws::R
     AddImage(popover, {})->color = ws::Color::Rgb255(20, 24, 60, 150);
     ws::Object* card = MakePicture("RestartCard", popover, {0.5f, 0.5f}, {0, 0}, Layout::restartCard,
                                    "Lexicrane/RestartPopover");
+    // Below the card's circular arrow, above its two buttons.
+    ws::Object* question = MakeBox("RestartQuestion", card, {0.5f, 1}, {0, -250}, {1000, 120});
+    AddLabel(question, "Build these words again?", 76, Purple);
     const float buttonX = Layout::restartCard.x / 4;
     const ws::Vec2 size{Layout::popoverButtonSize, Layout::popoverButtonSize};
-    MakePictureButton("RestartConfirmButton", card, {0.5f, 0}, {-buttonX, 70}, size,
+    MakePictureButton("RestartConfirmButton", card, {0.5f, 0}, {-buttonX, 60}, size,
                       "Lexicrane/ConfirmButton", "Lexicrane/ConfirmButton_Pressed", [city] {
                           if (LXC_City12* owner = city.Get())
                               owner->RestartLevel();
                       });
-    MakePictureButton("RestartCancelButton", card, {0.5f, 0}, {buttonX, 70}, size, "Lexicrane/CancelButton",
+    MakePictureButton("RestartCancelButton", card, {0.5f, 0}, {buttonX, 60}, size, "Lexicrane/CancelButton",
                       "Lexicrane/CancelButton_Pressed", [city] {
                           if (LXC_City12* owner = city.Get())
                               owner->DismissRestartScreen();
@@ -333,12 +341,12 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
         BuildCrane(canvas, *controller);
         BuildHarbourWater(canvas, *controller);
         BuildShip(canvas, *controller);
-    } else {
-        controller->planeImage = MakePicture("PlaneImage", canvas, {0.5f, 0.5f}, Layout::planeAt,
-                                             Layout::plane, "Lexicrane/Plane");
     }
     BuildBuildArea(canvas, *controller, city);
-    BuildTilesArea(canvas, *controller, TileSlotsFor(v.words));
+    const LXC_Level* current = ApplicationModel::LXC_CurrentLevel;
+    const int slots = TileSlotsFor(v.words);
+    BuildTilesArea(canvas, *controller, slots,
+                   current ? static_cast<int>(current->tileStrings.size()) : slots);
 
     // Finished-word panels rest over their windows, above everything of the
     // game; the first waits hidden over the build area.
@@ -351,8 +359,13 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
     panel->SetActive(false);
     controller->correctArea = panel;
 
-    if (v.harbour)
+    if (v.harbour) {
         BuildGreatWork(canvas, *controller);
+    } else {
+        // In front of the windows and their panels, which stay as it flies off.
+        controller->planeImage = MakePicture("PlaneImage", canvas, {0.5f, 0.5f}, Layout::planeAt,
+                                             Layout::plane, "Lexicrane/Plane");
+    }
     BuildRestart(canvas, *controller, city);
 
     const LXC_Level* level = ApplicationModel::LXC_CurrentLevel;

@@ -190,9 +190,9 @@ def check_icon(face):
             'stroke-width="17" stroke-linecap="round" stroke-linejoin="round"/>\n')
 
 
-def tiles_tray(columns):
+def tiles_tray(columns, rows):
     w = columns * 256 + (columns - 1) * 30 + 92
-    h = 3 * 146 + 2 * 30 + 80
+    h = rows * 146 + (rows - 1) * 30 + 80
     body = (f'<rect x="0" y="12" width="{w}" height="{h - 12}" rx="44" fill="#B98A52"/>\n'
             f'<rect x="6" y="4" width="{w - 12}" height="{h - 18}" rx="40" fill="#E8C48E" '
             f'stroke="#F6DDB3" stroke-width="6"/>\n')
@@ -216,7 +216,7 @@ def restart_card():
             f'<rect x="40" y="38" width="{w - 80}" height="{h - 86}" rx="36" fill="none" stroke="#B497F5" '
             f'stroke-width="5" stroke-dasharray="4 14" stroke-linecap="round"/>\n')
     # A large circular arrow: "again?" told without words.
-    body += circular_arrow(w / 2, 215, 105, 38, "#7E55D8", 70)
+    body += circular_arrow(w / 2, 150, 76, 30, "#7E55D8", 54)
     return svg(w, h, body)
 
 
@@ -325,7 +325,8 @@ def main():
     write("Lexicrane/Plane.svg", plane())
     write("Lexicrane/BuildArea.svg", build_area())
     for columns in (5, 6):
-        write(f"Lexicrane/TilesTray{columns}.svg", tiles_tray(columns))
+        for rows in (1, 2, 3):
+            write(f"Lexicrane/TilesTray{columns}x{rows}.svg", tiles_tray(columns, rows))
     write("Lexicrane/Tile.svg", tile())
     for name, colour, icon in [("PlayButton", "green", speaker_icon), ("RestartButton", "purple", restart_icon),
                                ("ConfirmButton", "green", check_icon), ("CancelButton", "coral", cross_icon)]:
