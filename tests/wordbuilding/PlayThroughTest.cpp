@@ -20,6 +20,9 @@ struct PlayCase {
 class PlayThrough : public WordBuildingTest, public ::testing::WithParamInterface<PlayCase> {
 protected:
     void Shoot(const std::string& stage) {
+        // A build without an offscreen renderer (the browser's) plays without pictures.
+        if (!WordStudyConfig().screenshot)
+            return;
         const PlayCase& c = GetParam();
         const std::filesystem::path folder = WS_WORDBUILDING_SCREENSHOT_DIR;
         std::filesystem::create_directories(folder);
