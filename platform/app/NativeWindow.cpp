@@ -103,13 +103,16 @@ bool NativeWindow::Open(const AppConfig&, std::string& error) {
     int height = std::max(1, settings.height);
     SDL_Rect display{};
     if (settings.fullScreen && SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0) {
-        // Made at the display's size: without a window manager nothing
-        // else would make a full-screen window as large as the display.
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // A borderless window made at the display's size, full screen
+        // once its first frame is shown: without a window manager nothing
+        // else would make it as large as the display, and asking for full
+        // screen waits (up to 100 ms) for a window manager to answer.
+        flags |= SDL_WINDOW_BORDERLESS;
         x = display.x;
         y = display.y;
         width = display.w;
         height = display.h;
+        fullScreenPending = true;
     } else if (settings.fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
@@ -160,7 +163,7 @@ bool NativeWindow::CreateRenderer(std::string& error) {
 }
 
 bool NativeWindow::IsFullScreen() const {
-    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return window && (fullScreenPending || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 void NativeWindow::SetFullScreen(bool on) {
@@ -176,7 +179,9 @@ void NativeWindow::SetFullScreen(bool on) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else if (!on && IsFullScreen()) {
         // And back to the size it had, where a window manager would put it.
+        fullScreenPending = false;
         SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_SetWindowSize(window, windowedWidth, windowedHeight);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(index),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(index));
@@ -480,6 +485,10 @@ int NativeWindow::Run(const AppConfig& config) {
             if (renderer->LastFrameDrew()) {
                 Present();
                 ++framesPresented;
+            }
+            if (fullScreenPending) {
+                fullScreenPending = false;
+                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
             ++framesDrawn;
             if (settings.afterFrame)

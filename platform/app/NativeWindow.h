@@ -105,6 +105,8 @@ private:
     EventSystem* events = nullptr;
     bool videoReady = false;
     bool software = false;
+    // Made borderless at the display's size, full screen after its first frame.
+    bool fullScreenPending = false;
     // The size in points the window goes back to when full screen ends.
     int windowedWidth = NativeWindowSettings::DefaultWidth;
     int windowedHeight = NativeWindowSettings::DefaultHeight;

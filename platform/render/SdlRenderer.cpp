@@ -209,8 +209,12 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, AssetPaths assetPaths, double secondsToKeepTextures)
     : target(renderer), assets(assetPaths), fonts(std::move(assetPaths)), metrics(fonts),
-      textures(renderer, secondsToKeepTextures) {
+      textures(renderer, secondsToKeepTextures), prescaled(renderer) {
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    prescale = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // A texture's scaled copies go with it.
+    textures.SetFreeListener([this](SDL_Texture* texture) { prescaled.Forget(texture); });
     if (SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
         SDL_FillRect(white, nullptr, 0xFFFFFFFFu);
         whitePixel = SDL_CreateTextureFromSurface(target, white);
@@ -220,6 +224,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, AssetPaths assetPaths, double s
 }
 
 SdlRenderer::~SdlRenderer() {
+    prescaled.Clear();
+    textures.SetFreeListener(nullptr);
     if (whitePixel)
         SDL_DestroyTexture(whitePixel);
 }
@@ -236,7 +242,9 @@ void SdlRenderer::EndFrame() {
     // The engine's clock; without an engine, frames count as 60 a second.
     const Engine* engine = Engine::CurrentOrNull();
     framesWithoutEngine = engine ? 0 : framesWithoutEngine + 1;
-    textures.EndFrame(engine ? engine->GetClock().Now() : static_cast<double>(framesWithoutEngine) / 60.0);
+    const double now = engine ? engine->GetClock().Now() : static_cast<double>(framesWithoutEngine) / 60.0;
+    textures.EndFrame(now);
+    prescaled.EndFrame(now, textures.SecondsToKeep());
 }
 
 bool SdlRenderer::Quad::operator==(const Quad& other) const {
@@ -409,7 +417,27 @@ void SdlRenderer::BuildDrawList(const Scene& scene) {
         quads.clear();
         walk();
     }
+    if (prescale)
+        PrescaleQuads();
     times.buildMilliseconds = MillisecondsSince(start);
+}
+
+// Upright pictures and text take whole pixel sizes and a texture of just
+// that size, so SDL copies them unscaled.
+void SdlRenderer::PrescaleQuads() {
+    for (Quad& quad : quads) {
+        if (quad.angle != 0 || quad.flip != SDL_FLIP_NONE || quad.texture == whitePixel)
+            continue;
+        const int width = std::max(1, static_cast<int>(std::lround(quad.rect.w)));
+        const int height = std::max(1, static_cast<int>(std::lround(quad.rect.h)));
+        quad.rect.w = static_cast<float>(width);
+        quad.rect.h = static_cast<float>(height);
+        int textureWidth = 0;
+        int textureHeight = 0;
+        SDL_QueryTexture(quad.texture, nullptr, nullptr, &textureWidth, &textureHeight);
+        if (textureWidth != width || textureHeight != height)
+            quad.texture = prescaled.Get(quad.texture, width, height);
+    }
 }
 
 void SdlRenderer::SubmitDrawList() {

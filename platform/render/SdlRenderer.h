@@ -4,6 +4,7 @@
 #include "platform/render/AssetPaths.h"
 #include "platform/render/DamageRegion.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/PrescaledTextures.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/TextureCache.h"
@@ -175,6 +176,7 @@ private:
     void SubmitDamage();
     void SubmitQuad(const Quad& quad);
     SDL_Rect QuadBounds(const Quad& quad) const;
+    void PrescaleQuads();
     bool IsCutExactly(const Quad& quad) const;
     void AddImage(const Image& image);
     void AddText(const Text& text);
@@ -200,6 +202,9 @@ private:
     FontLibrary fonts;
     TtfFontMetrics metrics;
     TextureCache textures;
+    // On a software target every upright picture is drawn unscaled.
+    bool prescale = false;
+    PrescaledTextures prescaled;
     std::map<std::string, PictureFile, std::less<>> pictureFiles;
     // Pictures not found, unreadable or broken: reported once, never looked
     // for again.

@@ -104,10 +104,16 @@ void TextureCache::Clear() {
 void TextureCache::Free(Entry& entry) {
     if (!entry.texture.texture && entry.texture.strips.empty())
         return;
-    if (entry.texture.texture)
+    if (entry.texture.texture) {
+        if (onFree)
+            onFree(entry.texture.texture);
         SDL_DestroyTexture(entry.texture.texture);
-    for (const TextureStrip& strip : entry.texture.strips)
+    }
+    for (const TextureStrip& strip : entry.texture.strips) {
+        if (onFree)
+            onFree(strip.texture);
         SDL_DestroyTexture(strip.texture);
+    }
     bytes -=
         static_cast<std::size_t>(entry.texture.width) * static_cast<std::size_t>(entry.texture.height) * 4;
     entry.texture = {};

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -62,6 +63,9 @@ public:
     // Keeps textures made with Make under `key` (taken), replacing any there.
     const CachedTexture* Keep(std::string key, CachedTexture texture);
 
+    // Called with every texture just before it is freed.
+    void SetFreeListener(std::function<void(SDL_Texture*)> listener) { onFree = std::move(listener); }
+
     // Ends a frame at `now` (seconds of the engine's clock): what was used
     // in it is marked as used now, and what has not been used for too long
     // is freed.
@@ -76,6 +80,7 @@ public:
     // key replaced, the cache cleared), so a caller that remembers texture
     // addresses knows they may name other textures now.
     std::uint64_t Generation() const { return generation; }
+    double SecondsToKeep() const { return keepSeconds; }
 
 private:
     struct Entry {
@@ -93,6 +98,7 @@ private:
     std::size_t bytes = 0;
     std::uint64_t frame = 0;
     std::uint64_t generation = 0;
+    std::function<void(SDL_Texture*)> onFree;
 };
 
 } // namespace ws
