@@ -64,6 +64,10 @@ void Engine::Frame(double dt) {
         const int index = *requestedScreen;
         requestedScreen.reset();
         OpenScreen(index);
+        // The new screen takes its once-before-the-first-frame steps before
+        // it is drawn; what those steps destroy is gone before the draw too.
+        scene.RunStarts();
+        scene.FlushDestruction();
     }
     if (drawPhase)
         drawPhase->Draw(scene);

@@ -49,8 +49,9 @@ public:
 // One frame, in this order:
 //   pointer input -> updates -> routines whose wait is over -> delayed calls
 //   that are due -> tweens (and their completion callbacks) -> deferred
-//   destruction -> a requested screen change -> draw -> routines waiting for
-//   the end of the frame.
+//   destruction -> a requested screen change (its creation steps, then its
+//   components' Start steps) -> draw -> routines waiting for the end of the
+//   frame.
 class Engine {
 public:
     static constexpr float DesignHeight = 1536;

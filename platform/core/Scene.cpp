@@ -138,11 +138,13 @@ void CollectUpdatable(Object& object, std::vector<Ref<Component>>& out) {
 
 } // namespace
 
-void Scene::RunUpdates() {
+void Scene::CollectActiveComponents() {
     updateList.clear();
     for (const auto& root : roots)
         CollectUpdatable(*root, updateList);
-    // Every Start of the frame runs before its first Update.
+}
+
+void Scene::StartCollected() {
     for (const auto& ref : updateList) {
         Component* c = ref.Get();
         if (c && !c->started && c->IsActiveAndEnabled()) {
@@ -150,6 +152,17 @@ void Scene::RunUpdates() {
             c->Start();
         }
     }
+}
+
+void Scene::RunStarts() {
+    CollectActiveComponents();
+    StartCollected();
+}
+
+void Scene::RunUpdates() {
+    CollectActiveComponents();
+    // Every Start of the frame runs before its first Update.
+    StartCollected();
     for (const auto& ref : updateList) {
         Component* c = ref.Get();
         if (c && c->started && c->IsActiveAndEnabled())

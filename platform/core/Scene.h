@@ -44,6 +44,9 @@ public:
     // Starts what has not started yet, then updates every active, enabled
     // component. Components added meanwhile wait for the next frame.
     void RunUpdates();
+    // Runs Start on every active, enabled component that has not started:
+    // a screen just opened takes this step before it is first drawn.
+    void RunStarts();
 
     std::size_t PendingDestructionCount() const { return destroyQueue.size(); }
 
@@ -54,6 +57,8 @@ private:
     void AddRoot(std::unique_ptr<Object> object);
     std::unique_ptr<Object> TakeRoot(const Object* object);
     void QueueDestruction(Object* object);
+    void CollectActiveComponents();
+    void StartCollected();
 
     std::vector<std::unique_ptr<Object>> roots;
     std::vector<Ref<Object>> destroyQueue;

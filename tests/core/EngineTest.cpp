@@ -44,6 +44,18 @@ struct Doomed : Component {
     void OnDestroy() override { log->push_back("destroyed"); }
 };
 
+// Built with a new screen: its Start must come before the screen is drawn,
+// and what it destroys there must be gone by then.
+struct Starter : Component {
+    Log* log = nullptr;
+    Ref<Object> doomed;
+    void Start() override {
+        log->push_back("start");
+        Destroy(doomed.Get());
+    }
+    void Update() override { log->push_back("new screen update"); }
+};
+
 TEST(EngineTest, FrameRunsItsStepsInTheOneOrder) {
     Log log;
     Engine engine;
@@ -53,14 +65,23 @@ TEST(EngineTest, FrameRunsItsStepsInTheOneOrder) {
     engine.SetPointerInput(&input);
     engine.SetTimePhase(&time);
     engine.SetDrawPhase(&draw);
-    engine.GetScreens().Register(1, [&log](Scene&) { log.push_back("build screen"); });
+    engine.GetScreens().Register(1, [&log](Scene&) {
+        log.push_back("build screen");
+        Starter* starter = Object::Create("Screen")->AddComponent<Starter>();
+        starter->log = &log;
+        starter->doomed = Object::Create("GoneBeforeDrawn");
+    });
     Object::Create("Doomed")->AddComponent<Doomed>()->log = &log;
     engine.LoadScreen(1);
 
     engine.Frame(1.0 / 60);
     EXPECT_EQ(log, (Log{"input", "update", "routines", "calls", "tweens", "destroyed", "stop timed work",
-                        "build screen", "draw 0 roots", "end of frame"}));
+                        "build screen", "start", "draw 1 roots", "end of frame"}));
     EXPECT_EQ(engine.CurrentScreen(), 1);
+    log.clear();
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(log, (Log{"input", "new screen update", "routines", "calls", "tweens", "draw 1 roots",
+                        "end of frame"}));
     engine.SetPointerInput(nullptr);
     engine.SetTimePhase(nullptr);
     engine.SetDrawPhase(nullptr);

@@ -53,7 +53,7 @@ TEST(SceneTest, SurvivorsOutliveScreenChangesWithoutLifeSteps) {
     EXPECT_EQ(engine.GetScene().Find("Home"), nullptr);
     EXPECT_NE(engine.GetScene().Find("Choice"), nullptr);
     EXPECT_EQ(log, (Log{"model:Update", "home:Update", "home:OnDisable", "home:OnDestroy", "choice:Awake",
-                        "choice:OnEnable"}));
+                        "choice:OnEnable", "choice:Start"}));
 }
 
 TEST(SceneTest, SurvivorMarkedBelowAParentBecomesARoot) {
