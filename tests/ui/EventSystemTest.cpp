@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/PointerHandlers.h"
+#include "platform/ui/PressTrigger.h"
 
 #include <gtest/gtest.h>
 
@@ -423,6 +424,44 @@ TEST_F(EventSystemTest, AMoveReachesHandlersOnlyWhenDownOrCrossingAHoverHandler)
     Frame();
     hover->GetComponent<HoverOnly>()->SetEnabled(false);
     EXPECT_FALSE(events.MoveWouldReachHandlers(mouse, onHover));
+}
+
+// A word tile: draggable, and it reacts to being touched.
+TEST_F(EventSystemTest, PressTriggerFiresOnceAtTheDownAndTheDragGoesOn) {
+    Object* tile = MakeTarget("Tile", nullptr);
+    tile->AddComponent<Probe>(log);
+    auto* trigger = tile->AddComponent<PressTrigger>();
+    trigger->AddOnPressListener([this](Object& pressed) { log.push_back(pressed.GetName() + " pressed"); });
+
+    events.InjectPress(0, centre);
+    Frame();
+    EXPECT_EQ(log, (EventLog{"Tile down", "Tile pressed"}));
+    events.InjectRelease(0, centre);
+    Frame();
+    EXPECT_EQ(log, (EventLog{"Tile down", "Tile pressed", "Tile up", "Tile click"}));
+
+    log.clear();
+    Drag(centre, centre + Vec2{60, 0}, 2);
+    EXPECT_EQ(log, (EventLog{"Tile down", "Tile pressed", "Tile begin", "Tile drag", "Tile drag", "Tile up",
+                             "Tile drop", "Tile end"}));
+
+    log.clear();
+    trigger->SetEnabled(false);
+    Tap(centre);
+    EXPECT_EQ(log, (EventLog{"Tile down", "Tile up", "Tile click"}));
+}
+
+// A copied tile's trigger hands its listeners the copy.
+TEST_F(EventSystemTest, CopiedPressTriggerPassesTheCopy) {
+    Object* tile = MakeTarget("Tile", nullptr, {-400, 0});
+    tile->AddComponent<PressTrigger>()->AddOnPressListener(
+        [this](Object& pressed) { log.push_back(pressed.GetName() + " pressed"); });
+    Object* copy = Instantiate(*tile, layer);
+    copy->SetName("Copy");
+    copy->Transform().anchoredPosition = {400, 0};
+
+    Tap(copy->Transform().GetPosition().XY());
+    EXPECT_EQ(log, (EventLog{"Copy pressed"}));
 }
 
 } // namespace
