@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <istream>
+#include <optional>
 
 #include <unistd.h>
 
@@ -148,12 +149,43 @@ void HeadlessDriver::Tap(Vec2 at) {
     Frames(1);
 }
 
+std::optional<Vec2> HeadlessDriver::ShortDragFirstMove(Vec2 from, Vec2 to) const {
+    // A pixel past the threshold, so rounding never leaves a move just short.
+    const float reach = events->DragThreshold() + 1;
+    Vec2 direction = to - from;
+    float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (length / DragMoveFrames >= reach)
+        return std::nullopt;
+    if (length < 0.5f) {
+        // Onto the same point: out towards the middle of the screen (so the
+        // finger stays on it), and back in the later moves.
+        direction = Vec2{engine->ScreenWidth() / 2.0f, engine->ScreenHeight() / 2.0f} - from;
+        length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+        if (length < 0.5f) {
+            direction = {1, 0};
+            length = 1;
+        }
+    }
+    return from + direction * (reach / length);
+}
+
 void HeadlessDriver::Drag(Vec2 from, Vec2 to) {
     events->InjectPress(DriverPointer, from);
     Frames(1);
+    // The first move crosses the drag threshold, so every drag begins in the
+    // same frame: a long drag moves by eighths of the way; a short one goes
+    // past the threshold first and shares the rest among the other moves.
+    const std::optional<Vec2> shortFirst = ShortDragFirstMove(from, to);
     for (int step = 1; step <= DragMoveFrames; ++step) {
-        const float t = static_cast<float>(step) / DragMoveFrames;
-        events->InjectMove(DriverPointer, Lerp(from, to, Vec2{t, t}));
+        Vec2 at;
+        if (!shortFirst) {
+            const float t = static_cast<float>(step) / DragMoveFrames;
+            at = Lerp(from, to, Vec2{t, t});
+        } else {
+            const float t = static_cast<float>(step - 1) / (DragMoveFrames - 1);
+            at = Lerp(*shortFirst, to, Vec2{t, t});
+        }
+        events->InjectMove(DriverPointer, at);
         Frames(1);
     }
     events->InjectRelease(DriverPointer, to);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,10 @@ private:
     bool RunCommand(const std::vector<std::string>& words, std::string& error);
     void Tap(Vec2 at);
     void Drag(Vec2 from, Vec2 to);
+    // For a drag whose eighths are shorter than the drag threshold: its first
+    // move, just past the threshold towards the end (away from the start, for
+    // a drag onto the point it started from). Empty for a longer drag.
+    std::optional<Vec2> ShortDragFirstMove(Vec2 from, Vec2 to) const;
 
     AppConfig config;
     AppOptions options;

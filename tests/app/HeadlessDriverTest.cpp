@@ -55,6 +55,19 @@ TEST(HeadlessDriverTest, DragToAPixelAwayFromEveryCellEndsWithoutADrop) {
               (Lines{"0.000 scene 0", "0.033 log begin drag b", "0.167 log drag end b"}));
 }
 
+// The first move crosses the drag threshold, however short the drag: the
+// drag begins in frame 2 and ends with the release in frame 10.
+TEST(HeadlessDriverTest, ShortDragsAndADragOntoItsOwnStartBeginAtTheFirstMove) {
+    const Lines beginsAtOnce{"0.000 scene 0", "0.033 log begin drag ir", "0.167 log drag end ir"};
+    for (const char* script : {"drag-to text:ir 344 368\n", "drag-to text:ir 324 373\n",
+                               "drag text:ir text:ir\n", "drag-to text:ir 324 368\n"}) {
+        SCOPED_TRACE(script);
+        const ScriptRun run = RunScript(script);
+        EXPECT_EQ(run.status, HeadlessDriver::ExitStatus::Ok);
+        EXPECT_EQ(WithoutRandom(run.trace), beginsAtOnce);
+    }
+}
+
 TEST(HeadlessDriverTest, FirstFailingCommandEndsTheTraceWithItsLineNumber) {
     const ScriptRun run = RunScript("# a comment\n\nwait 0.1\ntap \"text:Week 9\"\ntap PlayButton\n");
     EXPECT_EQ(run.status, HeadlessDriver::ExitStatus::CommandFailed);
