@@ -3,6 +3,7 @@
 #include "platform/core/JsonWriter.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/LayerOrder.h"
 #include "platform/ui/Text.h"
 
@@ -44,6 +45,11 @@ SceneQuery::SceneQuery(const Scene& scene) {
 const std::string* SceneQuery::OwnText(const Object& object) {
     const Text* text = object.GetComponent<Text>();
     return text ? &text->text : nullptr;
+}
+
+const Sprite* SceneQuery::OwnSprite(const Object& object) {
+    const Image* image = object.GetComponent<Image>();
+    return image && !image->GetActiveSprite().IsEmpty() ? &image->GetActiveSprite() : nullptr;
 }
 
 std::string SceneQuery::PathOf(const Object& object) {
@@ -125,6 +131,10 @@ std::string SceneQuery::DumpJson() const {
         if (const std::string* text = OwnText(*object)) {
             json.Key("text");
             json.String(*text);
+        }
+        if (const Sprite* sprite = OwnSprite(*object)) {
+            json.Key("sprite");
+            json.String(sprite->name);
         }
         json.Key("x");
         json.Number(Pixels(rect.x));

@@ -8,6 +8,7 @@ namespace ws {
 
 class Object;
 class Scene;
+struct Sprite;
 
 // The driver's view of a screen: its shown objects in "first" order (the
 // layers by sort order, each depth first with children in order, as the
@@ -24,11 +25,15 @@ public:
     Object* Select(std::string_view selector, std::string& error) const;
 
     // The shown objects as one line of JSON: a list of {name, path, tag,
-    // text (only for an object with a text element of its own), x, y, w, h}.
+    // text (only for an object with a text element of its own), sprite (only
+    // for one whose own image element shows a picture), x, y, w, h}.
     std::string DumpJson() const;
 
     // The object's own text element, or null.
     static const std::string* OwnText(const Object& object);
+    // The picture the object's own image element shows now (a button's
+    // pressed look included), or null when it shows none.
+    static const Sprite* OwnSprite(const Object& object);
     // Names from the root, joined by '/'.
     static std::string PathOf(const Object& object);
 

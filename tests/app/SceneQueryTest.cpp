@@ -61,13 +61,29 @@ TEST_F(SceneQueryTest, SceneDumpListsShownObjectsWithTheirScreenRectangles) {
             R"({"name":"PlayButton","path":"Canvas/PlayButton","tag":"Nav","x":924,"y":718,"w":200,"h":100})"),
         std::string::npos)
         << json;
-    EXPECT_NE(json.find(R"({"name":"Tile","path":"Canvas/TilesArea/Tile","tag":"Tile","text":"ir",)"),
-              std::string::npos);
+    EXPECT_NE(
+        json.find(
+            R"({"name":"Tile","path":"Canvas/TilesArea/Tile","tag":"Tile","text":"ir","sprite":"Art/Test/Tile",)"),
+        std::string::npos)
+        << json;
     EXPECT_EQ(json.find("InfoPopover"), std::string::npos);
     EXPECT_LT(json.find("BottomLayer/Banner"), json.find("Canvas/PlayButton"));
     EXPECT_LT(json.find("TopLayer/Banner"), json.find("LXC_City12Controller"));
+    EXPECT_EQ(json.find(R"("sprite":"")"), std::string::npos) << "an image without a picture names none";
     EXPECT_EQ(json.front(), '[');
     EXPECT_EQ(json.back(), ']');
+}
+
+// A button's pressed or selected look is the picture the dump names.
+TEST_F(SceneQueryTest, SceneDumpNamesThePictureTheImageShowsNow) {
+    std::string error;
+    Object* tile = SceneQuery(engine.GetScene()).Select("text:b", error);
+    ASSERT_NE(tile, nullptr) << error;
+    Image* image = tile->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    image->overrideSprite = "Art/Test/TilePressed";
+    const std::string json = SceneQuery(engine.GetScene()).DumpJson();
+    EXPECT_NE(json.find(R"("text":"b","sprite":"Art/Test/TilePressed",)"), std::string::npos) << json;
 }
 
 } // namespace

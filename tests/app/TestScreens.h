@@ -70,7 +70,7 @@ struct TestApp {
     static Object* Word(const char* text, Object* parent, Vec2 position) {
         Object* tile = Box("Tile", parent, position, {120, 80});
         tile->SetTag("Tile");
-        tile->AddComponent<Image>();
+        tile->AddComponent<Image>()->sprite = "Art/Test/Tile";
         tile->AddComponent<Text>()->text = text;
         tile->AddComponent<Tile>();
         return tile;
