@@ -207,7 +207,7 @@ void BuildJar(ws::Object* canvas, BNF_Jars& controller, std::size_t k, std::size
     cell->full = target->color;
     ws::Object* card = MakeBox("JarLabelCard", cellObject, {0.5f, 0}, {0, L::jarLabelY}, L::jarLabelSize);
     card->Transform().pivot = {0.5f, 0.5f};
-    AddImage(card, "Jars/JarLabel")->raycastTarget = false;
+    AddImage(card, "Jars/JarLabel_" + colour)->raycastTarget = false;
     ws::Object* labelObject = MakeStretched("JarLabel", card);
     labelObject->Transform().anchoredPosition = {0, 6};
     AddLabel(labelObject, "", L::jarLabelFontSize, Navy, ws::TextAnchor::MiddleCenter, BodyFont);

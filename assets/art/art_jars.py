@@ -126,11 +126,13 @@ def lid(face, light, rim):
     return svg(w, h, body, defs)
 
 
-def jar_label():
+def jar_label(face, rim):
+    # Paper with a rim in the jar's colour, so each jar reads as its own
+    # before its lid shows.
     w, h = 250, 112
-    body = (f'<rect x="6" y="12" width="{w - 12}" height="{h - 16}" rx="24" fill="#D8C6A6"/>\n'
+    body = (f'<rect x="6" y="12" width="{w - 12}" height="{h - 16}" rx="24" fill="{rim}"/>\n'
             f'<rect x="6" y="4" width="{w - 12}" height="{h - 16}" rx="24" fill="#FFFDF3" '
-            f'stroke="#E4D4B6" stroke-width="5"/>\n')
+            f'stroke="{face}" stroke-width="7"/>\n')
     return svg(w, h, body)
 
 
@@ -199,12 +201,12 @@ def main():
     write("Jars/WordTile.svg", word_tile())
     write("Jars/JarBack.svg", jar_back())
     write("Jars/JarFront.svg", jar_front())
-    write("Jars/JarLabel.svg", jar_label())
     write("Jars/Banner.svg", banner())
     for name, (face, light, rim) in JAR_COLOURS.items():
         write(f"Jars/JarTile_{name}.svg", jar_tile(face, rim))
         write(f"Jars/JarTile_{name}_Light.svg", jar_tile(light, face))
         write(f"Jars/Lid_{name}.svg", lid(face, light, rim))
+        write(f"Jars/JarLabel_{name}.svg", jar_label(face, rim))
     for name, colour, icon in [("Jars/RestartButton", "purple", restart_icon),
                                ("Jars/ConfirmButton", "green", check_icon),
                                ("Jars/CancelButton", "coral", cross_icon)]:
