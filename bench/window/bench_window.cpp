@@ -15,7 +15,10 @@
 // Environment: WS_BENCH_WINDOW_RUNS (runs of each configuration, default
 // 1), WS_BENCH_WINDOW_BINARY (another build of the app, to compare),
 // WS_BENCH_WINDOW_NO_RENDERER_FLAG=1 (for a build without --renderer: its
-// software path is asked for through SDL's environment instead).
+// software path is asked for through SDL's environment instead),
+// WS_BENCH_WINDOW_WINDOWED=1 (a window of the screen's size instead of full
+// screen, for a build whose full screen does not cover a display without a
+// window manager).
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -350,8 +353,13 @@ void MeasureWhile(Watcher& x, pid_t pid, Figures& out, const std::string& name, 
     out[name + "_frames_per_second"] = x.FramesSince(start) / seconds;
 }
 
+struct Options {
+    bool noRendererFlag = false;
+    bool windowed = false;
+};
+
 Figures RunOnce(const std::string& binary, const std::string& display, const Config& config,
-                const Layout& layout, bool noRendererFlag) {
+                const Layout& layout, const Options& options) {
     Figures figures;
     Watcher x(display);
     if (!x.Ready())
@@ -368,7 +376,11 @@ Figures RunOnce(const std::string& binary, const std::string& display, const Con
     }
     env.push_back("DISPLAY=" + display);
     env.push_back("SDL_AUDIODRIVER=dummy");
-    if (!noRendererFlag) {
+    if (options.windowed) {
+        args.push_back("--windowed");
+        args.push_back(std::to_string(config.width) + "x" + std::to_string(config.height));
+    }
+    if (!options.noRendererFlag) {
         args.push_back("--renderer");
         args.push_back(config.path);
     } else if (config.path == "software") {
@@ -478,8 +490,13 @@ int main(int argc, char** argv) {
     const std::string binary = binaryEnv && *binaryEnv ? binaryEnv : WS_WORDSTUDY_BINARY;
     const char* runsEnv = std::getenv("WS_BENCH_WINDOW_RUNS");
     const int runs = std::max(1, runsEnv ? std::atoi(runsEnv) : 1);
-    const char* flagEnv = std::getenv("WS_BENCH_WINDOW_NO_RENDERER_FLAG");
-    const bool noRendererFlag = flagEnv && std::string_view(flagEnv) == "1";
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && std::string_view(value) == "1";
+    };
+    Options options;
+    options.noRendererFlag = set("WS_BENCH_WINDOW_NO_RENDERER_FLAG");
+    options.windowed = set("WS_BENCH_WINDOW_WINDOWED");
 
     const std::vector<std::pair<int, int>> sizes{{2048, 1536}, {1334, 750}};
     std::vector<std::unique_ptr<XvfbScreen>> screens;
@@ -505,8 +522,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         for (std::size_t c = 0; c < configs.size(); ++c) {
             const std::size_t size = c / 2;
-            const Figures figures =
-                RunOnce(binary, screens[size]->name, configs[c], layouts[size], noRendererFlag);
+            const Figures figures = RunOnce(binary, screens[size]->name, configs[c], layouts[size], options);
             if (figures.empty())
                 std::printf("bench_window: %s: the app could not be started or watched\n",
                             configs[c].Name().c_str());

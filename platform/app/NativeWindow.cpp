@@ -284,6 +284,15 @@ bool NativeWindow::HandleEvent(const SDL_Event& event) {
             return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
+            // The display lost what it showed; a software window's surface
+            // still holds it and is shown again whole, a GPU's back buffer
+            // must be drawn again.
+            if (software)
+                showWholeSurface = true;
+            else if (renderer)
+                renderer->InvalidateOutput();
+            SyncScreenSize();
+            return true;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -370,7 +379,8 @@ bool NativeWindow::HandleEvent(const SDL_Event& event) {
 // On the software path only the damaged rectangles go to the display.
 void NativeWindow::Present() {
     const std::vector<SDL_Rect>& damage = renderer->LastDamage();
-    if (!software || damage.empty()) {
+    if (!software || damage.empty() || showWholeSurface) {
+        showWholeSurface = false;
         SDL_RenderPresent(sdlRenderer);
         return;
     }
@@ -482,7 +492,7 @@ int NativeWindow::Run(const AppConfig& config) {
             FlushMoves();
             SyncScreenSize();
             engine->Frame(framesDrawn == 0 ? 0.0 : dt);
-            if (renderer->LastFrameDrew()) {
+            if (renderer->LastFrameDrew() || showWholeSurface) {
                 Present();
                 ++framesPresented;
             }

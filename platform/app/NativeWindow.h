@@ -107,6 +107,8 @@ private:
     bool software = false;
     // Made borderless at the display's size, full screen after its first frame.
     bool fullScreenPending = false;
+    // The software surface is to be shown whole at the next frame.
+    bool showWholeSurface = false;
     // The size in points the window goes back to when full screen ends.
     int windowedWidth = NativeWindowSettings::DefaultWidth;
     int windowedHeight = NativeWindowSettings::DefaultHeight;
