@@ -9,8 +9,10 @@ namespace ws {
 
 // A named message becomes an interface: a component receives "OnGrabbleEvent"
 // by implementing the receiver interface that declares it. SendUpwards calls
-// every enabled receiver on `object` and on each of its ancestors, nearest
-// first, synchronously, in component order.
+// every receiver on `object` and on each of its ancestors, nearest first,
+// synchronously, in component order. A message is no pointer event: a
+// receiver switched off with SetEnabled(false) still gets it; only objects
+// that are hidden (or being destroyed) are passed over.
 //
 //   SendUpwards<GrabbleEventReceiver>(cell->GetObject(),
 //       [&](GrabbleEventReceiver& r) { r.OnGrabbleEvent(desc); });
@@ -36,7 +38,7 @@ void SendUpwards(Object* object, Call&& call) {
         }
         for (const Ref<Component>& ref : receivers) {
             Component* c = ref.Get();
-            if (c && c->IsActiveAndEnabled())
+            if (c && c->GetObject()->IsActive())
                 call(*dynamic_cast<Receiver*>(c));
         }
     }

@@ -33,7 +33,7 @@ Receiver* AddReceiver(Object* object, std::vector<std::string>& log, std::string
     return receiver;
 }
 
-TEST(MessagesTest, MessageReachesEveryEnabledReceiverOnTheObjectAndItsAncestorsNearestFirst) {
+TEST(MessagesTest, MessageReachesEveryReceiverOnTheObjectAndItsAncestorsNearestFirstDisabledOnesToo) {
     std::vector<std::string> log;
     Engine engine;
     Object* root = Object::Create("Root");
@@ -48,7 +48,7 @@ TEST(MessagesTest, MessageReachesEveryEnabledReceiverOnTheObjectAndItsAncestorsN
     AddReceiver(sibling, log, "sibling");
 
     SendUpwards<EventReceiver>(leaf, [](EventReceiver& r) { r.OnEvent(7); });
-    EXPECT_EQ(log, (std::vector<std::string>{"leaf a 7", "leaf b 7", "root 7"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"leaf a 7", "leaf b 7", "middle 7", "root 7"}));
 }
 
 TEST(MessagesTest, ReceiverThatHidesAnAncestorStopsItHearingTheMessage) {
