@@ -13,15 +13,6 @@
 namespace ws {
 namespace {
 
-void CollectUnlayered(Object& object, const std::vector<const Object*>& drawn, std::vector<Object*>& out) {
-    if (!object.IsActive())
-        return;
-    if (!std::binary_search(drawn.begin(), drawn.end(), &object))
-        out.push_back(&object);
-    for (std::size_t i = 0; i < object.GetChildCount(); ++i)
-        CollectUnlayered(*object.GetChild(i), drawn, out);
-}
-
 bool AllDigits(std::string_view text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -35,11 +26,9 @@ double Pixels(float value) {
 } // namespace
 
 SceneQuery::SceneQuery(const Scene& scene) {
+    // Objects outside every layer (the model, the audio player) are never
+    // drawn: they have no place on the screen to list or tap.
     VisitDrawnObjects(scene, [this](Layer&, Object& object) { objects.push_back(&object); });
-    std::vector<const Object*> drawn(objects.begin(), objects.end());
-    std::sort(drawn.begin(), drawn.end());
-    for (std::size_t i = 0; i < scene.GetRootCount(); ++i)
-        CollectUnlayered(*scene.GetRoot(i), drawn, objects);
 }
 
 const std::string* SceneQuery::OwnText(const Object& object) {

@@ -10,10 +10,9 @@ class Object;
 class Scene;
 struct Sprite;
 
-// The driver's view of a screen: its shown objects in "first" order (the
-// layers by sort order, each depth first with children in order, as the
-// screen is drawn), followed by shown objects that belong to no layer, in
-// scene order.
+// The driver's view of a screen: its shown objects on drawing layers, in
+// "first" order (the layers by sort order, each depth first with children in
+// order, as the screen is drawn). Objects that belong to no layer are not in it.
 class SceneQuery {
 public:
     explicit SceneQuery(const Scene& scene);

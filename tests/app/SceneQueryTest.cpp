@@ -33,7 +33,15 @@ TEST_F(SceneQueryTest, SelectorsFindTheFirstShownMatchInLayerOrder) {
         {"Tile#2", "Canvas/TilesArea/Tile"},
         {"TilesArea/text:b", "Canvas/TilesArea/Tile"},
         {"Canvas/TilesArea/Tile#2", "Canvas/TilesArea/Tile"},
-        {"LXC_City12Controller", "LXC_City12Controller"},
+        // Deeper than a grandchild of the scope, and only there.
+        {"Shelf/text:sh", "Canvas/Shelf/Row/Slot/ShelfWord"},
+        {"Canvas/ShelfWord", "Canvas/Shelf/Row/Slot/ShelfWord"},
+        {"Canvas/Shelf/Slot/text:sh", "Canvas/Shelf/Row/Slot/ShelfWord"},
+        {"TilesArea/text:sh", "error: no shown object matches \"TilesArea/text:sh\""},
+        {"TopLayer/ShelfWord", "error: no shown object matches \"TopLayer/ShelfWord\""},
+        {"Shelf/Tile", "error: no shown object matches \"Shelf/Tile\""},
+        // Outside every layer: not on the screen.
+        {"LXC_City12Controller", "error: no shown object matches \"LXC_City12Controller\""},
         {"InfoPopover", "error: no shown object matches \"InfoPopover\""},
         {"text:hidden words", "error: no shown object matches \"text:hidden words\""},
         {"Tile#3", "error: only 2 shown objects match \"Tile#3\""},
@@ -68,7 +76,7 @@ TEST_F(SceneQueryTest, SceneDumpListsShownObjectsWithTheirScreenRectangles) {
         << json;
     EXPECT_EQ(json.find("InfoPopover"), std::string::npos);
     EXPECT_LT(json.find("BottomLayer/Banner"), json.find("Canvas/PlayButton"));
-    EXPECT_LT(json.find("TopLayer/Banner"), json.find("LXC_City12Controller"));
+    EXPECT_EQ(json.find("LXC_City12Controller"), std::string::npos) << "it is under no layer";
     EXPECT_EQ(json.find(R"("sprite":"")"), std::string::npos) << "an image without a picture names none";
     EXPECT_EQ(json.front(), '[');
     EXPECT_EQ(json.back(), ']');

@@ -18,7 +18,8 @@ namespace ws::test {
 
 // Screens for driving the headless driver in tests. Screen 0: a play
 // button that speaks and opens screen 1, two word tiles in a tiles area, a
-// drop cell and a hidden popover, on a design-unit layer; a second layer
+// drop cell, a word nested deep in a shelf and a hidden popover, on a
+// design-unit layer; a second layer
 // with a higher sort order holds a banner. Screen 1: a lone label.
 struct TestApp {
     static inline AudioOutput* audio = nullptr;
@@ -90,6 +91,10 @@ struct TestApp {
         Object* cell = Box("DroppableCell", canvas, {600, 400}, {300, 200});
         cell->AddComponent<Image>();
         cell->AddComponent<Cell>();
+        // A word four levels below the canvas, for scoped selectors.
+        Object* shelf = Box("Shelf", canvas, {600, -400}, {300, 100});
+        Object* slot = Box("Slot", Box("Row", shelf, {0, 0}, {300, 100}), {0, 0}, {300, 100});
+        Box("ShelfWord", slot, {0, 0}, {200, 80})->AddComponent<Text>()->text = "sh";
         Object* popover = Box("InfoPopover", canvas, {0, 300}, {400, 300});
         popover->AddComponent<Text>()->text = "hidden words";
         popover->SetActive(false);
