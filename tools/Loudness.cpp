@@ -78,13 +78,20 @@ std::vector<double> PeakEnvelope(const std::vector<float>& samples, int sampleRa
     std::vector<double> between(samples.size(), 0.0); // peak between sample i and i + 1
     for (std::ptrdiff_t i = 0; i + 1 < count; ++i) {
         double peak = 0;
+        const bool inside = i - InterpolationTaps + 1 >= 0 && i + InterpolationTaps < count;
         for (const std::vector<double>& taps : filters) {
             double sum = 0;
-            for (int j = -InterpolationTaps + 1; j <= InterpolationTaps; ++j) {
-                const std::ptrdiff_t at = i + j;
-                if (at >= 0 && at < count)
-                    sum += static_cast<double>(samples[static_cast<std::size_t>(at)]) *
-                           taps[static_cast<std::size_t>(j + InterpolationTaps - 1)];
+            if (inside) {
+                const float* window = samples.data() + (i - InterpolationTaps + 1);
+                for (std::size_t k = 0; k < taps.size(); ++k)
+                    sum += static_cast<double>(window[k]) * taps[k];
+            } else {
+                for (int j = -InterpolationTaps + 1; j <= InterpolationTaps; ++j) {
+                    const std::ptrdiff_t at = i + j;
+                    if (at >= 0 && at < count)
+                        sum += static_cast<double>(samples[static_cast<std::size_t>(at)]) *
+                               taps[static_cast<std::size_t>(j + InterpolationTaps - 1)];
+                }
             }
             peak = std::max(peak, std::abs(sum));
         }
@@ -216,16 +223,21 @@ LevelResult Level(std::vector<float>& samples, int sampleRate, double targetLufs
         return result;
     const double ceiling = FromDecibels(ceilingDbtp);
     double loudness = result.inputLufs;
+    // A gain scales the true peak with it, so the peak is measured again
+    // only after limiting, the costly part of levelling.
+    double peak = TruePeak(samples, sampleRate);
     // Limiting lowers the loudness a little, so the gain is corrected and the
     // peaks limited again until both hold.
     for (int round = 0; round < 6; ++round) {
         const double gain = FromDecibels(targetLufs - loudness);
         for (float& sample : samples)
             sample = static_cast<float>(static_cast<double>(sample) * gain);
-        if (TruePeak(samples, sampleRate) > ceiling) {
+        peak *= gain;
+        if (peak > ceiling) {
             // A little under the ceiling: interpolation of the limited signal
             // can land slightly above the gain's aim.
             LimitTruePeaks(samples, sampleRate, ceiling * 0.995);
+            peak = TruePeak(samples, sampleRate);
             result.limited = true;
         }
         loudness = IntegratedLufs(samples, sampleRate);
@@ -233,7 +245,7 @@ LevelResult Level(std::vector<float>& samples, int sampleRate, double targetLufs
             break;
     }
     result.outputLufs = loudness;
-    result.outputTruePeakDb = ToDecibels(TruePeak(samples, sampleRate));
+    result.outputTruePeakDb = ToDecibels(peak);
     return result;
 }
 

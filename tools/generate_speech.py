@@ -33,7 +33,7 @@ import threading
 import time
 import wave
 from array import array
-from concurrent.futures import ThreadPoolExecutor
+from concurrent.futures import ThreadPoolExecutor, as_completed
 
 # Bump when the processing below changes, so that every clip is made again.
 PIPELINE_VERSION = 2
@@ -452,8 +452,10 @@ class Progress:
                 say("%s %d/%d" % (self.what, self.done, self.total))
 
 
-def synthesise_festival(todo, lexicon, workdir, jobs):
-    """Writes workdir/<index>.wav for each (index, text), in `jobs` festival processes."""
+def synthesise_festival(todo, lexicon, workdir, jobs, ready):
+    """Writes workdir/<index>.wav for each (index, text), in `jobs` festival
+    processes, and calls ready(index) once a clip's files are complete, so
+    that encoding runs while the synthesiser goes on."""
     groups = [[] for _ in range(max(1, min(jobs, (len(todo) + 9) // 10)))]
     loads = [0] * len(groups)
     for index, text in sorted(todo, key=lambda item: -len(item[1])):
@@ -468,16 +470,26 @@ def synthesise_festival(todo, lexicon, workdir, jobs):
             lines += festival_say_lines(text, os.path.join(workdir, "%d.wav" % i), lexicon)
         processes.append(run_festival(lines, workdir, str(number)))
     progress = Progress(len(todo), "synthesised")
-    seen = set()
+    # A process says its clips in order, so a clip is complete once the next
+    # one of its process has begun, or the process has ended well.
+    done = [0] * len(groups)
     while True:
-        running = [p for p in processes if p.poll() is None]
-        for index, _ in todo:
-            if index not in seen and os.path.exists(os.path.join(workdir, "%d.wav" % index)):
-                seen.add(index)
+        running = False
+        for number, (group, process) in enumerate(zip(groups, processes)):
+            ended = process.poll() is not None
+            running = running or not ended
+            while done[number] < len(group):
+                following = done[number] + 1
+                complete = (following < len(group) and os.path.exists(
+                    os.path.join(workdir, "%d.wav" % group[following][0]))) or (ended and process.returncode == 0)
+                if not complete:
+                    break
+                ready(group[done[number]][0])
                 progress.add()
+                done[number] += 1
         if not running:
             break
-        time.sleep(0.25)
+        time.sleep(0.05)
     for process in processes:
         _, err = process.communicate()
         if process.returncode != 0:
@@ -543,16 +555,10 @@ def generate(args):
             % (len(todo), len(clips), engine, settings["voice"], args.jobs))
         workdir = tempfile.mkdtemp(prefix="work-", dir=speech_dir)
         try:
-            speech = [(i, text) for i, (_, kind, text, _, _) in enumerate(todo) if kind == "speech"]
-            if speech:
-                if engine == "festival":
-                    synthesise_festival(speech, lexicon, workdir, args.jobs)
-                else:
-                    synthesise_flite(speech, lexicon, workdir, args.jobs)
             progress = Progress(len(todo), "encoded")
 
-            def finish(item):
-                index, (name, kind, text, relative, digest) = item
+            def finish(index):
+                name, kind, text, relative, digest = todo[index]
                 wav = os.path.join(workdir, "%d.wav" % index)
                 if kind == "effect":
                     make_effect(text, wav, workdir)
@@ -564,7 +570,17 @@ def generate(args):
                 return name, (digest, relative, seconds), loudness, limited
 
             with ThreadPoolExecutor(args.jobs) as pool:
-                for name, entry, loudness, limited in pool.map(finish, enumerate(todo)):
+                futures = [pool.submit(finish, i) for i, item in enumerate(todo) if item[1] == "effect"]
+                speech = [(i, text) for i, (_, kind, text, _, _) in enumerate(todo) if kind == "speech"]
+                if speech:
+                    if engine == "festival":
+                        synthesise_festival(speech, lexicon, workdir, args.jobs,
+                                            lambda i: futures.append(pool.submit(finish, i)))
+                    else:
+                        synthesise_flite(speech, lexicon, workdir, args.jobs)
+                        futures += [pool.submit(finish, i) for i, _ in speech]
+                for future in as_completed(futures):
+                    name, entry, loudness, limited = future.result()
                     entries[name] = entry
                     levels.append(loudness)
                     limited_count += limited
