@@ -39,9 +39,9 @@ TEST_F(WordBuildingTest, AHeadlessRunMeasuresTextWithTheFontsThatDrawIt) {
     EXPECT_FLOAT_EQ(cell->GetObject()->Transform().GetSize().x,
                     drawn.LineWidth(tile->font, tile->fontSize, Tiles()[0]));
     // The run's end gives the stand-in metrics back.
+    const std::string font = tile->font;
     driver.reset();
-    EXPECT_FLOAT_EQ(ws::FontMetrics::Current().LineWidth(tile->font, 70, "ir"),
-                    standIn.LineWidth("", 70, "ir"));
+    EXPECT_FLOAT_EQ(ws::FontMetrics::Current().LineWidth(font, 70, "ir"), standIn.LineWidth(font, 70, "ir"));
 }
 
 TEST_F(WordBuildingTest, EveryTileTextAndEveryWordFitsWhereItIsShown) {
