@@ -5,6 +5,7 @@
 #include "Scripts/BNF_Data.h"
 #include "Scripts/BNF_Jars.h"
 #include "Scripts/JarFitRule.h"
+#include "Scripts/OnTouchScript.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
 #include "Grabble/Scripts/DragAndDropItem.h"
@@ -123,6 +124,8 @@ void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount,
     ws::Object* container = MakeBox("WordsContainer", canvas, {0.5f, 0.5f}, L::panelCentre, L::panelSize);
     AddImage(container, "Jars/WordsPanel")->raycastTarget = false;
     controller.wordsContainer = container;
+    // A touched word speaks, and the drag from that touch goes on.
+    auto* touch = container->AddComponent<OnTouchScript>();
 
     // The rows the level's words take stand centred in the panel; the
     // cells beyond its words are hidden by the controller.
@@ -158,6 +161,7 @@ void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount,
         auto* item = tile->AddComponent<DragAndDropItem>();
         // Lifted out while it is dragged: only its drag icon shows.
         item->removeSourceItemOnPick = true;
+        touch->SpeakOnTouchOf(*item);
         controller.items.emplace_back(tile);
     }
 }

@@ -257,7 +257,8 @@ TEST_F(ClosedSort, ARefusedWordSpeaksTheWeeksCueAndGlidesBackFromTheReleasePoint
     const ws::Vec2 release = CentreOf("Jar1") + ws::Vec2{30, -60};
     Run("drag-to WordsContainer/text:boast " + std::to_string(static_cast<int>(release.x)) + " " +
         std::to_string(static_cast<int>(release.y)));
-    EXPECT_EQ(TakePlays(), std::vector<std::string>{"play Audio/BNF/Week_3/QV_Closed_W3_Wrong_Answer_150"});
+    EXPECT_EQ(TakePlays(), (std::vector<std::string>{"play Audio/BNF/Week_3/QV_Closed_W3_130_boast",
+                                                     "play Audio/BNF/Week_3/QV_Closed_W3_Wrong_Answer_150"}));
     EXPECT_EQ(*Week(3).CS_pickedWords, before);
     EXPECT_EQ(Week(3).progress, 1);
     const auto position = [&] {
@@ -282,7 +283,8 @@ TEST_F(ClosedSort, ARefusedWordSpeaksTheWeeksCueAndGlidesBackFromTheReleasePoint
 
     // The word still sorts where it belongs.
     Sort(3, "boast");
-    EXPECT_EQ(TakePlays(), std::vector<std::string>{WordMove});
+    EXPECT_EQ(TakePlays(),
+              (std::vector<std::string>{"play Audio/BNF/Week_3/QV_Closed_W3_130_boast", WordMove}));
 }
 
 TEST_F(ClosedSort, ProgressGoesFromZeroToOneToTwoAndTheEndingPlaysInOrderWithThePraiseFourSecondsLater) {
@@ -295,8 +297,12 @@ TEST_F(ClosedSort, ProgressGoesFromZeroToOneToTwoAndTheEndingPlaysInOrderWithThe
         SCOPED_TRACE(words[i]);
         TakeEvents();
         Sort(4, words[i]);
-        const std::vector<Event> events = TakeEvents();
-        ASSERT_FALSE(events.empty());
+        // The touch speaks the word; the drop into its jar says it landed.
+        std::vector<Event> events = TakeEvents();
+        ASSERT_GE(events.size(), 3u);
+        EXPECT_EQ(events[0].what, "log Audio/BNF/Week_4/QV_Closed_W4_130_" + words[i]);
+        EXPECT_EQ(events[1].what, "play Audio/BNF/Week_4/QV_Closed_W4_130_" + words[i]);
+        events.erase(events.begin(), events.begin() + 2);
         EXPECT_EQ(events[0].what, WordMove);
         EXPECT_EQ(level.CS_pickedWords->size(), i + 1);
         EXPECT_EQ(level.CS_pickedWords->back(), words[i]);
@@ -440,6 +446,20 @@ TEST_F(ClosedSort, EachInstructionCuePlaysOnItsFirstVisitOfARunAndHelpRepeatsThe
     }
     EXPECT_TRUE(ApplicationModel::BNF_CS_SpellingPlayed);
     EXPECT_TRUE(ApplicationModel::BNF_CS_ConsonantsPlayed);
+}
+
+TEST_F(ClosedSort, TouchingAWordSpeaksItOnceAndMovesNothing) {
+    Start();
+    Open(23);
+    TakeEvents();
+    Run("tap WordsContainer/text:reread");
+    const std::vector<Event> events = TakeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].what, "log Audio/BNF/Week_23/QV_Closed_W23_130_reread");
+    EXPECT_EQ(events[1].what, "play Audio/BNF/Week_23/QV_Closed_W23_130_reread");
+    EXPECT_TRUE(Week(23).CS_pickedWords->empty());
+    EXPECT_EQ(Week(23).progress, 0);
+    EXPECT_NE(TileOf("reread"), nullptr);
 }
 
 TEST_F(ClosedSort, NoGestureCountsAWordTwiceAndAHiddenCellsTileCannotBeDragged) {
