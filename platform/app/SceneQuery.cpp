@@ -37,8 +37,10 @@ const std::string* SceneQuery::OwnText(const Object& object) {
 }
 
 const Sprite* SceneQuery::OwnSprite(const Object& object) {
+    // A switched-off image (a tack of a word at home) shows no picture.
     const Image* image = object.GetComponent<Image>();
-    return image && !image->GetActiveSprite().IsEmpty() ? &image->GetActiveSprite() : nullptr;
+    return image && image->IsEnabled() && !image->GetActiveSprite().IsEmpty() ? &image->GetActiveSprite()
+                                                                              : nullptr;
 }
 
 std::string SceneQuery::PathOf(const Object& object) {

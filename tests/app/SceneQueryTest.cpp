@@ -82,7 +82,8 @@ TEST_F(SceneQueryTest, SceneDumpListsShownObjectsWithTheirScreenRectangles) {
     EXPECT_EQ(json.back(), ']');
 }
 
-// A button's pressed or selected look is the picture the dump names.
+// A button's pressed or selected look is the picture the dump names; a
+// switched-off image names none.
 TEST_F(SceneQueryTest, SceneDumpNamesThePictureTheImageShowsNow) {
     std::string error;
     Object* tile = SceneQuery(engine.GetScene()).Select("text:b", error);
@@ -92,6 +93,10 @@ TEST_F(SceneQueryTest, SceneDumpNamesThePictureTheImageShowsNow) {
     image->overrideSprite = "Art/Test/TilePressed";
     const std::string json = SceneQuery(engine.GetScene()).DumpJson();
     EXPECT_NE(json.find(R"("text":"b","sprite":"Art/Test/TilePressed",)"), std::string::npos) << json;
+    // Switched off, the image shows nothing, though it keeps its picture.
+    image->SetEnabled(false);
+    const std::string off = SceneQuery(engine.GetScene()).DumpJson();
+    EXPECT_NE(off.find(R"("text":"b","x")"), std::string::npos) << off;
 }
 
 } // namespace
