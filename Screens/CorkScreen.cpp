@@ -4,6 +4,7 @@
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/BNF_Cork.h"
 #include "Scripts/BNF_Level.h"
+#include "Scripts/OnTouchScript.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
 #include "Grabble/Scripts/DragAndDropItem.h"
@@ -104,7 +105,7 @@ DragAndDropCell* MakeCell(const std::string& name, ws::Object* parent, ws::Vec2 
 
 // A paper word card: its own picture, the word below its tack, the tack
 // (hidden until the word is pinned on the board) and the touch that speaks it.
-DragAndDropItem* MakeWordTile(int number, DragAndDropCell* home) {
+DragAndDropItem* MakeWordTile(int number, DragAndDropCell* home, OnTouchScript& touch) {
     ws::Object* tile = MakeStretched("WordTile" + std::to_string(number), home->GetObject());
     AddImage(tile, "Cork/WordCard");
     ws::Object* label = MakeStretched("Label", tile);
@@ -116,6 +117,7 @@ DragAndDropItem* MakeWordTile(int number, DragAndDropCell* home) {
     tackImage->SetEnabled(false);
     auto* item = tile->AddComponent<DragAndDropItem>();
     item->removeSourceItemOnPick = true;
+    touch.SpeakOnTouchOf(*item);
     return item;
 }
 
@@ -128,7 +130,7 @@ ws::Object* MakePopover(const std::string& name, ws::Object* canvas, ws::Vec2 ca
     return popover;
 }
 
-void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork) {
+void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork, OnTouchScript& touch) {
     // The tray takes drops meant for home: a pinned word dropped anywhere on
     // it goes back to its own home cell. It lies beside the home cells, not
     // above them, so that it holds no word of its own.
@@ -151,7 +153,7 @@ void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork) {
                      DragAndDropCell::CellType::DragOnly, DragAndDropCell::CellLocation::Source);
         home->GetObject()->GetComponent<ws::Image>()->raycastTarget = false;
         cork.sourceCells.emplace_back(home);
-        cork.items.emplace_back(MakeWordTile(i + 1, home));
+        cork.items.emplace_back(MakeWordTile(i + 1, home, touch));
     }
 }
 
@@ -296,7 +298,7 @@ void BuildCorkScreen(ws::Scene&) {
     if (ws::Object* titleBox = bar->FindChild("TitleBox"))
         cork->title = titleBox->FindChild("TitleHolder");
 
-    BuildHomeTray(canvas, *cork);
+    BuildHomeTray(canvas, *cork, *canvas->AddComponent<OnTouchScript>());
     BuildBoard(canvas, *cork);
     BuildBand(canvas, *cork, self);
     BuildCategoriesPopover(canvas, *cork, self);

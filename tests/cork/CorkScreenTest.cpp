@@ -27,6 +27,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,11 +101,15 @@ protected:
             Pin(words[i], static_cast<int>(i) + 1);
     }
 
-    // The trace lines written since the last call, without their times.
+    // The trace lines written since the last call, without their times and
+    // without the crash-reporting start-up's line, which comes at its own time.
     std::vector<std::string> TakeEvents() {
         std::vector<std::string> events;
-        for (std::size_t i = taken; i < trace.size(); ++i)
-            events.push_back(trace[i].substr(trace[i].find(' ') + 1));
+        for (std::size_t i = taken; i < trace.size(); ++i) {
+            std::string event = trace[i].substr(trace[i].find(' ') + 1);
+            if (event.rfind("log crash reporting", 0) != 0)
+                events.push_back(std::move(event));
+        }
         taken = trace.size();
         return events;
     }
@@ -270,6 +275,50 @@ TEST_F(CorkScreen, WordsMovedAndSwappedOnTheBoardComeBackWhereTheChildLeftThem) 
             EXPECT_EQ(CellOf(words[i]), "HomeCell" + std::to_string(i + 1)) << words[i];
         }
     }
+}
+
+TEST_F(CorkScreen, ATouchedWordSpeaksOnceAndStillDrags) {
+    Start();
+    OpenWeek(7);
+    TakeEvents();
+    const std::string clip = "Audio/BNF/Week_7/QV_Open_W7_170_too";
+    Run("tap \"text:too\"");
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"log " + clip, "play " + clip}));
+    EXPECT_EQ(CellOf("too"), "HomeCell1");
+
+    Pin("too", 1);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"log " + clip, "play " + clip, MoveCue}));
+    EXPECT_EQ(CellOf("too"), "BoardCell1");
+    // Dropped back onto its own cell, the word stays there with its tack.
+    Pin("too", 1);
+    EXPECT_EQ(CellOf("too"), "BoardCell1");
+    EXPECT_EQ(TackOf("too"), "Cork/RedTack");
+    EXPECT_EQ(*LevelOfWeek(7).OS_droppedWords, (OrderedMap<std::string, int>{{"too", 0}}));
+}
+
+TEST_F(CorkScreen, TheSceneDumpNamesTheTackOfEachPinnedWordAndNoneAtHome) {
+    Start();
+    OpenWeek(7);
+    Pin("too", 1);
+    Pin("balloon", 2);
+    SendHome("balloon");
+    TakeEvents();
+    Run("dump scene");
+    const std::vector<std::string> events = TakeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    const std::string& json = events[0];
+    EXPECT_NE(json.find(R"("path":"BNF_CorkController/CorkBoard/BoardCell1/WordTile1/Tack","tag":"",)"
+                        R"("sprite":"Cork/RedTack")"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("path":"BNF_CorkController/HomeCells/HomeCell2/WordTile2/Tack","tag":"","x")"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(
+        json.find(
+            R"("name":"BoardCell3","path":"BNF_CorkController/CorkBoard/BoardCell3","tag":"GreenTack")"),
+        std::string::npos)
+        << json;
 }
 
 TEST_F(CorkScreen, EachBoardCellShowsTheTackOfItsColourAndHomeShowsNone) {
