@@ -306,7 +306,7 @@ Object* LXC_City12::MakeTempTile(DragAndDropItem& slotTile, ws::Vec3 screenPosit
 }
 
 ws::Routine LXC_City12::MoveBackLastDroppedItem(float delayTime) {
-    co_await ws::Wait(delayTime);
+    co_await ws::Wait(static_cast<double>(delayTime));
     if (droppedCells.empty()) {
         EnableItems();
         co_return;

@@ -37,7 +37,7 @@ constexpr const char* CorrectAreaTag = "CorrectArea";
 } // namespace
 
 ws::Routine LXC_City12::DisplayFormedWord(float delayTime) {
-    co_await ws::Wait(delayTime);
+    co_await ws::Wait(static_cast<double>(delayTime));
     playButtonShouldPulsate = true;
     level->progress = 1;
     ClearDroppingZone();
@@ -98,7 +98,7 @@ void LXC_City12::ResetCorrectArea() {
 }
 
 ws::Routine LXC_City12::GameOver(float delayTime) {
-    co_await ws::Wait(delayTime);
+    co_await ws::Wait(static_cast<double>(delayTime));
     if (Object* restart = restartButton.Get())
         restart->SetActive(true);
     level->progress = 2;
@@ -179,7 +179,7 @@ void LXC_City12::DisplayGreatWorkImage() {
 }
 
 ws::Routine LXC_City12::PlayCongratulatoryAudio(float delayTime) {
-    co_await ws::Wait(delayTime);
+    co_await ws::Wait(static_cast<double>(delayTime));
     static constexpr const char* praise[] = {"LXC_Completed_68a", "LXC_Completed_68b", "LXC_Completed_68c",
                                              "LXC_Completed_68d", "LXC_Completed_68e"};
     AudioScript::PlayOneShot(ClipNames::GeneralCue(praise[ws::Random::Range(0, 5)]));
