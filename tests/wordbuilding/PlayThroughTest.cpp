@@ -124,6 +124,14 @@ TEST_P(PlayThrough, EveryWordToTheEndingAndTheLevelChoiceShowsItComplete) {
         WaitUntil(end + 5);
         Shoot("ending_done");
     }
+    // The driver's dump names each ending picture's own picture.
+    TakeEvents();
+    Run("dump scene");
+    const std::vector<TraceEvent> dump = TakeEvents();
+    ASSERT_FALSE(dump.empty());
+    EXPECT_NE(dump.back().what.find(harbour ? "\"sprite\":\"Lexicrane/GreatWork\""
+                                            : "\"sprite\":\"Lexicrane/Plane\""),
+              std::string::npos);
     Wait(6);
     Run("tap HomeButton");
     Run("load 1");
