@@ -255,9 +255,11 @@ void BNF_Jars::MoveBackDroppedItemFromPosition(DragAndDropItem& item, ws::Vec3 p
     if (i >= items.size() || i >= cells.size())
         return;
     ws::Object* tile = items[i].Get();
-    const ws::Object* home = cells[i].Get();
+    ws::Object* home = cells[i].Get();
     if (!tile || !home)
         return;
+    // The tile glides over the other words: its cell is drawn after theirs.
+    home->SetAsLastSibling();
     // A tile refused again while it still glides starts over from the new
     // release point.
     ws::KillTweens(*tile);

@@ -261,6 +261,9 @@ TEST_F(ClosedSort, ARefusedWordSpeaksTheWeeksCueAndGlidesBackFromTheReleasePoint
                                                      "play Audio/BNF/Week_3/QV_Closed_W3_Wrong_Answer_150"}));
     EXPECT_EQ(*Week(3).CS_pickedWords, before);
     EXPECT_EQ(Week(3).progress, 1);
+    // It glides over the other words, not under them.
+    const ws::Object* cell = tile->GetParent();
+    EXPECT_EQ(static_cast<std::size_t>(cell->GetSiblingIndex()), cell->GetParent()->GetChildCount() - 1);
     const auto position = [&] {
         const ws::Vec3 p = tile->Transform().GetPosition();
         return ws::Vec2{p.x, p.y};
@@ -343,6 +346,28 @@ TEST_F(ClosedSort, ProgressGoesFromZeroToOneToTwoAndTheEndingPlaysInOrderWithThe
     const ws::Image* image = button->GetComponent<ws::Image>();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->sprite.name, "LevelChoice/LevelButton_Complete");
+}
+
+TEST_F(ClosedSort, EveryClosedSortWeekSortsToTheEndAndTheLevelChoiceThenShowsItComplete) {
+    Start();
+    const int weeks[] = {3, 4, 5, 6, 23};
+    for (const int week : weeks) {
+        SCOPED_TRACE("week " + std::to_string(week));
+        Open(week);
+        for (const std::string& word : WordsOf(week))
+            Sort(week, word);
+        EXPECT_EQ(Week(week).progress, 2);
+        EXPECT_EQ(*Week(week).CS_pickedWords, WordsOf(week));
+        EXPECT_TRUE(FinishedLook());
+    }
+    Run("load 2");
+    for (const int week : weeks) {
+        const ws::Object* button = Find("LevelButton" + std::to_string(IndexOf(week) + 1));
+        ASSERT_NE(button, nullptr);
+        const ws::Image* image = button->GetComponent<ws::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->sprite.name, "LevelChoice/LevelButton_Complete") << "week " << week;
+    }
 }
 
 TEST_F(ClosedSort, ReEnteringShowsTheRecordHalfSortedOrFinishedWithoutCuesOrDrawsAgain) {
