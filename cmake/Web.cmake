@@ -27,3 +27,8 @@ function(ws_web_test_options target)
   target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
                       --pre-js ${PROJECT_SOURCE_DIR}/cmake/web/node-env.js)
 endfunction()
+
+# The speech clips come from a native build, whose build-time tools make them
+# (tools/): the suites under node and the site take them from here.
+set(WS_WEB_CLIP_DIR ${PROJECT_SOURCE_DIR}/build/default/assets CACHE PATH
+    "Asset folder of a native build, holding speech/manifest.tsv and the clips")
