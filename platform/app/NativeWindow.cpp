@@ -1,5 +1,6 @@
 #include "platform/app/NativeWindow.h"
 
+#include "platform/app/FrameWait.h"
 #include "platform/app/RendererChoice.h"
 
 #include "platform/audio/AssetFolder.h"
@@ -24,15 +25,6 @@
 namespace ws {
 
 namespace {
-
-// One frame's time is never more than this while frames run back to back,
-// so a stall (the window being moved) does not jump animations to their
-// end. After an idle wait the clock takes the whole wait: what was due then
-// is due now.
-constexpr double MaxBusyFrameSeconds = 0.25;
-// Nearer than this, the next due time is treated as due now: the vsync'd
-// frame gets there.
-constexpr double FrameSlackSeconds = 0.004;
 
 double Seconds(Uint64 ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -453,15 +445,7 @@ int NativeWindow::Run(const AppConfig& config) {
             // change something, at the due time of the next timed thing,
             // or never (negative) until input comes.
             const bool wanted = needsFrame || MovesWantFrame();
-            double wait = wanted ? 0.0 : -1.0;
-            const TimePhase* time = engine->GetTimePhase();
-            if (!wanted && time && time->HasPendingWork()) {
-                const std::optional<double> due = time->NextDueTime();
-                const double now = engine->GetClock().Now() + elapsed(lastFrame);
-                wait = due ? std::max(0.0, *due - now) : 0.0;
-                if (wait <= FrameSlackSeconds)
-                    wait = 0;
-            }
+            double wait = FrameWait::SecondsUntilNextFrame(*engine, wanted, elapsed(lastFrame));
             // Frames start at most once a refresh.
             if (wait >= 0 && framesDrawn > 0)
                 wait = std::max(wait, refresh - elapsed(lastFrame));
@@ -483,15 +467,13 @@ int NativeWindow::Run(const AppConfig& config) {
             }
 
             const Uint64 frameStart = SDL_GetPerformanceCounter();
-            double dt = Seconds(frameStart - lastFrame);
-            if (!idled)
-                dt = std::min(dt, MaxBusyFrameSeconds);
+            const double dt = FrameWait::FrameTime(Seconds(frameStart - lastFrame), idled, framesDrawn == 0);
             lastFrame = frameStart;
             idled = false;
             needsFrame = false;
             FlushMoves();
             SyncScreenSize();
-            engine->Frame(framesDrawn == 0 ? 0.0 : dt);
+            engine->Frame(dt);
             if (renderer->LastFrameDrew() || showWholeSurface) {
                 Present();
                 ++framesPresented;
