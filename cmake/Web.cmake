@@ -32,3 +32,22 @@ endfunction()
 # (tools/): the suites under node and the site take them from here.
 set(WS_WEB_CLIP_DIR ${PROJECT_SOURCE_DIR}/build/default/assets CACHE PATH
     "Asset folder of a native build, holding speech/manifest.tsv and the clips")
+
+# The app as the page loads it: wordstudy.js and wordstudy.wasm in the build
+# folder's site/, where web/CMakeLists.txt gathers the rest of the site.
+function(ws_add_browser_app target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE ws_screens ws_web)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME wordstudy RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall
+                      -sINCOMING_MODULE_JS_API=[locateFile,onRuntimeInitialized,preRun,print,printErr,wsCanvas,wsAudio]
+                      -sMIN_SAFARI_VERSION=120000)
+endfunction()
+
+# The app under node with the real file system: wordstudy-node.js --headless --script FILE.
+function(ws_add_node_app target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE ws_screens ws_web)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME wordstudy-node RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  ws_web_test_options(${target})
+endfunction()

@@ -1,0 +1,183 @@
+#include "platform/web/BrowserApp.h"
+
+#include "platform/app/FrameWait.h"
+#include "platform/audio/ClipStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/time/Scheduler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/web/CanvasRenderer.h"
+#include "platform/web/PageBridge.h"
+#include "platform/web/WebAudioOutput.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace ws {
+
+BrowserApp::BrowserApp(AppConfig appConfig) : config(std::move(appConfig)) {
+}
+
+BrowserApp::~BrowserApp() {
+    // The app's objects go first, while the engine, audio and renderer they
+    // may use still exist.
+    if (events)
+        events->Reset();
+    events.reset();
+    if (engine && screenListener)
+        engine->RemoveScreenOpenedListener(screenListener);
+    scheduler.reset();
+    engine.reset();
+    if (config.useAudioOutput && audio)
+        config.useAudioOutput(nullptr);
+    audio.reset();
+    FontMetrics::SetCurrent(nullptr);
+    renderer.reset();
+}
+
+bool BrowserApp::Start(std::string_view manifest, std::uint64_t seed, std::string& error) {
+    Random::Seed(seed);
+    engine = std::make_unique<Engine>();
+    SyncScreenSize();
+    renderer = std::make_unique<CanvasRenderer>();
+    FontMetrics::SetCurrent(&renderer->Metrics());
+    engine->SetDrawPhase(renderer.get());
+    scheduler = std::make_unique<Scheduler>();
+    scheduler->Install(*engine);
+    events = std::make_unique<EventSystem>(*engine);
+
+    if (config.startupCheck) {
+        if (const std::optional<std::string> refusal = config.startupCheck()) {
+            error = *refusal;
+            return false;
+        }
+    }
+    ClipStore clips;
+    clips.Parse(manifest, "", "speech/manifest.tsv");
+    audio = std::make_unique<WebAudioOutput>(std::move(clips));
+    if (config.useAudioOutput)
+        config.useAudioOutput(audio.get());
+    if (config.registerScreens)
+        config.registerScreens(engine->GetScreens());
+    if (!engine->GetScreens().Has(0)) {
+        error = "the app registers no screen 0";
+        return false;
+    }
+    screenListener = engine->AddScreenOpenedListener(
+        [](int index) { page::Trace(("scene " + std::to_string(index)).c_str()); });
+    engine->LoadScreenNow(0);
+    needsFrame = true;
+    return true;
+}
+
+double BrowserApp::Frame(double now) {
+    if (!engine)
+        return -1;
+    const double since = framesRun == 0 ? 0.0 : std::max(0.0, now - lastFrame);
+    const double dt = FrameWait::FrameTime(since, idled, framesRun == 0);
+    lastFrame = now;
+    needsFrame = false;
+    FlushMoves();
+    SyncScreenSize();
+    engine->Frame(dt);
+    ++framesRun;
+    // Pictures that arrive later ask the page for a frame themselves.
+    const double wait = FrameWait::SecondsUntilNextFrame(*engine, needsFrame || MovesWantFrame(), 0.0);
+    idled = wait != 0;
+    return wait;
+}
+
+Vec2 BrowserApp::CanvasToScreen(float x, float y) const {
+    const float canvasWidth = static_cast<float>(std::max(1, page::CanvasWidth()));
+    const float canvasHeight = static_cast<float>(std::max(1, page::CanvasHeight()));
+    const float width = engine ? static_cast<float>(engine->ScreenWidth()) : canvasWidth;
+    const float height = engine ? static_cast<float>(engine->ScreenHeight()) : canvasHeight;
+    return {std::clamp(x, 0.0f, canvasWidth) * width / canvasWidth,
+            height - std::clamp(y, 0.0f, canvasHeight) * height / canvasHeight};
+}
+
+void BrowserApp::SyncScreenSize() {
+    const int width = page::CanvasWidth();
+    const int height = page::CanvasHeight();
+    if (engine && width > 0 && height > 0 &&
+        (width != engine->ScreenWidth() || height != engine->ScreenHeight()))
+        engine->SetScreenSize(width, height);
+}
+
+bool BrowserApp::Pointer(PointerKind kind, int pointer, float x, float y) {
+    if (!events)
+        return false;
+    const Vec2 at = CanvasToScreen(x, y);
+    switch (kind) {
+    case PointerKind::Down:
+        FlushMoves();
+        downPointers[pointer] = at;
+        events->InjectPress(pointer, at);
+        needsFrame = true;
+        return true;
+    case PointerKind::Move:
+        if (auto down = downPointers.find(pointer); down != downPointers.end())
+            down->second = at;
+        else if (pointer != MousePointer)
+            return false;
+        QueueMove(pointer, at);
+        return MovesWantFrame();
+    case PointerKind::Up:
+    case PointerKind::Cancel: {
+        const auto down = downPointers.find(pointer);
+        if (down == downPointers.end())
+            return false;
+        // A cancelled gesture ends where it was last seen.
+        const Vec2 end = kind == PointerKind::Up ? at : down->second;
+        downPointers.erase(down);
+        FlushMoves();
+        events->InjectRelease(pointer, end);
+        needsFrame = true;
+        return true;
+    }
+    }
+    return false;
+}
+
+void BrowserApp::ReleaseAllPointers() {
+    if (!events)
+        return;
+    FlushMoves();
+    for (const auto& [pointer, position] : downPointers)
+        events->InjectRelease(pointer, position);
+    downPointers.clear();
+    needsFrame = true;
+}
+
+void BrowserApp::CanvasChanged() {
+    if (renderer)
+        renderer->InvalidateOutput();
+    needsFrame = true;
+}
+
+void BrowserApp::QueueMove(int pointer, Vec2 at) {
+    for (auto& [queued, position] : pendingMoves) {
+        if (queued == pointer) {
+            position = at;
+            return;
+        }
+    }
+    pendingMoves.emplace_back(pointer, at);
+}
+
+void BrowserApp::FlushMoves() {
+    for (const auto& [pointer, position] : pendingMoves)
+        events->InjectMove(pointer, position);
+    pendingMoves.clear();
+}
+
+bool BrowserApp::MovesWantFrame() const {
+    for (const auto& [pointer, position] : pendingMoves) {
+        if (downPointers.count(pointer) != 0 || events->MoveWouldReachHandlers(pointer, position))
+            return true;
+    }
+    return false;
+}
+
+} // namespace ws

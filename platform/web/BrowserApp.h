@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/app/AppConfig.h"
+#include "platform/core/Math.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ws {
+
+class CanvasRenderer;
+class Engine;
+class EventSystem;
+class Scheduler;
+class WebAudioOutput;
+
+// The app in a browser tab: the engine with the canvas renderer, WebAudio
+// output and pointer input, run one frame at a time by the page's
+// requestAnimationFrame loop (web/shell/app.js). After each frame it says
+// how long until the next one is wanted, with the native window's rule
+// (FrameWait), so a still screen runs no frames at all.
+//
+// Times are the page's clock in seconds (performance.now() / 1000), fed to
+// the engine's clock as the native window feeds real time.
+class BrowserApp {
+public:
+    enum class PointerKind { Down = 0, Move = 1, Up = 2, Cancel = 3 };
+    // The page's pointer ids are small numbers; the mouse is one pointer.
+    static constexpr int MousePointer = -1;
+
+    explicit BrowserApp(AppConfig config);
+    ~BrowserApp();
+    BrowserApp(const BrowserApp&) = delete;
+    BrowserApp& operator=(const BrowserApp&) = delete;
+
+    // Builds the app on a fresh engine (audio with the clips of `manifest`,
+    // the text of speech/manifest.tsv; screens; screen 0). False with a
+    // message when the app refuses to start.
+    bool Start(std::string_view manifest, std::uint64_t seed, std::string& error);
+
+    // Runs one frame at `now`; returns the seconds until the next frame is
+    // wanted: 0 for the next animation frame, negative for none until input.
+    double Frame(double now);
+
+    // A pointer event at canvas pixels (y down); true when it asks for a
+    // frame. Moves are coalesced until the next frame.
+    bool Pointer(PointerKind kind, int pointer, float x, float y);
+    // Every pointer that is down is released where it was last seen (the
+    // tab lost focus or was hidden), so no drag stays open.
+    void ReleaseAllPointers();
+    // The canvas changed size or was cleared: everything is drawn again.
+    void CanvasChanged();
+
+    Engine* GetEngine() const { return engine.get(); }
+
+private:
+    Vec2 CanvasToScreen(float x, float y) const;
+    void SyncScreenSize();
+    void QueueMove(int pointer, Vec2 at);
+    void FlushMoves();
+    bool MovesWantFrame() const;
+
+    AppConfig config;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<CanvasRenderer> renderer;
+    std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<EventSystem> events;
+    std::unique_ptr<WebAudioOutput> audio;
+    int screenListener = 0;
+    double lastFrame = 0;
+    bool idled = false;
+    bool needsFrame = true;
+    long framesRun = 0;
+    std::map<int, Vec2> downPointers;
+    std::vector<std::pair<int, Vec2>> pendingMoves;
+};
+
+} // namespace ws

@@ -1,0 +1,168 @@
+#include "platform/web/CanvasRenderer.h"
+
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayerOrder.h"
+#include "platform/ui/Text.h"
+#include "platform/web/PageBridge.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace ws {
+
+namespace {
+
+// Browsers refuse canvases much larger than this on phones.
+constexpr int MaxRasterSide = 4096;
+
+float Length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+void Unpack(const Affine2D& m, float out[6]) {
+    out[0] = m.a;
+    out[1] = m.b;
+    out[2] = m.c;
+    out[3] = m.d;
+    out[4] = m.tx;
+    out[5] = m.ty;
+}
+
+} // namespace
+
+bool CanvasRenderer::Item::operator==(const Item& other) const {
+    const Affine2D& m = toCanvas;
+    const Affine2D& n = other.toCanvas;
+    return kind == other.kind && m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx &&
+           m.ty == n.ty && rect.x == other.rect.x && rect.y == other.rect.y && rect.w == other.rect.w &&
+           rect.h == other.rect.h && color == other.color && name == other.name && text == other.text &&
+           fontSize == other.fontSize && rasterWidth == other.rasterWidth &&
+           rasterHeight == other.rasterHeight && preserveAspect == other.preserveAspect;
+}
+
+CanvasRenderer::CanvasRenderer() = default;
+CanvasRenderer::~CanvasRenderer() = default;
+
+int CanvasRenderer::QuantiseSize(int pixels) {
+    if (pixels <= 64)
+        return std::max(1, pixels);
+    const auto width = std::bit_width(static_cast<unsigned>(pixels));
+    const int step = 1 << (width - 6);
+    return (pixels + step - 1) / step * step;
+}
+
+int CanvasRenderer::PendingLoads() const {
+    return page::PendingPictures();
+}
+
+void CanvasRenderer::Draw(const Scene& scene) {
+    items.clear();
+    canvasWidth = std::max(1, page::CanvasWidth());
+    canvasHeight = std::max(1, page::CanvasHeight());
+    const Engine* engine = Engine::CurrentOrNull();
+    const float screenWidth =
+        engine ? static_cast<float>(engine->ScreenWidth()) : static_cast<float>(canvasWidth);
+    const float screenHeight =
+        engine ? static_cast<float>(engine->ScreenHeight()) : static_cast<float>(canvasHeight);
+    // Screen pixels (y up) to canvas pixels (y down); the two sizes differ
+    // only until the engine is told of a resize.
+    const float sx = static_cast<float>(canvasWidth) / screenWidth;
+    const float sy = static_cast<float>(canvasHeight) / screenHeight;
+    screenToCanvas = {sx, 0, 0, -sy, 0, static_cast<float>(canvasHeight)};
+
+    VisitDrawnObjects(scene, [this](Layer&, Object& object) {
+        for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+            const Component* component = object.GetComponentAt(i);
+            if (const auto* image = dynamic_cast<const Image*>(component); image && image->IsDrawn())
+                AddImage(*image);
+            else if (const auto* text = dynamic_cast<const Text*>(component); text && text->IsDrawn())
+                AddText(*text);
+        }
+    });
+
+    const int generation = page::PictureGeneration();
+    lastFrameDrew = !shownValid || generation != shownPictureGeneration || items != shownItems;
+    if (!lastFrameDrew)
+        return;
+    Submit();
+    shownItems = items;
+    shownPictureGeneration = generation;
+    shownValid = true;
+}
+
+void CanvasRenderer::AddImage(const Image& image) {
+    if (image.color.a <= 0)
+        return;
+    const RectTransform& frame = image.GetObject()->Transform();
+    Item item;
+    item.toCanvas = screenToCanvas * frame.LocalToWorld();
+    item.rect = frame.GetLocalRect();
+    item.color = image.color;
+    const Sprite& sprite = image.GetActiveSprite();
+    if (sprite.IsEmpty()) {
+        item.kind = ItemKind::Rect;
+        items.push_back(std::move(item));
+        return;
+    }
+    const int width = static_cast<int>(std::lround(Length(item.toCanvas.ApplyVector({item.rect.w, 0}))));
+    const int height = static_cast<int>(std::lround(Length(item.toCanvas.ApplyVector({0, item.rect.h}))));
+    if (width <= 0 || height <= 0)
+        return;
+    item.kind = ItemKind::Picture;
+    item.name = sprite.name;
+    item.rasterWidth = std::min(QuantiseSize(width), MaxRasterSide);
+    item.rasterHeight = std::min(QuantiseSize(height), MaxRasterSide);
+    item.preserveAspect = image.preserveAspect;
+    items.push_back(std::move(item));
+}
+
+void CanvasRenderer::AddText(const Text& text) {
+    if (text.text.empty() || text.fontSize <= 0 || text.color.a <= 0)
+        return;
+    const Affine2D toCanvas = screenToCanvas * text.GetObject()->Transform().LocalToWorld();
+    if (Length(toCanvas.ApplyVector({0, 1})) <= 0)
+        return;
+    LayOutText(FontMetrics::Current(), text, lines);
+    for (const TextLine& line : lines) {
+        if (line.text.empty() || line.box.w <= 0)
+            continue;
+        Item item;
+        item.kind = ItemKind::Text;
+        item.toCanvas = toCanvas;
+        item.rect = line.box;
+        item.color = text.color;
+        item.name = text.font;
+        item.text = line.text;
+        item.fontSize = text.fontSize;
+        items.push_back(std::move(item));
+    }
+}
+
+void CanvasRenderer::Submit() const {
+    page::BeginFrame(0, 0, 0);
+    float transform[6];
+    for (const Item& item : items) {
+        Unpack(item.toCanvas, transform);
+        const float rect[4] = {item.rect.x, item.rect.y, item.rect.w, item.rect.h};
+        const float color[4] = {item.color.r, item.color.g, item.color.b, item.color.a};
+        switch (item.kind) {
+        case ItemKind::Rect:
+            page::FillRect(transform, rect, color);
+            break;
+        case ItemKind::Picture:
+            page::DrawPicture(item.name.c_str(), transform, rect, color, item.rasterWidth, item.rasterHeight,
+                              item.preserveAspect);
+            break;
+        case ItemKind::Text:
+            page::DrawText(item.name.c_str(), item.fontSize, item.text.c_str(), transform, rect, color);
+            break;
+        }
+    }
+    page::EndFrame();
+}
+
+} // namespace ws

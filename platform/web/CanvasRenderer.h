@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextLayout.h"
+#include "platform/web/WebFontMetrics.h"
+
+#include <string>
+#include <vector>
+
+namespace ws {
+
+class Image;
+class Text;
+
+// Draws the scene on the page's canvas through its Canvas2D context, in the
+// same layer order as the native renderer (VisitDrawnObjects). The C++ side
+// works out every picture, rectangle and line of text with its transform to
+// canvas pixels; the page's drawing code (Module.wsCanvas) rasterises each
+// SVG once at the size it is drawn and keeps it, tints, and fills in text.
+//
+// A frame whose items equal the frame on the canvas, with no picture
+// arrived since, is not drawn again: the canvas keeps its pixels.
+class CanvasRenderer final : public Renderer {
+public:
+    enum class ItemKind { Rect, Picture, Text };
+
+    struct Item {
+        ItemKind kind = ItemKind::Rect;
+        // Local units to canvas pixels (y down), as the canvas's setTransform takes it.
+        Affine2D toCanvas;
+        // In local units, y up.
+        Rect rect;
+        Color color;
+        // Picture: its resource name and the size it is rasterised at; text:
+        // the font, its size in local units and the line.
+        std::string name;
+        std::string text;
+        int fontSize = 0;
+        int rasterWidth = 0;
+        int rasterHeight = 0;
+        bool preserveAspect = false;
+
+        bool operator==(const Item& other) const;
+    };
+
+    CanvasRenderer();
+    ~CanvasRenderer() override;
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    void Draw(const Scene& scene) override;
+    const FontMetrics& Metrics() const override { return metrics; }
+    int PendingLoads() const override;
+
+    // Whether the last Draw changed the canvas.
+    bool LastFrameDrew() const { return lastFrameDrew; }
+    // Everything is drawn again at the next frame (the canvas was resized).
+    void InvalidateOutput() { shownValid = false; }
+
+    // The draw list of the last frame, for tests.
+    const std::vector<Item>& Items() const { return items; }
+
+    // Sizes SVG rasters are made at: exact up to 64 pixels, then rounded up
+    // to one of 32 steps per doubling, so a picture that grows a little
+    // reuses its raster (as natively).
+    static int QuantiseSize(int pixels);
+
+private:
+    void AddImage(const Image& image);
+    void AddText(const Text& text);
+    void Submit() const;
+
+    WebFontMetrics metrics;
+    Affine2D screenToCanvas;
+    std::vector<Item> items;
+    std::vector<Item> shownItems;
+    std::vector<TextLine> lines;
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    int shownPictureGeneration = -1;
+    bool shownValid = false;
+    bool lastFrameDrew = false;
+};
+
+} // namespace ws

@@ -1,0 +1,113 @@
+#include "platform/web/WebMain.h"
+
+#include "platform/app/AppOptions.h"
+#include "platform/app/HeadlessDriver.h"
+#include "platform/app/SceneQuery.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/web/BrowserApp.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+std::optional<ws::AppConfig> pageConfig;
+std::unique_ptr<ws::BrowserApp> app;
+std::string lastError;
+
+bool InBrowser() {
+    return EM_ASM_INT({ return typeof window != = 'undefined' ? 1 : 0; }) != 0;
+}
+
+} // namespace
+
+namespace ws {
+
+int RunWebApp(int argc, char** argv, const AppConfig& config) {
+    if (InBrowser()) {
+        pageConfig = config;
+        return 0;
+    }
+    std::string error;
+    const std::optional<AppOptions> options = AppOptions::Parse(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "wordstudy: %s\n%s\n", error.c_str(), AppOptions::Usage());
+        return 1;
+    }
+    if (!options->headless) {
+        std::fprintf(stderr, "wordstudy: under node only --headless --script FILE runs; open the site in a "
+                             "browser for the app\n");
+        return 1;
+    }
+    return RunHeadless(*options, config);
+}
+
+} // namespace ws
+
+// The page's calls into the app (web/shell/app.js).
+extern "C" {
+
+// Starts the app with the text of speech/manifest.tsv; null when it runs,
+// else the reason it refused to start.
+EMSCRIPTEN_KEEPALIVE const char* ws_web_start(const char* manifest, double seed) {
+    if (!pageConfig) {
+        lastError = "the app's main has not run";
+        return lastError.c_str();
+    }
+    app = std::make_unique<ws::BrowserApp>(*pageConfig);
+    const std::uint64_t chosen = seed >= 0 ? static_cast<std::uint64_t>(seed) : ws::Random::FreshSeed();
+    if (!app->Start(manifest ? manifest : "", chosen, lastError)) {
+        app.reset();
+        return lastError.c_str();
+    }
+    return nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE double ws_web_frame(double now) {
+    return app ? app->Frame(now) : -1.0;
+}
+
+EMSCRIPTEN_KEEPALIVE int ws_web_pointer(int kind, int pointer, float x, float y) {
+    if (!app || kind < 0 || kind > 3)
+        return 0;
+    return app->Pointer(static_cast<ws::BrowserApp::PointerKind>(kind), pointer, x, y) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void ws_web_release_all() {
+    if (app)
+        app->ReleaseAllPointers();
+}
+
+EMSCRIPTEN_KEEPALIVE void ws_web_canvas_changed() {
+    if (app)
+        app->CanvasChanged();
+}
+
+// For the page's tests: the centre of the object a driver selector names
+// (NAME, text:STRING, SCOPE/SEL, SEL#K) as "x y" in canvas pixels, or an
+// empty string when nothing shown matches.
+EMSCRIPTEN_KEEPALIVE const char* ws_web_locate(const char* selector) {
+    static std::string answer;
+    answer.clear();
+    ws::Engine* engine = app ? app->GetEngine() : nullptr;
+    if (!engine || !selector)
+        return answer.c_str();
+    const ws::SceneQuery query(engine->GetScene());
+    std::string error;
+    if (const ws::Object* object = query.Select(selector, error)) {
+        const ws::Vec2 centre = object->Transform().GetScreenRect().Center();
+        answer = std::to_string(centre.x) + " " +
+                 std::to_string(static_cast<float>(engine->ScreenHeight()) - centre.y);
+    }
+    return answer.c_str();
+}
+
+} // extern "C"

@@ -1,0 +1,245 @@
+// The web build in Debian's headless Chromium with touch, at a tablet's and a
+// phone's size: the home screen comes up, a tap goes into each activity and a
+// week, a word is dragged where a game has landed, and the page's trace
+// shows the same screens as the same steps in the headless driver (the app
+// under node) and that clips played. Screenshots go to --out; the figures
+// (download size, time to the first screen, idle work, frame time while
+// dragging) are printed and written to --out/figures.json.
+//
+// node browser_test.mjs --site DIR --node-app wordstudy-node.js --assets DIR --out DIR
+
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+function argument(name) {
+  const at = process.argv.indexOf('--' + name);
+  if (at < 0 || at + 1 >= process.argv.length) throw new Error('missing --' + name);
+  return path.resolve(process.argv[at + 1]);
+}
+const site = argument('site');
+const nodeApp = argument('node-app');
+const assets = argument('assets');
+const out = argument('out');
+fs.mkdirSync(out, { recursive: true });
+
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures++;
+}
+
+// ---- The site over HTTP on the loopback interface.
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.json': 'application/json', '.tsv': 'text/plain; charset=utf-8',
+  '.opus': 'audio/ogg', '.m4a': 'audio/mp4', '.webmanifest': 'application/manifest+json',
+};
+const server = http.createServer((request, response) => {
+  const url = new URL(request.url, 'http://localhost');
+  let file = path.normalize(path.join(site, decodeURIComponent(url.pathname)));
+  if (!file.startsWith(site)) { response.writeHead(403).end(); return; }
+  if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
+  fs.readFile(file, (error, body) => {
+    if (error) { response.writeHead(404).end(); return; }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                              'Cache-Control': 'no-cache' });
+    response.end(body);
+  });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = 'http://127.0.0.1:' + server.address().port;
+
+// ---- Download size, gzipped as a server would send it.
+
+function gzipSize(files) {
+  return files.reduce((sum, file) => sum + zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length, 0);
+}
+function walk(folder, suffix) {
+  if (!fs.existsSync(folder)) return [];
+  return fs.readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+    const full = path.join(folder, entry.name);
+    return entry.isDirectory() ? walk(full, suffix) : full.endsWith(suffix) ? [full] : [];
+  });
+}
+const figures = {
+  gzipBytes: {
+    wasm: gzipSize([path.join(site, 'wordstudy.wasm')]),
+    js: gzipSize([path.join(site, 'wordstudy.js'), path.join(site, 'app.js'), path.join(site, 'sw.js')]),
+    page: gzipSize(['index.html', 'app.css', 'manifest.webmanifest'].map((f) => path.join(site, f))),
+    fonts: gzipSize(walk(path.join(site, 'fonts'), '')),
+    art: gzipSize(walk(path.join(site, 'art'), '.svg')),
+    clipsOpus: walk(path.join(site, 'speech'), '.opus').reduce((sum, f) => sum + fs.statSync(f).size, 0),
+  },
+};
+
+// ---- The steps, and what the headless driver traces for them.
+
+const steps = [
+  { tap: 'WordBuildingButton' }, { tap: 'LevelButton1' }, { tap: 'HomeButton' },
+  { tap: 'SortingButton' }, { tap: 'LevelButton1' }, { drag: ['WordTile1', 'Jar1'] }, { tap: 'HomeButton' },
+  { tap: 'SortingButton' }, { tap: 'LevelButton5' }, { drag: ['WordTile1', 'BoardCell1'] }, { tap: 'HomeButton' },
+];
+
+function headlessScenes(size, usable) {
+  const script = ['wait 1.5'];
+  for (const step of usable) {
+    script.push(step.tap ? 'tap ' + step.tap : 'drag ' + step.drag.join(' '));
+    script.push('wait 1.5');
+  }
+  const file = path.join(os.tmpdir(), 'ws-browser-steps-' + process.pid + '.txt');
+  fs.writeFileSync(file, script.join('\n') + '\n');
+  const trace = execFileSync('node', ['--no-experimental-fetch', nodeApp, '--headless', '--script', file,
+                                      '--size', size, '--seed', '7'],
+                             { env: { ...process.env, WS_ASSET_DIR: assets }, encoding: 'utf8' });
+  fs.rmSync(file);
+  return trace.split('\n').filter((l) => / scene /.test(l)).map((l) => l.replace(/^\S+ /, ''));
+}
+
+// ---- The browser: Debian's chromium from PATH, never a downloaded one.
+
+function findChromium() {
+  for (const folder of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(folder, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('chromium not found on PATH (Debian package chromium)');
+}
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  headless: true,
+  // Chromium's sandbox cannot start as root.
+  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+});
+
+async function runSize(label, cssWidth, cssHeight) {
+  const size = cssWidth * 2 + 'x' + cssHeight * 2;
+  const context = await browser.newContext({ viewport: { width: cssWidth, height: cssHeight }, deviceScaleFactor: 2,
+                                             hasTouch: true });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  const cdp = await context.newCDPSession(page);
+  await page.goto(origin + '/?seed=7');
+  await page.waitForFunction(() => window.wordStudy && (window.wordStudy.ready || window.wordStudy.problem),
+                             null, { timeout: 60000 });
+  const problem = await page.evaluate(() => window.wordStudy.problem);
+  check(!problem, label + ': the app starts' + (problem ? ' (' + problem + ')' : ''));
+  if (problem) { await context.close(); return; }
+  const firstScreen = await page.evaluate(() => window.wordStudy.firstScreenAt);
+  figures[label] = { firstScreenMilliseconds: Math.round(firstScreen) };
+  const canvas = await page.evaluate(() => [document.getElementById('screen').width,
+                                            document.getElementById('screen').height]);
+  check(canvas[0] === cssWidth * 2 && canvas[1] === cssHeight * 2,
+        label + ': the canvas has the device pixels (' + canvas.join('x') + ')');
+
+  const shoot = async (name) => {
+    await page.waitForTimeout(700);
+    await page.screenshot({ path: path.join(out, 'web_' + name + '_' + size + '.png') });
+  };
+  const locate = (selector) => page.evaluate((s) => {
+    const at = window.Module.ccall('ws_web_locate', 'string', ['string'], [s]);
+    return at ? at.split(' ').map(Number).map((v) => v / 2) : null;
+  }, selector);
+
+  // Idle: a still home screen runs no frames and costs next to nothing.
+  await page.waitForTimeout(1500);
+  await cdp.send('Performance.enable');
+  const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
+    .map((m) => [m.name, m.value]));
+  const before = await metric();
+  const framesBefore = await page.evaluate(() => window.wordStudy.framesRun);
+  await page.waitForTimeout(3000);
+  const after = await metric();
+  const framesIdle = (await page.evaluate(() => window.wordStudy.framesRun)) - framesBefore;
+  figures[label].idleFrames = framesIdle;
+  figures[label].idleCpuPercent = +(100 * (after.TaskDuration - before.TaskDuration) / 3).toFixed(2);
+  check(framesIdle === 0, label + ': no frames on a still screen (' + framesIdle + ')');
+  await shoot('screen0');
+
+  const usable = [];
+  for (const [index, step] of steps.entries()) {
+    const shotName = (what) => 'step' + String(index + 1).padStart(2, '0') + '_' + what;
+    if (step.tap) {
+      const at = await locate(step.tap);
+      check(at !== null, label + ': ' + step.tap + ' is on the screen');
+      if (!at) break;
+      await page.touchscreen.tap(at[0], at[1]);
+      usable.push(step);
+      await page.waitForTimeout(1500);
+      const trace = await page.evaluate(() => window.wordStudy.trace.filter((l) => l.startsWith('scene ')));
+      await shoot(shotName(trace[trace.length - 1].replace(' ', '')));
+    } else {
+      const from = await locate(step.drag[0]);
+      const to = await locate(step.drag[1]);
+      if (!from || !to) continue; // The game has not landed yet.
+      const plays = await page.evaluate(() => window.wordStudy.trace.filter((l) => l.startsWith('play ')).length);
+      const framesFrom = await page.evaluate(() => window.wordStudy.frameMilliseconds.length);
+      const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+        { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+      await touch('touchStart', from[0], from[1]);
+      for (let i = 1; i <= 20; i++) {
+        await touch('touchMove', from[0] + (to[0] - from[0]) * i / 20, from[1] + (to[1] - from[1]) * i / 20);
+        await page.waitForTimeout(16);
+      }
+      await touch('touchEnd');
+      await page.waitForTimeout(1500);
+      usable.push(step);
+      const frameTimes = await page.evaluate((n) => window.wordStudy.frameMilliseconds.slice(n), framesFrom);
+      frameTimes.sort((a, b) => a - b);
+      figures[label]['dragFrameMilliseconds_' + shotName(step.drag.join('_to_'))] = {
+        median: +frameTimes[Math.floor(frameTimes.length / 2)].toFixed(2),
+        max: +frameTimes[frameTimes.length - 1].toFixed(2), frames: frameTimes.length,
+      };
+      const playsAfter = await page.evaluate(() => window.wordStudy.trace.filter((l) => l.startsWith('play ')).length);
+      check(playsAfter > plays, label + ': dragging ' + step.drag[0] + ' onto ' + step.drag[1] + ' plays a clip');
+      await shoot(shotName('dragged_' + step.drag.join('_to_')));
+    }
+  }
+
+  const trace = await page.evaluate(() => window.wordStudy.trace);
+  const scenes = trace.filter((l) => l.startsWith('scene '));
+  const expected = headlessScenes(size, usable);
+  check(JSON.stringify(scenes) === JSON.stringify(expected),
+        label + ': the same screens as the headless driver (' + scenes.join(', ') + ' / ' + expected.join(', ') + ')');
+  check(trace.some((l) => l.startsWith('play ')), label + ': clips played');
+  check(problems.length === 0, label + ': no page errors' + (problems.length ? ': ' + problems.join('; ') : ''));
+
+  if (label === 'tablet') {
+    // Offline after the first visit: the service worker's cache starts the app.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async () => (await caches.keys()).length > 0, null, { timeout: 20000 });
+    await page.waitForTimeout(1500);
+    await context.setOffline(true);
+    await page.reload();
+    const offline = await page.waitForFunction(
+      () => window.wordStudy && (window.wordStudy.ready || window.wordStudy.problem), null, { timeout: 30000 })
+      .then(() => page.evaluate(() => window.wordStudy.ready)).catch(() => false);
+    check(offline === true, label + ': starts offline after the first visit');
+    await context.setOffline(false);
+  }
+  await context.close();
+}
+
+try {
+  await runSize('tablet', 1024, 768);
+  await runSize('phone', 667, 375);
+} finally {
+  await browser.close();
+  server.close();
+}
+fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
+console.log(JSON.stringify(figures, null, 1));
+if (failures) {
+  console.log(failures + ' browser checks failed');
+  process.exit(1);
+}
+console.log('browser test passed');

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Gathers the web site in the build folder: the page shell, the app's
+wasm (already linked there), the SVG pictures, Andika as Latin-subset WOFF2
+with its metrics, and the speech clips with their manifest (Ogg Opus and the
+AAC copies where a native build made them). Writes the service worker with
+the list of files kept for offline use and a version that changes with them.
+Files already up to date are left alone, so a rebuild costs little."""
+
+import argparse
+import hashlib
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+from pathlib import Path
+
+SHELL_FILES = ["index.html", "app.css", "app.js", "manifest.webmanifest"]
+FONTS = {"Andika": "Andika-Regular.ttf", "Andika-Bold": "Andika-Bold.ttf"}
+# Latin-1, the typographic quotes and dashes, bullet, ellipsis, euro, trade mark.
+UNICODES = "U+0020-007E,U+00A0-00FF,U+0131,U+0152-0153,U+02C6,U+02DA,U+02DC,U+2013-2014,U+2018-201A," \
+           "U+201C-201E,U+2022,U+2026,U+2039-203A,U+20AC,U+2122"
+
+
+def fresh(target: Path, source: Path) -> bool:
+    return target.is_file() and target.stat().st_mtime >= source.stat().st_mtime
+
+
+def copy_if_newer(source: Path, target: Path):
+    if fresh(target, source) and target.stat().st_size == source.stat().st_size:
+        return
+    target.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copy2(source, target)
+
+
+def font_metrics(path: Path):
+    """Ascent and line spacing per unit of size from the font's head and hhea
+    tables, as the native text renderer sets lines."""
+    data = path.read_bytes()
+    tables = {}
+    count = struct.unpack(">H", data[4:6])[0]
+    for i in range(count):
+        tag, _, offset, _ = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
+        tables[tag.decode("latin-1")] = offset
+    units = struct.unpack(">H", data[tables["head"] + 18:tables["head"] + 20])[0]
+    ascender, descender, line_gap = struct.unpack(">hhh", data[tables["hhea"] + 4:tables["hhea"] + 10])
+    return {"ascent": ascender / units, "spacing": (ascender - descender + line_gap) / units}
+
+
+def make_fonts(font_dir: Path, out: Path, pyftsubset: str):
+    table = {}
+    for name, file in FONTS.items():
+        source = font_dir / file
+        if not source.is_file():
+            raise SystemExit(f"make_site: font {source} not found (Debian package fonts-sil-andika)")
+        target = out / "fonts" / (Path(file).stem + ".woff2")
+        if not fresh(target, source):
+            target.parent.mkdir(parents=True, exist_ok=True)
+            subprocess.run([pyftsubset, str(source), f"--unicodes={UNICODES}", "--flavor=woff2",
+                            "--layout-features=kern,liga,calt,ccmp,locl,mark,mkmk",
+                            f"--output-file={target}"], check=True)
+        table[name] = {"file": "fonts/" + target.name, **font_metrics(source)}
+    write_if_changed(out / "fonts" / "fonts.json", json.dumps(table, indent=1, sort_keys=True) + "\n")
+
+
+def write_if_changed(path: Path, text: str):
+    if path.is_file() and path.read_text(encoding="utf-8") == text:
+        return
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(text, encoding="utf-8")
+
+
+def copy_art(art: Path, out: Path):
+    for source in sorted(art.rglob("*.svg")):
+        copy_if_newer(source, out / "art" / source.relative_to(art))
+
+
+def copy_clips(assets: Path, out: Path):
+    manifest = assets / "speech" / "manifest.tsv"
+    if not manifest.is_file():
+        print(f"make_site: no speech clips in {assets} (build the default preset first): the site is silent",
+              file=sys.stderr)
+        return 0, 0
+    copy_if_newer(manifest, out / "speech" / "manifest.tsv")
+    clips = aac = 0
+    for line in manifest.read_text(encoding="utf-8").splitlines():
+        fields = line.split("\t")
+        if line.startswith("#") or len(fields) < 2:
+            continue
+        relative = Path(fields[1])
+        # The manifest's rows were checked by the clip store's rules when
+        # made; a row that would leave the folder is not copied.
+        if relative.is_absolute() or ".." in relative.parts:
+            continue
+        source = assets / relative
+        if source.is_file():
+            copy_if_newer(source, out / relative)
+            clips += 1
+        copy = source.with_suffix(".m4a")
+        if copy.is_file():
+            copy_if_newer(copy, out / relative.with_suffix(".m4a"))
+            aac += 1
+    return clips, aac
+
+
+def write_service_worker(shell: Path, out: Path):
+    kept = ["index.html", "app.css", "app.js", "manifest.webmanifest", "wordstudy.js", "wordstudy.wasm",
+            "speech/manifest.tsv"]
+    kept += sorted(str(p.relative_to(out)) for p in (out / "fonts").glob("*"))
+    kept += sorted(str(p.relative_to(out)) for p in (out / "art").rglob("*.svg"))
+    kept = [name for name in kept if (out / name).is_file()]
+    digest = hashlib.sha256()
+    for name in kept:
+        digest.update(name.encode())
+        digest.update((out / name).read_bytes())
+    template = (shell / "sw.js").read_text(encoding="utf-8")
+    text = template.replace("@WS_SITE_VERSION@", digest.hexdigest()[:16]).replace(
+        "@WS_SITE_PRECACHE@", json.dumps(["./"] + kept))
+    write_if_changed(out / "sw.js", text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--out", required=True, type=Path)
+    parser.add_argument("--shell", required=True, type=Path)
+    parser.add_argument("--art", required=True, type=Path)
+    parser.add_argument("--clips", required=True, type=Path, help="asset folder of a native build")
+    parser.add_argument("--fonts", required=True, type=Path)
+    parser.add_argument("--pyftsubset", default="pyftsubset")
+    args = parser.parse_args()
+    if not (args.out / "wordstudy.wasm").is_file():
+        raise SystemExit(f"make_site: {args.out / 'wordstudy.wasm'} missing: the app is not linked")
+    for name in SHELL_FILES:
+        copy_if_newer(args.shell / name, args.out / name)
+    copy_art(args.art, args.out)
+    make_fonts(args.fonts, args.out, args.pyftsubset)
+    clips, aac = copy_clips(args.clips, args.out)
+    write_service_worker(args.shell, args.out)
+    print(f"make_site: {args.out} with {clips} clips ({aac} AAC copies)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,465 @@
+// The page around the app: loads fonts, the clip manifest and the app's
+// wasm behind a loading screen, then runs the app's frames on
+// requestAnimationFrame, draws what it asks for on a Canvas2D, turns pointer
+// events into its presses, moves and releases, and plays its clips through
+// WebAudio. The app asks for a frame only while something is due, so a still
+// screen costs nothing.
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('screen');
+  const ctx = canvas.getContext('2d', { alpha: false });
+  const loading = document.getElementById('loading');
+  const loadingFill = document.getElementById('loading-fill');
+  const loadingProblem = document.getElementById('loading-problem');
+
+  // What the page's tests read: the app's trace (screens opened, clips
+  // played), frame times and when the first screen was drawn.
+  const status = {
+    trace: [],
+    frameMilliseconds: [],
+    framesRun: 0,
+    framesDrawn: 0,
+    firstScreenAt: 0,
+    ready: false,
+    problem: '',
+  };
+  window.wordStudy = status;
+
+  // ---- Sizes: the canvas has the device's pixels, so nothing is blurry.
+
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width === width && canvas.height === height) return false;
+    canvas.width = width;
+    canvas.height = height;
+    return true;
+  }
+
+  // ---- Fonts: Andika, a Latin subset made at build, loaded before the first screen.
+
+  let fontTable = {};
+  const measureCtx = document.createElement('canvas').getContext('2d');
+
+  function familyOf(font) {
+    return font === 'Andika-Bold' ? 'WS Andika Bold' : 'WS Andika';
+  }
+  function fontInfo(font) {
+    return fontTable[font === 'Andika-Bold' ? 'Andika-Bold' : 'Andika'] || { ascent: 0.9, spacing: 1.2 };
+  }
+
+  async function loadFonts(onLoaded) {
+    fontTable = await (await fetch('fonts/fonts.json')).json();
+    await Promise.all(Object.keys(fontTable).map(async (name) => {
+      const face = new FontFace(familyOf(name), 'url(' + fontTable[name].file + ')');
+      document.fonts.add(await face.load());
+      onLoaded();
+    }));
+  }
+
+  // ---- Pictures: each SVG is fetched once, then rasterised once for every
+  // size it is drawn at (and every tint) and kept, as natively.
+
+  const pictures = new Map();
+  let pictureGeneration = 0;
+  let pendingPictures = 0;
+  const rasters = new Map();
+  let rasterPixels = 0;
+  const MaxRasterPixels = 96 * 1024 * 1024;
+
+  function picture(name) {
+    let entry = pictures.get(name);
+    if (entry) return entry;
+    entry = { image: new Image(), ready: false, failed: false };
+    pictures.set(name, entry);
+    pendingPictures++;
+    entry.image.decoding = 'async';
+    entry.image.onload = () => {
+      entry.ready = true;
+      pendingPictures--;
+      pictureGeneration++;
+      requestFrame();
+    };
+    entry.image.onerror = () => {
+      entry.failed = true;
+      pendingPictures--;
+      console.warn('picture ' + name + ' not found (art/' + name + '.svg): not drawn');
+    };
+    entry.image.src = 'art/' + name + '.svg';
+    return entry;
+  }
+
+  function raster(name, entry, width, height, r, g, b) {
+    const tinted = r !== 1 || g !== 1 || b !== 1;
+    const key = name + '\n' + width + 'x' + height + (tinted ? '\n' + r + ',' + g + ',' + b : '');
+    let made = rasters.get(key);
+    if (made) {
+      // Most recently used last, so the oldest go first when memory is short.
+      rasters.delete(key);
+      rasters.set(key, made);
+      return made;
+    }
+    made = document.createElement('canvas');
+    made.width = width;
+    made.height = height;
+    const c = made.getContext('2d');
+    c.drawImage(entry.image, 0, 0, width, height);
+    if (tinted) {
+      // Multiplied by the tint, then cut back to the picture's own shape.
+      c.globalCompositeOperation = 'multiply';
+      c.fillStyle = rgb(r, g, b);
+      c.fillRect(0, 0, width, height);
+      c.globalCompositeOperation = 'destination-in';
+      c.drawImage(entry.image, 0, 0, width, height);
+    }
+    rasters.set(key, made);
+    rasterPixels += width * height;
+    for (const [oldKey, old] of rasters) {
+      if (rasterPixels <= MaxRasterPixels || oldKey === key) break;
+      rasterPixels -= old.width * old.height;
+      old.width = old.height = 0;
+      rasters.delete(oldKey);
+    }
+    return made;
+  }
+
+  function rgb(r, g, b) {
+    return 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
+  }
+
+  // The transform maps local units (y up) to canvas pixels (y down); drawing
+  // starts at the rectangle's top-left corner with y turned back downwards.
+  function place(t, x, top) {
+    ctx.setTransform(t[0], t[1], t[2], t[3], t[4], t[5]);
+    ctx.translate(x, top);
+    ctx.scale(1, -1);
+  }
+
+  const canvasApi = {
+    width: () => canvas.width,
+    height: () => canvas.height,
+    beginFrame(r, g, b) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = rgb(r, g, b);
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+    },
+    fillRect(t, rect, c) {
+      place(t, rect[0], rect[1] + rect[3]);
+      ctx.globalAlpha = c[3];
+      ctx.fillStyle = rgb(c[0], c[1], c[2]);
+      ctx.fillRect(0, 0, rect[2], rect[3]);
+    },
+    drawPicture(name, t, rect, c, rasterWidth, rasterHeight, preserveAspect) {
+      const entry = picture(name);
+      if (!entry.ready) return;
+      let [x, y, w, h] = rect;
+      const iw = entry.image.naturalWidth;
+      const ih = entry.image.naturalHeight;
+      if (preserveAspect && iw > 0 && ih > 0 && w > 0 && h > 0) {
+        const aspect = iw / ih;
+        if (w / h > aspect) {
+          const fitted = h * aspect;
+          x += (w - fitted) / 2;
+          rasterWidth = Math.max(1, Math.round(rasterWidth * fitted / w));
+          w = fitted;
+        } else {
+          const fitted = w / aspect;
+          y += (h - fitted) / 2;
+          rasterHeight = Math.max(1, Math.round(rasterHeight * fitted / h));
+          h = fitted;
+        }
+      }
+      place(t, x, y + h);
+      ctx.globalAlpha = c[3];
+      ctx.drawImage(raster(name, entry, rasterWidth, rasterHeight, c[0], c[1], c[2]), 0, 0, w, h);
+    },
+    drawText(font, size, line, t, rect, c) {
+      place(t, rect[0], rect[1] + rect[3]);
+      ctx.globalAlpha = c[3];
+      ctx.fillStyle = rgb(c[0], c[1], c[2]);
+      ctx.font = size + 'px "' + familyOf(font) + '"';
+      ctx.textBaseline = 'alphabetic';
+      ctx.fillText(line, 0, fontInfo(font).ascent * size);
+    },
+    endFrame() {
+      ctx.globalAlpha = 1;
+      status.framesDrawn++;
+    },
+    pendingPictures: () => pendingPictures,
+    generation: () => pictureGeneration,
+    measure(font, size, line) {
+      measureCtx.font = size + 'px "' + familyOf(font) + '"';
+      return measureCtx.measureText(line).width;
+    },
+    lineSpacing: (font) => fontInfo(font).spacing,
+  };
+
+  // ---- Audio: WebAudio, resumed on the first touch. Ogg Opus where the
+  // browser decodes it, else the AAC copy made at build.
+
+  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+  const audioContext = AudioContextClass ? new AudioContextClass() : null;
+  const probe = document.createElement('audio');
+  const opus = probe.canPlayType('audio/ogg; codecs=opus') !== '' || probe.canPlayType('audio/webm; codecs=opus') !== '';
+  const clips = new Map();
+  let current = null;
+  let playSerial = 0;
+  let clipsWanted = 0;
+  let clipsLoaded = 0;
+
+  function clipFile(file) {
+    return opus ? file : file.replace(/\.(opus|ogg)$/, '.m4a');
+  }
+
+  function clipBuffer(file) {
+    let entry = clips.get(file);
+    if (!entry) {
+      clipsWanted++;
+      entry = fetch(clipFile(file))
+        .then((response) => {
+          if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+          return response.arrayBuffer();
+        })
+        // The callback form: older Safari has no promise from decodeAudioData.
+        .then((bytes) => new Promise((resolve, reject) => audioContext.decodeAudioData(bytes, resolve, reject)))
+        .catch((error) => {
+          console.warn('clip ' + file + ' cannot be played: ' + error);
+          return null;
+        })
+        .finally(() => clipsLoaded++);
+      clips.set(file, entry);
+    }
+    return entry;
+  }
+
+  function stopCurrent() {
+    if (current) {
+      try { current.stop(); } catch (e) { /* already ended */ }
+      current = null;
+    }
+  }
+
+  const audioApi = {
+    play(file, oneShot) {
+      status.trace.push('clip ' + file);
+      if (!audioContext) return;
+      const serial = oneShot ? playSerial : ++playSerial;
+      if (!oneShot) stopCurrent();
+      clipBuffer(file).then((buffer) => {
+        // A clip that arrives after another replaced it stays silent.
+        if (!buffer || (!oneShot && serial !== playSerial)) return;
+        const source = audioContext.createBufferSource();
+        source.buffer = buffer;
+        source.connect(audioContext.destination);
+        source.start();
+        if (!oneShot) {
+          stopCurrent();
+          current = source;
+        }
+      });
+    },
+    stopAll() {
+      ++playSerial;
+      stopCurrent();
+    },
+    progress: () => (clipsWanted === 0 ? 1 : clipsLoaded / clipsWanted),
+  };
+
+  // ---- The frame loop: a frame when the app asks for one, never otherwise.
+
+  let app = null;
+  let frameScheduled = false;
+  let wakeTimer = 0;
+
+  function requestFrame() {
+    if (frameScheduled || !app) return;
+    frameScheduled = true;
+    clearTimeout(wakeTimer);
+    requestAnimationFrame(runFrame);
+  }
+
+  function runFrame() {
+    frameScheduled = false;
+    if (fitCanvas()) app._ws_web_canvas_changed();
+    const started = performance.now();
+    const wait = app._ws_web_frame(started / 1000);
+    status.frameMilliseconds.push(performance.now() - started);
+    if (status.frameMilliseconds.length > 600) status.frameMilliseconds.splice(0, 300);
+    status.framesRun++;
+    if (wait === 0) requestFrame();
+    else if (wait > 0) wakeTimer = setTimeout(requestFrame, wait * 1000);
+  }
+
+  // ---- Pointers: captured, so a drag that leaves the canvas still ends;
+  // all released when the page loses focus.
+
+  const touchIds = new Map();
+  let nextTouchId = 1;
+
+  function pointerId(event) {
+    if (event.pointerType === 'mouse') return -1;
+    let id = touchIds.get(event.pointerId);
+    if (id === undefined) {
+      id = nextTouchId++;
+      touchIds.set(event.pointerId, id);
+    }
+    return id;
+  }
+
+  function sendPointer(kind, event) {
+    if (!app) return;
+    const bounds = canvas.getBoundingClientRect();
+    const ratio = canvas.width / Math.max(1, bounds.width);
+    const x = (event.clientX - bounds.left) * ratio;
+    const y = (event.clientY - bounds.top) * (canvas.height / Math.max(1, bounds.height));
+    const id = pointerId(event);
+    if (kind >= 2) touchIds.delete(event.pointerId);
+    if (app._ws_web_pointer(kind, id, x, y)) requestFrame();
+  }
+
+  let firstTouch = true;
+  function onFirstTouch() {
+    if (!firstTouch) return;
+    firstTouch = false;
+    if (audioContext && audioContext.state !== 'running') audioContext.resume().catch(() => {});
+    const root = document.documentElement;
+    const full = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (full && !document.fullscreenElement) {
+      try {
+        const asked = full.call(root, { navigationUI: 'hide' });
+        if (asked && asked.catch) asked.catch(() => {});
+      } catch (e) { /* not allowed here */ }
+    }
+  }
+
+  canvas.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    onFirstTouch();
+    try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* pointer already gone */ }
+    sendPointer(0, event);
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    event.preventDefault();
+    sendPointer(1, event);
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    event.preventDefault();
+    sendPointer(2, event);
+  });
+  canvas.addEventListener('pointercancel', (event) => sendPointer(3, event));
+  // Audio may only start from a touch the page got; some browsers count
+  // only the touch's end.
+  canvas.addEventListener('touchend', onFirstTouch);
+  for (const name of ['touchstart', 'touchmove', 'contextmenu', 'gesturestart', 'dblclick']) {
+    canvas.addEventListener(name, (event) => event.preventDefault(), { passive: false });
+  }
+
+  function releaseAll() {
+    touchIds.clear();
+    if (app) {
+      app._ws_web_release_all();
+      requestFrame();
+    }
+  }
+  window.addEventListener('blur', releaseAll);
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) releaseAll();
+    else if (app) { app._ws_web_canvas_changed(); requestFrame(); }
+  });
+  window.addEventListener('resize', () => {
+    if (app && fitCanvas()) {
+      app._ws_web_canvas_changed();
+      requestFrame();
+    }
+  });
+
+  // ---- Start-up behind the loading screen.
+
+  let steps = 0;
+  let stepsDone = 0;
+  function progress() {
+    const share = steps === 0 ? 0 : stepsDone / steps;
+    const pictureShare = pictures.size === 0 ? 0 : (pictures.size - pendingPictures) / pictures.size;
+    const audioShare = audioApi.progress();
+    const overall = app ? 0.6 + 0.3 * pictureShare + 0.1 * audioShare : 0.6 * share;
+    loadingFill.style.width = Math.round(overall * 100) + '%';
+    loading.setAttribute('aria-valuenow', String(Math.round(overall * 100)));
+  }
+  function step() {
+    stepsDone++;
+    progress();
+  }
+
+  function fail(message) {
+    status.problem = message;
+    loadingProblem.textContent = message;
+    loadingProblem.hidden = false;
+    console.error(message);
+  }
+
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('cannot load ' + src));
+      document.body.appendChild(script);
+    });
+  }
+
+  async function start() {
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('offline use unavailable: ' + error));
+    }
+    fitCanvas();
+    steps = 4;
+    const appReady = new Promise((resolve) => {
+      window.Module = {
+        wsCanvas: canvasApi,
+        wsAudio: audioApi,
+        wsTrace: status.trace,
+        onRuntimeInitialized() {
+          step();
+          resolve(window.Module);
+        },
+        printErr: (line) => console.warn(line),
+      };
+    });
+    const [manifest] = await Promise.all([
+      fetch('speech/manifest.tsv').then((r) => (r.ok ? r.text() : '')).finally(step),
+      loadFonts(step),
+      loadScript('wordstudy.js'),
+    ]);
+    const module = await appReady;
+    const seedParam = new URLSearchParams(location.search).get('seed');
+    const refusal = module.ccall('ws_web_start', 'string', ['string', 'number'],
+                                 [manifest, seedParam === null ? -1 : Number(seedParam)]);
+    if (refusal) {
+      fail('Word Study cannot start: ' + refusal);
+      return;
+    }
+    app = module;
+    // Frames run behind the loading screen until the first screen's
+    // pictures and clips are in, then it lifts.
+    runFrame();
+    await new Promise((resolve) => {
+      const poll = () => {
+        progress();
+        if (pendingPictures === 0 && audioApi.progress() >= 1) resolve();
+        else setTimeout(poll, 30);
+      };
+      poll();
+    });
+    app._ws_web_canvas_changed();
+    frameScheduled = false;
+    runFrame();
+    loading.classList.add('done');
+    status.firstScreenAt = performance.now();
+    status.ready = true;
+  }
+
+  start().catch((error) => fail('Word Study cannot start: ' + error.message));
+})();
