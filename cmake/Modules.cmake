@@ -24,10 +24,10 @@ function(ws_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   if(EMSCRIPTEN)
     # Under node each suite is one test: listing the cases would start node once more per suite.
-    # The cases that write screenshots need the native offscreen renderer; the browser test
-    # takes the browser build's pictures.
     ws_web_test_options(${name})
-    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-*Screenshot*)
+    # Linked without binaryen's optimisation passes, which would cost more time than the run saves.
+    target_link_options(${name} PRIVATE -O0)
+    add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
                          "WS_SOURCE_DIR=${PROJECT_SOURCE_DIR};WS_ASSET_DIR=${WS_WEB_CLIP_DIR}")
     return()

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace ws {
@@ -85,8 +86,12 @@ struct EndOfFrameAwaiter {
 
 // Resumes once `seconds` of engine time have passed, in the routine step of
 // that frame. Negative values count as zero.
-inline WaitAwaiter Wait(double seconds) {
-    return WaitAwaiter{seconds};
+// Any number type: game code keeps its delays in floats, taken here without
+// the implicit promotion clang warns of.
+template <class Seconds>
+requires std::is_arithmetic_v<Seconds>
+inline WaitAwaiter Wait(Seconds seconds) {
+    return WaitAwaiter{static_cast<double>(seconds)};
 }
 
 // Resumes after this frame has been drawn.

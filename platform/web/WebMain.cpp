@@ -24,7 +24,9 @@ std::unique_ptr<ws::BrowserApp> app;
 std::string lastError;
 
 bool InBrowser() {
-    return EM_ASM_INT({ return typeof window != = 'undefined' ? 1 : 0; }) != 0;
+    // clang-format off
+    return EM_ASM_INT({ return typeof window != 'undefined' ? 1 : 0; }) != 0;
+    // clang-format on
 }
 
 } // namespace

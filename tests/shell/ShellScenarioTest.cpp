@@ -305,6 +305,9 @@ TEST_F(ShellScenario, ScreensFitBothScreenShapesAndAreWrittenAsScreenshots) {
         Start(width, height);
         const ws::Scene& scene = driver->GetEngine().GetScene();
         const auto shoot = [&](const std::string& name) {
+            // The browser build has no offscreen renderer: its pictures come from the page.
+            if (!WordStudyConfig().screenshot)
+                return;
             const std::filesystem::path file = folder / (name + "_" + size + ".png");
             std::filesystem::remove(file);
             Run("screenshot \"" + file.string() + "\"");
