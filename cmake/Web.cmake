@@ -2,6 +2,10 @@
 # platform/, with the browser's front end in platform/web; test executables
 # and the headless app run under node (CMAKE_CROSSCOMPILING_EMULATOR).
 
+# Debian's emscripten finds acorn (for its JavaScript passes at link time)
+# only through NODE_PATH, so every link gets it whoever starts the build.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # libc++ 13 has the coroutines under <experimental/coroutine> only (and clang
 # warns that they will move, which they have in newer toolchains).
 add_compile_options(-fcoroutines-ts -Wno-deprecated-experimental-coroutine)
