@@ -1,12 +1,24 @@
 #include "Scripts/CrashReportingStartup.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/crash/CrashReporter.h"
 
 #include <string>
 
+namespace {
+
+bool Headless() {
+    const ws::Engine* engine = ws::Engine::CurrentOrNull();
+    return engine && engine->IsHeadless();
+}
+
+} // namespace
+
 ws::CrashReporter& CrashReportingStartup::Service() const {
-    return reporter ? *reporter : ws::CrashReporter::DefaultInstance();
+    if (reporter)
+        return *reporter;
+    return Headless() ? ws::CrashReporter::HeadlessInstance() : ws::CrashReporter::DefaultInstance();
 }
 
 // Where the reports were to go, so that whoever reads the line can look there.
@@ -26,7 +38,10 @@ void CrashReportingStartup::Awake() {
 void CrashReportingStartup::Update() {
     if (!waiting)
         return;
-    const std::optional<ws::CrashReportingStatus> status = Service().TryTakeResult();
+    // A headless run takes the answer in its first frame, however long the
+    // check takes, so the run repeats exactly; a window never waits for it.
+    const std::optional<ws::CrashReportingStatus> status =
+        Headless() ? Service().WaitForResult() : Service().TryTakeResult();
     if (!status)
         return;
     waiting = false;

@@ -69,6 +69,7 @@ HeadlessDriver::HeadlessDriver(const AppConfig& appConfig, const AppOptions& app
         if (const FontMetrics* metrics = config.textMetrics())
             FontMetrics::SetCurrent(metrics);
     engine = std::make_unique<Engine>();
+    engine->SetHeadless(true);
     engine->SetScreenSize(options.width, options.height);
     scheduler = std::make_unique<Scheduler>();
     scheduler->Install(*engine);
@@ -81,9 +82,10 @@ HeadlessDriver::HeadlessDriver(const AppConfig& appConfig, const AppOptions& app
 }
 
 HeadlessDriver::~HeadlessDriver() {
-    // What the app logs while it shuts down is not part of the run.
+    // What the app logs while it shuts down is not part of the run, and a
+    // clean run prints nothing on standard error: it stays quiet until the
+    // engine is gone.
     Log::RemoveSink(logSink);
-    Log::SetStandardErrorEnabled(true);
     audio.SetListener(nullptr);
     engine->RemoveScreenOpenedListener(screenListener);
     events.reset();
@@ -92,6 +94,7 @@ HeadlessDriver::~HeadlessDriver() {
     FontMetrics::SetCurrent(previousMetrics);
     if (config.useAudioOutput)
         config.useAudioOutput(nullptr);
+    Log::SetStandardErrorEnabled(true);
 }
 
 void HeadlessDriver::Trace(std::string_view kind, std::string_view payload) {

@@ -68,6 +68,13 @@ public:
     const Clock& GetClock() const { return clock; }
     Screens& GetScreens() { return screens; }
 
+    // Headless: driven by a script on the virtual clock, so a run with the
+    // same script and seed must repeat exactly. Work finished off the main
+    // thread is then taken at a fixed frame instead of whenever it is ready,
+    // and nothing is written into the user's own folders.
+    void SetHeadless(bool value) { headless = value; }
+    bool IsHeadless() const { return headless; }
+
     void SetScreenSize(int width, int height);
     int ScreenWidth() const { return screenWidth; }
     int ScreenHeight() const { return screenHeight; }
@@ -111,6 +118,7 @@ private:
     int screenWidth = 2048;
     int screenHeight = 1536;
     bool inFrame = false;
+    bool headless = false;
     std::vector<std::pair<int, std::function<void(int)>>> screenOpenedListeners;
     int nextListenerId = 1;
 };

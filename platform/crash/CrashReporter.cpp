@@ -10,6 +10,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -137,7 +138,12 @@ bool IsReportName(const std::string& name) {
 bool CreateFolder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    return !error && std::filesystem::is_directory(folder, error);
+    if (error)
+        return false;
+    // A folder someone else made in our place (in a shared temporary folder,
+    // say) or a link to elsewhere is not ours to write reports into.
+    struct stat status = {};
+    return lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid();
 }
 
 bool FolderTakesAFile(const std::filesystem::path& folder) {
@@ -182,12 +188,33 @@ CrashReporter::CrashReporter(std::filesystem::path folder_, int maxReports_)
 CrashReporter::~CrashReporter() {
     if (checkThread.joinable())
         checkThread.join();
-    Stop();
+    // Quietly: the app's reporters end with the process, after its last line.
+    Uninstall(false);
 }
 
 CrashReporter& CrashReporter::DefaultInstance() {
     static CrashReporter instance;
     return instance;
+}
+
+CrashReporter& CrashReporter::HeadlessInstance() {
+    static CrashReporter instance(HeadlessFolder());
+    return instance;
+}
+
+std::filesystem::path CrashReporter::HeadlessFolder() {
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    return HeadlessFolderFor(std::getenv("XDG_CACHE_HOME"), error ? "/tmp" : temporary, geteuid());
+}
+
+std::filesystem::path CrashReporter::HeadlessFolderFor(const char* xdgCacheHome,
+                                                       const std::filesystem::path& temporaryFolder,
+                                                       unsigned userId) {
+    if (xdgCacheHome != nullptr && xdgCacheHome[0] == '/')
+        return DefaultFolderFor(xdgCacheHome, nullptr);
+    // One folder per user, the same every run, so a run's trace repeats.
+    return temporaryFolder / ("wordstudy-crashes-" + std::to_string(userId));
 }
 
 std::filesystem::path CrashReporter::DefaultFolder() {
@@ -227,6 +254,13 @@ bool CrashReporter::CheckAndFixDependenciesAsync(CheckCallback onComplete) {
 std::optional<CrashReportingStatus> CrashReporter::TryTakeResult() {
     const std::lock_guard lock(resultMutex);
     return std::exchange(result, std::nullopt);
+}
+
+std::optional<CrashReportingStatus> CrashReporter::WaitForResult() {
+    // The check's thread stores its result before it ends.
+    if (checkThread.joinable())
+        checkThread.join();
+    return TryTakeResult();
 }
 
 CrashReportingStatus CrashReporter::Start() {
@@ -283,6 +317,10 @@ CrashReportingStatus CrashReporter::Start() {
 }
 
 void CrashReporter::Stop() {
+    Uninstall(true);
+}
+
+void CrashReporter::Uninstall(bool logIt) {
     if (!started)
         return;
     for (std::size_t i = 0; i < FatalSignalCount; ++i)
@@ -292,7 +330,8 @@ void CrashReporter::Stop() {
     alternateStackInstalled = false;
     installedReporter = nullptr;
     started = false;
-    WriteLog(LogLevel::Debug, "crash reporting: stopped");
+    if (logIt)
+        WriteLog(LogLevel::Debug, "crash reporting: stopped");
 }
 
 void CrashReporter::PruneReports(int keep) const {

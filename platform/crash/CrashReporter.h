@@ -49,14 +49,28 @@ public:
     static std::filesystem::path DefaultFolder();
     static std::filesystem::path DefaultFolderFor(const char* xdgCacheHome, const char* home);
 
+    // The reporter of headless runs, on the headless folder: a scripted run
+    // writes nothing into the user's home.
+    static CrashReporter& HeadlessInstance();
+    // $XDG_CACHE_HOME/wordstudy/crashes when that is set (absolute), else
+    // wordstudy-crashes-<user id> in the system's temporary folder.
+    static std::filesystem::path HeadlessFolder();
+    static std::filesystem::path HeadlessFolderFor(const char* xdgCacheHome,
+                                                   const std::filesystem::path& temporaryFolder,
+                                                   unsigned userId);
+
     // Begins the check on a background thread and returns at once: the report
-    // folder is created when missing and must take a file, and the fatal-signal
-    // handlers must be installable. Returns false, and starts nothing, while an
+    // folder is created when missing, must be a folder of this user's own (not
+    // a symbolic link) and must take a file, and the fatal-signal handlers
+    // must be installable. Returns false, and starts nothing, while an
     // earlier check is still running.
     bool CheckAndFixDependenciesAsync(CheckCallback onComplete = {});
 
     // The status of the last finished check, once; empty until it finishes.
     std::optional<CrashReportingStatus> TryTakeResult();
+    // The same, but waits for a check under way to finish first. For runs
+    // that must repeat exactly (headless); a window never waits.
+    std::optional<CrashReportingStatus> WaitForResult();
 
     // Installs the fatal-signal handlers (process-wide: one reporter at a time)
     // with an alternate signal stack for the calling thread, so that a stack
@@ -73,6 +87,9 @@ public:
     int GetMaxReports() const { return maxReports; }
 
 private:
+    // Puts the handlers back as they were before Start; says so in the log
+    // when asked (not at destruction: the process may be ending).
+    void Uninstall(bool logIt);
     void PruneReports(int keep) const;
     void WriteLog(LogLevel level, std::string_view line) const;
 

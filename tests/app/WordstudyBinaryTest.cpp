@@ -85,6 +85,46 @@ TEST_F(WordstudyBinaryTest, WindowWithoutADisplayIsRefusedWithAMessageInsteadOfR
         << Read("stderr.txt");
 }
 
+// What scenario tests and bug reports rely on: the same script, seed and size
+// give the same trace, byte for byte, however fast the machine's background
+// work is. A clean headless run also prints nothing on standard error and
+// writes nothing into the home folder: its crash reports go to the temporary
+// folder, or below XDG_CACHE_HOME when that is set.
+TEST_F(WordstudyBinaryTest, SameScriptAndSeedRepeatTheTraceAndTheHomeFolderIsLeftAlone) {
+    const fs::path home = folder / "home";
+    const fs::path temporary = folder / "tmp";
+    fs::create_directories(home);
+    fs::create_directories(temporary);
+    const std::string environment = "HOME=\"" + home.string() + "\" TMPDIR=\"" + temporary.string() + "\"";
+    const std::string script = "wait 0.5\ntap WordBuildingButton\nwait 0.5\ntap LevelButton1\nwait 2\n"
+                               "dump scene\ndump model\n";
+    const std::string arguments = "--headless --seed 7 --size 1334x750 " + Script();
+
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(Run(script, arguments, "unset XDG_CACHE_HOME; " + environment), 0) << Read("stderr.txt");
+        EXPECT_EQ(Read("stderr.txt"), "");
+        if (run == 0)
+            first = Read("stdout.txt");
+        else
+            EXPECT_EQ(Read("stdout.txt"), first);
+    }
+    const fs::path reports = temporary / ("wordstudy-crashes-" + std::to_string(::geteuid()));
+    EXPECT_NE(first.find("\n0.000 log crash reporting: started, reports go to " + reports.string() + "\n"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find(" dump {\"screen\":"), std::string::npos) << first;
+    EXPECT_TRUE(fs::is_directory(reports));
+    EXPECT_TRUE(fs::is_empty(home));
+
+    const fs::path cache = folder / "cache";
+    ASSERT_EQ(Run("wait 0.1\n", arguments, "XDG_CACHE_HOME=\"" + cache.string() + "\" " + environment), 0);
+    EXPECT_NE(Read("stdout.txt").find("reports go to " + (cache / "wordstudy" / "crashes").string() + "\n"),
+              std::string::npos)
+        << Read("stdout.txt");
+    EXPECT_TRUE(fs::is_empty(home));
+}
+
 // Every name below `folder` with its kind and contents, to show that a run
 // changed nothing it was not asked to write.
 std::set<std::string> Listing(const fs::path& folder) {

@@ -78,6 +78,8 @@ TEST_F(CrashReporterTest, CheckCreatesAMissingFolderAndReportsAvailable) {
 
 TEST_F(CrashReporterTest, CheckReportsAFolderThatCannotBeMade) {
     WriteFile(root / "plain-file", "not a folder");
+    fs::create_directory(root / "real");
+    fs::create_directory_symlink(root / "real", root / "link");
     const std::string tooLong(SignalSafeText::Capacity, 'd');
     struct Case {
         const char* what;
@@ -88,6 +90,8 @@ TEST_F(CrashReporterTest, CheckReportsAFolderThatCannotBeMade) {
         {"a regular file itself", root / "plain-file"},
         {"no folder at all", fs::path()},
         {"a path too long for the signal handler", root / tooLong},
+        // Reports go into a folder of this user's own, not through a link.
+        {"a symbolic link to a folder", root / "link"},
     };
     Log::SetStandardErrorEnabled(false);
     for (const Case& c : cases) {
@@ -130,6 +134,16 @@ TEST_F(CrashReporterTest, CheckRunsOnAnotherThreadAndReturnsBeforeItCompletes) {
     EXPECT_FALSE(reporter.CheckAndFixDependenciesAsync()) << "a second check started while one runs";
     release.set_value();
     EXPECT_TRUE(completed.get());
+}
+
+TEST_F(CrashReporterTest, WaitForResultWaitsForTheCheckUnderWayAndTakesItsResultOnce) {
+    CrashReporter reporter(root / "crashes");
+    EXPECT_FALSE(reporter.WaitForResult().has_value()) << "no check, nothing to wait for";
+    ASSERT_TRUE(reporter.CheckAndFixDependenciesAsync());
+    EXPECT_EQ(reporter.WaitForResult(), CrashReportingStatus::Available);
+    EXPECT_FALSE(reporter.WaitForResult().has_value());
+    EXPECT_TRUE(reporter.CheckAndFixDependenciesAsync()) << "the finished check lets a new one start";
+    EXPECT_EQ(reporter.WaitForResult(), CrashReportingStatus::Available);
 }
 
 TEST_F(CrashReporterTest, ResultIsTakenOnceAndAFinishedCheckCanRunAgain) {
@@ -179,6 +193,26 @@ TEST(CrashReporterDefaultFolder, ComesFromTheCacheHomeElseTheHomeFolder) {
     }
     EXPECT_EQ(CrashReporter::DefaultInstance().GetFolder(), CrashReporter::DefaultFolder());
     EXPECT_FALSE(CrashReporter::DefaultInstance().IsStarted());
+}
+
+// A headless run writes nothing into the home folder, and its folder is the
+// same every run.
+TEST(CrashReporterHeadlessFolder, ComesFromTheCacheHomeElseTheTemporaryFolder) {
+    struct Case {
+        const char* xdgCacheHome;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/c", "/c/wordstudy/crashes"},
+        {nullptr, "/t/wordstudy-crashes-1000"},
+        {"", "/t/wordstudy-crashes-1000"},
+        {"relative", "/t/wordstudy-crashes-1000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CrashReporter::HeadlessFolderFor(c.xdgCacheHome, "/t", 1000), c.expected)
+            << (c.xdgCacheHome ? c.xdgCacheHome : "(unset)");
+    EXPECT_EQ(CrashReporter::HeadlessInstance().GetFolder(), CrashReporter::HeadlessFolder());
+    EXPECT_NE(&CrashReporter::HeadlessInstance(), &CrashReporter::DefaultInstance());
 }
 
 TEST_F(CrashReporterTest, StartKeepsOnlyTheNewestReportsAndLeavesOtherFiles) {

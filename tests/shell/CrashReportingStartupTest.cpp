@@ -83,6 +83,18 @@ TEST_F(CrashReportingStartupTest, UnavailableServiceLogsOneErrorLineNamingTheSta
     EXPECT_FALSE(reporter.IsStarted());
 }
 
+// A headless run repeats exactly: the answer is taken in the first frame,
+// however fast the check's thread happens to be.
+TEST_F(CrashReportingStartupTest, HeadlessRunTakesTheAnswerInTheFirstFrame) {
+    engine.SetHeadless(true);
+    ws::CrashReporter reporter(folder / "crashes");
+    CrashReportingStartup* startup = Build(reporter);
+    engine.Frame(0);
+    EXPECT_FALSE(startup->IsWaitingForResult());
+    EXPECT_TRUE(reporter.IsStarted());
+    reporter.Stop();
+}
+
 TEST_F(CrashReportingStartupTest, AvailableServiceStartsWithDebugLogging) {
     ws::CrashReporter reporter(folder / "crashes");
     CrashReportingStartup* startup = Build(reporter);
