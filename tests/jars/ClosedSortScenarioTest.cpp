@@ -79,7 +79,9 @@ protected:
         for (std::size_t i = taken; i < trace.size(); ++i) {
             const std::size_t space = trace[i].find(' ');
             const std::string what = trace[i].substr(space + 1);
-            if (what.rfind("log crash reporting", 0) == 0)
+            // Crash reporting's lines, and the warning of a build without
+            // speech clips (the browser's tests), are not the game's.
+            if (what.rfind("log crash reporting", 0) == 0 || what.rfind("log warning: missing clip", 0) == 0)
                 continue;
             events.push_back({std::atof(trace[i].substr(0, space).c_str()), what});
         }
