@@ -122,11 +122,13 @@ DragAndDropItem* MakeWordTile(int number, DragAndDropCell* home, OnTouchScript& 
 }
 
 // A popover: a dimmed screen that takes every tap, and a card in its middle.
-ws::Object* MakePopover(const std::string& name, ws::Object* canvas, ws::Vec2 cardSize, ws::Object** card) {
+// The card's picture is drawn at the card's size, so its rim stays even.
+ws::Object* MakePopover(const std::string& name, ws::Object* canvas, const ws::Sprite& cardPicture,
+                        ws::Vec2 cardSize, ws::Object** card) {
     ws::Object* popover = MakeStretched(name, canvas);
     AddImage(popover, {})->color = Dimmer;
     *card = MakeBox(name + "Card", popover, {0.5f, 0.5f}, {0, -30}, cardSize);
-    AddImage(*card, "Cork/PopoverCard");
+    AddImage(*card, cardPicture);
     return popover;
 }
 
@@ -195,7 +197,7 @@ void BuildBand(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self
 
 void BuildCategoriesPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self) {
     ws::Object* card = nullptr;
-    ws::Object* popover = MakePopover("CategoriesPopover", canvas, {1560, 880}, &card);
+    ws::Object* popover = MakePopover("CategoriesPopover", canvas, "Cork/CategoriesCard", {1560, 880}, &card);
     ws::Object* prompt = MakeBox("CategoriesPrompt", card, {0.5f, 1}, {0, -70}, {1300, 120});
     AddLabel(prompt, "How did you sort your words?", 76, Purple);
 
@@ -232,7 +234,7 @@ void BuildCategoriesPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BN
 
 void BuildGoodJobPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self) {
     ws::Object* card = nullptr;
-    ws::Object* popover = MakePopover("GoodJobPopover", canvas, {1200, 980}, &card);
+    ws::Object* popover = MakePopover("GoodJobPopover", canvas, "Cork/GoodJobCard", {1200, 980}, &card);
     ws::Object* heading = MakeBox("GoodJobHeading", card, {0.5f, 1}, {0, -60}, {1000, 160});
     MakeOutlinedLabel("GoodJobText", heading, "Good job!", 130, ws::Color::Rgb255(255, 201, 40), Purple, 7);
 
@@ -251,7 +253,7 @@ void BuildGoodJobPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_C
 
 void BuildRestartPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self) {
     ws::Object* card = nullptr;
-    ws::Object* popover = MakePopover("RestartPopover", canvas, {1240, 640}, &card);
+    ws::Object* popover = MakePopover("RestartPopover", canvas, "Cork/RestartCard", {1240, 640}, &card);
     ws::Object* question = MakeBox("RestartQuestion", card, {0.5f, 1}, {0, -110}, {1100, 140});
     AddLabel(question, "Take every word off the board?", 62, Purple);
     MakePictureButton("RestartConfirmButton", card, {0.5f, 0}, {-170, 90}, {180, 180}, "Cork/ConfirmButton",

@@ -4,6 +4,13 @@ import math
 
 from generate import cloud, lin, lin_user, round_button, svg, write
 
+# The popover cards, at the sizes the screen gives them.
+POPOVER_CARDS = {
+    "CategoriesCard": (1560, 880),
+    "GoodJobCard": (1200, 980),
+    "RestartCard": (1240, 640),
+}
+
 # Tack colours: (face, darker rim).
 TACKS = {
     "Red": ("#FF5A4A", "#C2302A"),
@@ -211,16 +218,16 @@ def pencil():
     return svg(w, h, body, defs)
 
 
-def popover_card():
-    w, h = 1200, 800
+def popover_card(w, h):
+    # Drawn at each popover's own size, so the rim and corners stay even.
     defs = lin_user("paper", [(0, "#FFFFFF"), (1, "#FFF8E6")], 0, 0, 0, h)
     body = (f'<rect x="24" y="40" width="{w - 40}" height="{h - 48}" rx="64" fill="#2B1A66" opacity="0.22"/>\n'
             f'<rect x="14" y="14" width="{w - 34}" height="{h - 44}" rx="60" fill="url(#paper)" stroke="#7E55D8" '
             f'stroke-width="16"/>\n'
             f'<rect x="50" y="50" width="{w - 106}" height="{h - 116}" rx="40" fill="none" stroke="#D9CCF8" '
             f'stroke-width="6" stroke-dasharray="1 22" stroke-linecap="round"/>\n')
-    for x, y, c, r in [(95, 100, "#FF7B6B", 12), (1100, 100, "#FFC928", 14), (95, 690, "#3DB2F0", 12),
-                       (1105, 690, "#43A047", 12)]:
+    for x, y, c, r in [(95, 100, "#FF7B6B", 12), (w - 100, 100, "#FFC928", 14), (95, h - 110, "#3DB2F0", 12),
+                       (w - 95, h - 110, "#43A047", 12)]:
         body += f'<circle cx="{x}" cy="{y}" r="{r}" fill="{c}"/>'
     body += "\n"
     return svg(w, h, body, defs)
@@ -277,7 +284,8 @@ def main():
     write("Cork/CategoryMeaning.svg", category_meaning())
     write("Cork/CategoryLength.svg", category_length())
     write("Cork/Pencil.svg", pencil())
-    write("Cork/PopoverCard.svg", popover_card())
+    for name, (w, h) in POPOVER_CARDS.items():
+        write(f"Cork/{name}.svg", popover_card(w, h))
     for name, colour, icon in [("Cork/RestartButton", "coral", restart_icon),
                                ("Cork/CategoriesButton", "purple", categories_icon),
                                ("Cork/NextButton", "green", next_icon),
