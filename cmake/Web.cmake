@@ -29,7 +29,7 @@ endfunction()
 # it otherwise).
 function(ws_web_test_options target)
   target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
-                      --pre-js ${PROJECT_SOURCE_DIR}/cmake/web/node-env.js)
+                      "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/cmake/web/node-env.js")
 endfunction()
 
 # The speech clips come from a native build, whose build-time tools make them

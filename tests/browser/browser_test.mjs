@@ -119,7 +119,7 @@ const browser = await chromium.launch({
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
 });
 
-async function runSize(label, cssWidth, cssHeight) {
+async function runSize(label, cssWidth, cssHeight, query) {
   const size = cssWidth * 2 + 'x' + cssHeight * 2;
   const context = await browser.newContext({ viewport: { width: cssWidth, height: cssHeight }, deviceScaleFactor: 2,
                                              hasTouch: true });
@@ -128,7 +128,7 @@ async function runSize(label, cssWidth, cssHeight) {
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
   const cdp = await context.newCDPSession(page);
-  await page.goto(origin + '/?seed=7');
+  await page.goto(origin + '/?seed=7' + query);
   await page.waitForFunction(() => window.wordStudy && (window.wordStudy.ready || window.wordStudy.problem),
                              null, { timeout: 60000 });
   const problem = await page.evaluate(() => window.wordStudy.problem);
@@ -211,6 +211,10 @@ async function runSize(label, cssWidth, cssHeight) {
   check(JSON.stringify(scenes) === JSON.stringify(expected),
         label + ': the same screens as the headless driver (' + scenes.join(', ') + ' / ' + expected.join(', ') + ')');
   check(trace.some((l) => l.startsWith('play ')), label + ': clips played');
+  const clips = await page.evaluate(() => [window.wordStudy.clipFormat, window.wordStudy.clipsDecoded,
+                                           window.wordStudy.clipsFailed]);
+  check(clips[1] > 0 && clips[2] === 0, label + ': ' + clips[1] + ' ' + clips[0] + ' clips decoded, ' + clips[2] +
+        ' failed');
   check(problems.length === 0, label + ': no page errors' + (problems.length ? ': ' + problems.join('; ') : ''));
 
   if (label === 'tablet') {
@@ -230,8 +234,9 @@ async function runSize(label, cssWidth, cssHeight) {
 }
 
 try {
-  await runSize('tablet', 1024, 768);
-  await runSize('phone', 667, 375);
+  await runSize('tablet', 1024, 768, '');
+  // The phone takes the AAC copies that browsers without Opus get.
+  await runSize('phone', 667, 375, '&clips=aac');
 } finally {
   await browser.close();
   server.close();

@@ -19,6 +19,9 @@
     trace: [],
     frameMilliseconds: [],
     framesRun: 0,
+    clipsDecoded: 0,
+    clipsFailed: 0,
+    clipFormat: '',
     framesDrawn: 0,
     firstScreenAt: 0,
     ready: false,
@@ -203,7 +206,10 @@
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
   const audioContext = AudioContextClass ? new AudioContextClass() : null;
   const probe = document.createElement('audio');
-  const opus = probe.canPlayType('audio/ogg; codecs=opus') !== '' || probe.canPlayType('audio/webm; codecs=opus') !== '';
+  // ?clips=aac takes the AAC copies where Opus would play (a test of the fallback).
+  const opus = new URLSearchParams(location.search).get('clips') !== 'aac' &&
+               (probe.canPlayType('audio/ogg; codecs=opus') !== '' || probe.canPlayType('audio/webm; codecs=opus') !== '');
+  status.clipFormat = opus ? 'opus' : 'aac';
   const clips = new Map();
   let current = null;
   let playSerial = 0;
@@ -225,7 +231,12 @@
         })
         // The callback form: older Safari has no promise from decodeAudioData.
         .then((bytes) => new Promise((resolve, reject) => audioContext.decodeAudioData(bytes, resolve, reject)))
+        .then((buffer) => {
+          status.clipsDecoded++;
+          return buffer;
+        })
         .catch((error) => {
+          status.clipsFailed++;
           console.warn('clip ' + file + ' cannot be played: ' + error);
           return null;
         })

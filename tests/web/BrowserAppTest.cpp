@@ -1,0 +1,152 @@
+// The browser front end against a recording page (page-stub.js): what a
+// frame draws and in which order, when the canvas is left alone, pointer
+// input in canvas pixels, clips played by file, and gestures the page
+// cancels.
+
+#include "platform/web/BrowserApp.h"
+#include "platform/app/SceneQuery.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "tests/app/TestScreens.h"
+
+#include <emscripten.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace ws::test {
+namespace {
+
+// clang-format off
+EM_JS(char*, ws_test_take_calls, (), {
+  const text = Module.wsCalls.join('\n');
+  Module.wsCalls.length = 0;
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+EM_JS(char*, ws_test_take_trace, (), {
+  const text = (Module.wsTrace || []).join('\n');
+  Module.wsTrace = [];
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+// clang-format on
+
+std::vector<std::string> Lines(char* joined) {
+    std::vector<std::string> lines;
+    std::string text(joined);
+    std::free(joined);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+}
+
+class BrowserAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        logSink = Log::AddSink([this](LogLevel, std::string_view line) { log.emplace_back(line); });
+        std::string error;
+        ASSERT_TRUE(app.Start("Audio/Test/Play\tspeech/play.opus\t1.5\n", 4, error)) << error;
+        Lines(ws_test_take_trace());
+    }
+    void TearDown() override { Log::RemoveSink(logSink); }
+
+    double Frame() {
+        now += 1.0 / 60;
+        return app.Frame(now);
+    }
+    // The object's centre in canvas pixels (y down).
+    Vec2 CanvasCentre(const std::string& selector) {
+        std::string error;
+        const Object* object = SceneQuery(app.GetEngine()->GetScene()).Select(selector, error);
+        EXPECT_NE(object, nullptr) << error;
+        const Vec2 centre = object ? object->Transform().GetScreenRect().Center() : Vec2{};
+        return {centre.x, 1536 - centre.y};
+    }
+    bool Logged(const std::string& line) const {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+
+    std::vector<std::string> log;
+    int logSink = 0;
+    BrowserApp app{TestApp::Config()};
+    double now = 10;
+};
+
+TEST_F(BrowserAppTest, AFrameDrawsTheLayersInOrderAndAStillFrameLeavesTheCanvas) {
+    EXPECT_EQ(Lines(ws_test_take_trace()), std::vector<std::string>{});
+    EXPECT_LT(Frame(), 0) << "nothing animates: no frame until input";
+    const std::vector<std::string> calls = Lines(ws_test_take_calls());
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "begin");
+    EXPECT_EQ(calls.back(), "end");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "picture Art/Test/Tile 120x80"), 2);
+    // The banner's layer sorts above the canvas, the hidden popover is not drawn.
+    EXPECT_LT(IndexOf(calls, "text ir"), IndexOf(calls, "text Week 6"));
+    EXPECT_LT(IndexOf(calls, "text Week 6"), calls.size());
+    EXPECT_EQ(IndexOf(calls, "text hidden words"), calls.size());
+
+    Frame();
+    EXPECT_EQ(Lines(ws_test_take_calls()), std::vector<std::string>{})
+        << "an unchanged frame is not drawn again";
+    app.CanvasChanged();
+    Frame();
+    EXPECT_EQ(Lines(ws_test_take_calls()), calls) << "a changed canvas is drawn again, the same";
+}
+
+TEST_F(BrowserAppTest, ATapInCanvasPixelsPlaysTheClipByFileAndOpensTheNextScreen) {
+    Frame();
+    const Vec2 play = CanvasCentre("PlayButton");
+    EXPECT_TRUE(app.Pointer(BrowserApp::PointerKind::Down, 1, play.x, play.y));
+    EXPECT_LT(Frame(), 0) << "a finger held still needs no frames";
+    EXPECT_TRUE(app.Pointer(BrowserApp::PointerKind::Move, 1, play.x + 1, play.y)) << "its moves do";
+    EXPECT_TRUE(app.Pointer(BrowserApp::PointerKind::Up, 1, play.x, play.y));
+    Frame();
+    Frame();
+    const std::vector<std::string> calls = Lines(ws_test_take_calls());
+    EXPECT_LT(IndexOf(calls, "play speech/play.opus"), calls.size());
+    EXPECT_EQ(Lines(ws_test_take_trace()), (std::vector<std::string>{"play Audio/Test/Play", "scene 1"}));
+}
+
+TEST_F(BrowserAppTest, AGestureTheBrowserEndsStillEndsTheDrag) {
+    const auto cancel = [](BrowserApp& target, Vec2 at) {
+        target.Pointer(BrowserApp::PointerKind::Cancel, 2, at.x + 900, at.y);
+    };
+    const auto blur = [](BrowserApp& target, Vec2) {
+        target.ReleaseAllPointers();
+    };
+    for (const auto& end : {+cancel, +blur}) {
+        Frame();
+        log.clear();
+        const Vec2 tile = CanvasCentre("text:ir");
+        app.Pointer(BrowserApp::PointerKind::Down, 2, tile.x, tile.y);
+        Frame();
+        EXPECT_FALSE(app.Pointer(BrowserApp::PointerKind::Move, 3, tile.x + 60, tile.y))
+            << "a finger not down";
+        app.Pointer(BrowserApp::PointerKind::Move, 2, tile.x + 60, tile.y);
+        Frame();
+        EXPECT_TRUE(Logged("begin drag ir"));
+        end(app, tile);
+        Frame();
+        EXPECT_TRUE(Logged("drag end ir"));
+        EXPECT_FALSE(app.Pointer(BrowserApp::PointerKind::Up, 2, tile.x, tile.y)) << "already released";
+    }
+}
+
+} // namespace
+} // namespace ws::test
