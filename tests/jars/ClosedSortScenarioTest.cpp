@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -558,6 +559,93 @@ TEST_F(ClosedSort, LeavingMidGlideOrBeforeThePraiseAndComingBackShowsTheRecordWi
     EXPECT_TRUE(FinishedLook());
     Run("wait 5");
     EXPECT_TRUE(TakePlays().empty());
+}
+
+// The record stays one a level-choice screen can trust, whatever the child does.
+void ExpectSoundRecord(const BNF_Level& level) {
+    const std::vector<std::string>& picked = *level.CS_pickedWords;
+    std::vector<std::string> sorted = picked;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a word counted twice";
+    for (const std::string& word : picked)
+        EXPECT_TRUE(level.CS_words->contains(word)) << word;
+    const int expected = picked.empty() ? 0 : picked.size() == level.CS_words->size() ? 2 : 1;
+    EXPECT_EQ(level.progress, expected);
+}
+
+TEST_F(ClosedSort, RandomTouchesDragsAndVisitsKeepTheRecordSoundAndEveryTileInItsCell) {
+    Start();
+    std::uint64_t state = 12345;
+    const auto next = [&state](int n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+    };
+    const int weeks[] = {3, 4, 5, 6, 23};
+    ws::EventSystem* events = ws::EventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    Open(3);
+    for (int gesture = 0; gesture < 2000; ++gesture) {
+        const int week = ApplicationModel::BNF_CurrentLevel->weekNumber;
+        const auto somewhere = [&] {
+            return ws::Vec2{static_cast<float>(next(2048)), static_cast<float>(next(1536))};
+        };
+        // Mostly a word tile, dropped on its own jar, another jar or anywhere.
+        const std::vector<std::string> words = WordsOf(week);
+        const std::string& word = words[static_cast<std::size_t>(next(static_cast<int>(words.size())))];
+        const ws::Object* tile = TileOf(word);
+        const auto jarCentre = [&](const std::string& jar) {
+            return Shown(jar) ? CentreOf(jar) + ws::Vec2{static_cast<float>(next(120) - 60), 0} : somewhere();
+        };
+        switch (next(10)) {
+        case 0:
+            Open(weeks[next(5)]);
+            break;
+        case 1:
+            for (const char* button :
+                 {"RestartButton", "RestartConfirmButton", "RestartCancelButton", "HelpButton"})
+                if (Shown(button) && next(2) == 0)
+                    Run(std::string("tap ") + button);
+            break;
+        case 2:
+            Run("wait " + std::to_string(next(30) / 10.0));
+            break;
+        default: {
+            // A press, a few moves and a release, some of them quick enough
+            // to land while an earlier refusal still glides.
+            const ws::Vec2 from =
+                tile && next(4) != 0 ? tile->Transform().GetScreenRect().Center() : somewhere();
+            const int aim = next(3);
+            const ws::Vec2 to = aim == 0   ? somewhere()
+                                : aim == 1 ? jarCentre("Jar" + std::to_string(next(5) + 1))
+                                           : jarCentre(JarFor(week, word));
+            events->InjectPress(3, from);
+            Run("frames 1");
+            const int moves = 1 + next(4);
+            for (int m = 1; m <= moves; ++m) {
+                events->InjectMove(3,
+                                   from + (to - from) * (static_cast<float>(m) / static_cast<float>(moves)));
+                Run("frames 1");
+            }
+            events->InjectRelease(3, to);
+            Run("frames " + std::to_string(1 + next(3)));
+        }
+        }
+        if (Screen() != 4)
+            Open(weeks[next(5)]);
+        ExpectSoundRecord(*ApplicationModel::BNF_CurrentLevel);
+        if (HasFailure())
+            return;
+    }
+    // Once everything has settled, every word tile on the screen sits in its cell.
+    Run("wait 2");
+    for (const int week : weeks)
+        ExpectSoundRecord(Week(week));
+    for (const std::string& word : WordsOf(ApplicationModel::BNF_CurrentLevel->weekNumber))
+        if (const ws::Object* tile = TileOf(word)) {
+            const ws::Vec3 local = tile->Transform().GetLocalPosition();
+            EXPECT_EQ(local.x, 0) << word;
+            EXPECT_EQ(local.y, 0) << word;
+        }
 }
 
 // Every touch target lies wholly on the screen, is at least 140 design units
