@@ -25,9 +25,11 @@ ws::Object* BuildNavigationBar(ws::Object* canvas, const std::string& title, std
     auto* controller = bar->AddComponent<NavigationBarController>();
     const ws::Ref<NavigationBarController> navigation(controller);
 
-    constexpr float buttonSize = 136;
-    constexpr float margin = 34;
-    constexpr float top = -7;
+    // 144 units: a touch target a small finger hits (about a centimetre on a
+    // tablet), still inside the band above its scalloped edge.
+    constexpr float buttonSize = 144;
+    constexpr float margin = 30;
+    constexpr float top = -3;
     ws::Button* home = MakePictureButton("HomeButton", bar, {0, 1}, {margin, top}, {buttonSize, buttonSize},
                                          "Shared/HomeButton", "Shared/HomeButton_Pressed", [navigation] {
                                              if (NavigationBarController* owner = navigation.Get())

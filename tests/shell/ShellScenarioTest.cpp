@@ -270,7 +270,8 @@ TEST_F(ShellScenario, StartedAndCompletedLevelsShowTheLeadingSpacesTheFixedColou
     EXPECT_EQ(LookOf(LevelButton(3)).label, "Week 6");
 }
 
-// Every button of the screen lies wholly on it, and no two overlap.
+// Every button of the screen lies wholly on it, no two overlap, and each is a
+// touch target of at least 140 design units both ways.
 void ExpectButtonsOnScreenAndApart(const ws::Scene& scene, int width, int height, const std::string& where) {
     std::vector<std::pair<std::string, ws::Rect>> buttons;
     ws::VisitDrawnObjects(scene, [&](ws::Layer&, ws::Object& object) {
@@ -279,8 +280,10 @@ void ExpectButtonsOnScreenAndApart(const ws::Scene& scene, int width, int height
     });
     ASSERT_FALSE(buttons.empty()) << where;
     constexpr float slack = 0.5f;
+    const float smallestTarget = 140.0f * static_cast<float>(height) / 1536.0f;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const auto& [name, r] = buttons[i];
+        EXPECT_GE(std::min(r.w, r.h), smallestTarget - slack) << where << ": " << name << " is too small to touch";
         EXPECT_TRUE(r.x >= -slack && r.y >= -slack && r.x + r.w <= static_cast<float>(width) + slack &&
                     r.y + r.h <= static_cast<float>(height) + slack)
             << where << ": " << name << " is cut off";
