@@ -283,7 +283,8 @@ void ExpectButtonsOnScreenAndApart(const ws::Scene& scene, int width, int height
     const float smallestTarget = 140.0f * static_cast<float>(height) / 1536.0f;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const auto& [name, r] = buttons[i];
-        EXPECT_GE(std::min(r.w, r.h), smallestTarget - slack) << where << ": " << name << " is too small to touch";
+        EXPECT_GE(std::min(r.w, r.h), smallestTarget - slack)
+            << where << ": " << name << " is too small to touch";
         EXPECT_TRUE(r.x >= -slack && r.y >= -slack && r.x + r.w <= static_cast<float>(width) + slack &&
                     r.y + r.h <= static_cast<float>(height) + slack)
             << where << ": " << name << " is cut off";
