@@ -60,13 +60,25 @@ bool XDisplayLacksDirectRendering(SDL_Window* window) {
 #endif
 }
 
+// A render node whose kernel driver draws: display-only drivers (those of
+// virtual machines' plain framebuffers, firmware framebuffers, server
+// management chips) offer nothing Mesa could render on but the processor.
 bool NoGpuDevice() {
 #if defined(__linux__)
+    static constexpr const char* DisplayOnly[] = {"bochs-drm",  "bochs",     "cirrus", "qxl",
+                                                  "simpledrm",  "vboxvideo", "ast",    "mgag200",
+                                                  "hyperv_drm", "udl",       "vkms",   "efifb"};
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
         const std::string name = entry.path().filename().string();
-        if ((name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) &&
-            access(entry.path().c_str(), R_OK | W_OK) == 0)
+        if (name.rfind("renderD", 0) != 0 || access(entry.path().c_str(), R_OK | W_OK) != 0)
+            continue;
+        const std::filesystem::path driver =
+            std::filesystem::read_symlink("/sys/class/drm/" + name + "/device/driver", error).filename();
+        bool displayOnly = false;
+        for (const char* known : DisplayOnly)
+            displayOnly = displayOnly || driver == known;
+        if (!displayOnly)
             return false;
     }
     return true;

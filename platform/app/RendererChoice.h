@@ -20,7 +20,10 @@ struct RendererChoice {
 // megabytes and a pool of threads): the software path when asked, or in
 // Auto when GL could only be emulated: Mesa told to render in software,
 // an X display without direct rendering (a virtual or remote display), or
-// no GPU device to render on.
+// no GPU device to render on (no render node, or only display drivers that
+// draw nothing themselves, as many virtual machines have). Where a render
+// node could still fall back to Mesa's software rasteriser, the window
+// reads GL_RENDERER once GL is up (CurrentGlRendererName).
 RendererChoice ChooseRendererPath(RendererPath asked, SDL_Window* window);
 
 // The current GL context's GL_RENDERER ("llvmpipe (LLVM 15.0.6, 256 bits)"),
