@@ -3,6 +3,7 @@
 #include "Screens/AppScreens.h"
 #include "Screens/PlatformParts.h"
 
+#include "Scripts/AudioScript.h"
 #include "Scripts/AudioSource.h"
 #include "Scripts/ContentValidation.h"
 #include "Scripts/ModelDump.h"
@@ -27,6 +28,8 @@ ws::AppConfig WordStudyConfig() {
         AudioSource::SetAppBackend(output);
     };
     config.dumpModel = DumpModelJson;
+    // One-switch scanning lets the app finish speaking before it moves on.
+    config.scanHold = [] { return AudioScript::SecondsUntilQuiet(); };
     AddPlatformParts(config);
     return config;
 }

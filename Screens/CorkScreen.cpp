@@ -245,8 +245,10 @@ void BuildGoodJobPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_C
     AddImage(pencil, "Cork/Pencil")->raycastTarget = false;
     cork.pencilImage = pencil;
 
-    MakePictureButton("GoodJobCloseButton", card, {0.5f, 0}, {0, -70}, {170, 170}, "Cork/CloseButton",
+    // Escape closes the popover as this button does.
+    ws::Button* goodJobCloseButton = MakePictureButton("GoodJobCloseButton", card, {0.5f, 0}, {0, -70}, {170, 170}, "Cork/CloseButton",
                       "Cork/CloseButton_Pressed", Call(self, &BNF_Cork::DismissGoodJobPopover));
+    goodJobCloseButton->cancels = true;
     cork.goodJobPopover = popover;
     popover->SetActive(false);
 }
@@ -258,8 +260,10 @@ void BuildRestartPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_C
     AddLabel(question, "Take every word off the board?", 62, Purple);
     MakePictureButton("RestartConfirmButton", card, {0.5f, 0}, {-170, 90}, {180, 180}, "Cork/ConfirmButton",
                       "Cork/ConfirmButton_Pressed", Call(self, &BNF_Cork::RestartGame));
-    MakePictureButton("RestartCancelButton", card, {0.5f, 0}, {170, 90}, {180, 180}, "Cork/CancelButton",
+    // Escape closes the popover as this button does.
+    ws::Button* restartCancelButton = MakePictureButton("RestartCancelButton", card, {0.5f, 0}, {170, 90}, {180, 180}, "Cork/CancelButton",
                       "Cork/CancelButton_Pressed", Call(self, &BNF_Cork::DismissRestartScreen));
+    restartCancelButton->cancels = true;
     cork.restartPopover = popover;
     popover->SetActive(false);
 }

@@ -56,11 +56,13 @@ void BuildInfoPopover(ws::Object* canvas, HomeScreenController& controller) {
                               42, Navy, ws::TextAnchor::UpperCenter, BodyFont);
     text->horizontalOverflow = ws::HorizontalWrapMode::Wrap;
 
-    MakePictureButton("InfoDismissButton", card, {0.5f, 0}, {0, -60}, {160, 160}, "Home/InfoDismissButton",
+    // Escape closes the popover as this button does.
+    ws::Button* infoDismissButton = MakePictureButton("InfoDismissButton", card, {0.5f, 0}, {0, -60}, {160, 160}, "Home/InfoDismissButton",
                       "Home/InfoDismissButton_Pressed", [home] {
                           if (HomeScreenController* owner = home.Get())
                               owner->DidTapDismissInfoButton();
                       });
+    infoDismissButton->cancels = true;
     popover->SetActive(false);
 }
 

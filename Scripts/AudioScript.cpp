@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/ClipLengthOr.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 
@@ -22,8 +23,22 @@ void AudioScript::Awake() {
 }
 
 void AudioScript::PlayAudio(std::string_view audioFile) {
-    if (ws::AudioOutput* output = CurrentOutput())
-        output->Play(audioFile);
+    ws::AudioOutput* output = CurrentOutput();
+    if (!output)
+        return;
+    output->Play(audioFile);
+    const double length = output->ClipLength(audioFile);
+    if (const ws::Engine* engine = ws::Engine::CurrentOrNull())
+        currentClipEnd = engine->GetClock().Now() + (length > 0 ? length : 0);
+}
+
+double AudioScript::SecondsUntilQuiet() {
+    const ws::Engine* engine = ws::Engine::CurrentOrNull();
+    if (!engine)
+        return 0;
+    const double left = currentClipEnd - engine->GetClock().Now();
+    // A clip from another run (an earlier engine's clock) is long over.
+    return left > 0 && left < 600 ? left : 0;
 }
 
 void AudioScript::PlayOneShot(std::string_view audioFile) {

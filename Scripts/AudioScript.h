@@ -30,7 +30,14 @@ public:
     // The clip's length in seconds, or `fallbackSeconds` when it is missing
     // or has no positive length, so that nothing waiting for it stalls.
     static double ClipLengthOr(std::string_view audioFile, double fallbackSeconds);
+    // Seconds of engine time until the current clip has been said; 0 once
+    // it has. One-switch scanning waits for it.
+    static double SecondsUntilQuiet();
 
 protected:
     void Awake() override;
+
+private:
+    // Engine time at which the current clip ends.
+    static inline double currentClipEnd = 0;
 };

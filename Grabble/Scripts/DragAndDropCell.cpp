@@ -40,7 +40,7 @@ void SeatItemInCell(DragAndDropItem& item, DragAndDropCell& cell) {
 } // namespace
 
 DragAndDropCell::DragAndDropCell(const DragAndDropCell& other)
-    : Component(other), DropHandler(other), cellType(other.cellType), empty(other.empty), full(other.full),
+    : Component(other), DropHandler(other), Focusable(other), cellType(other.cellType), empty(other.empty), full(other.full),
       unlimitedSource(other.unlimitedSource), removeDroppedItems(other.removeDroppedItems),
       cellLocation(other.cellLocation) {
 }
@@ -59,6 +59,15 @@ void DragAndDropCell::OnEnable() {
         if (DragAndDropCell* cell = self.Get())
             cell->OnAnyItemDragEnd(item);
     });
+    // A picked item is aimed like a dragged one: the build area takes it.
+    pickSubscription = DragAndDropItem::OnItemPickEvent.Subscribe([self](DragAndDropItem& item) {
+        if (DragAndDropCell* cell = self.Get())
+            cell->ShouldEnableTheDroppableCellForItem(true, item);
+    });
+    putDownSubscription = DragAndDropItem::OnItemPutDownEvent.Subscribe([self](DragAndDropItem& item) {
+        if (DragAndDropCell* cell = self.Get())
+            cell->ShouldEnableTheDroppableCellForItem(false, item);
+    });
     UpdateMyItem();
     UpdateBackgroundState();
 }
@@ -66,8 +75,12 @@ void DragAndDropCell::OnEnable() {
 void DragAndDropCell::OnDisable() {
     DragAndDropItem::OnItemDragStartEvent.Unsubscribe(dragStartSubscription);
     DragAndDropItem::OnItemDragEndEvent.Unsubscribe(dragEndSubscription);
+    DragAndDropItem::OnItemPickEvent.Unsubscribe(pickSubscription);
+    DragAndDropItem::OnItemPutDownEvent.Unsubscribe(putDownSubscription);
     dragStartSubscription = 0;
     dragEndSubscription = 0;
+    pickSubscription = 0;
+    putDownSubscription = 0;
     // Pending end-of-drop notices go with the cell's routines.
     ws::StopAllRoutines(*this);
 }
@@ -114,6 +127,18 @@ void DragAndDropCell::ShouldEnableTheDroppableCellForItem(bool enable, DragAndDr
     if (DragAndDropCell* droppable = controller->droppableCell.Get())
         if (ws::Image* background = droppable->Background())
             background->raycastTarget = enable;
+}
+
+bool DragAndDropCell::WantsFocus() const {
+    const DragAndDropItem* picked = DragAndDropItem::pickedItem.Get();
+    if (!picked || cellType == CellType::DragOnly || picked->GetCell() == this)
+        return false;
+    const ws::Image* background = Background();
+    return background && background->IsEnabled() && background->raycastTarget;
+}
+
+void DragAndDropCell::OnSubmit() {
+    DragAndDropItem::PlacePickedOn(*this);
 }
 
 void DragAndDropCell::OnDrop(const ws::PointerEventData& event) {

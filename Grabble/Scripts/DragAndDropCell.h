@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/time/Routine.h"
+#include "platform/ui/Focusable.h"
 #include "platform/ui/PointerHandlers.h"
 
 #include <memory>
@@ -23,7 +24,10 @@ class DragAndDropItem;
 //
 // The cell's item is the first DragAndDropItem on the cell's object or below
 // it, depth first, skipping inactive objects.
-class DragAndDropCell final : public ws::Component, public ws::DropHandler {
+//
+// While an item is picked (TapToPlace), every cell that a drop could land
+// on takes the keyboard focus; Enter or Space there places the item.
+class DragAndDropCell final : public ws::Component, public ws::DropHandler, public ws::Focusable {
 public:
     enum class CellType {
         // Accepts drops; an item from another swap cell changes places with
@@ -86,6 +90,12 @@ public:
 
     void OnDrop(const ws::PointerEventData& event) override;
 
+    // Takes the focus while an item is picked, when a drop could land here:
+    // the cell accepts drops, is not the picked item's own, and its
+    // background is a pointer target.
+    bool WantsFocus() const override;
+    void OnSubmit() override;
+
     // Exchanges the items of two cells (their cached items). Null cells do nothing.
     static void SwapItems(DragAndDropCell* firstCell, DragAndDropCell* secondCell);
     // Places an item by program, with every placement rule, and announces it.
@@ -125,4 +135,6 @@ private:
     ws::Ref<DragAndDropItem> myDadItem;
     int dragStartSubscription = 0;
     int dragEndSubscription = 0;
+    int pickSubscription = 0;
+    int putDownSubscription = 0;
 };

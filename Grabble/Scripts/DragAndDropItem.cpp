@@ -2,6 +2,7 @@
 
 #include "Grabble/Scripts/CorkDropTarget.h"
 #include "Grabble/Scripts/DragAndDropCell.h"
+#include "Grabble/Scripts/TapToPlace.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/PressTrigger.h"
 #include "platform/ui/Text.h"
 
 #include <vector>
@@ -26,6 +28,51 @@ constexpr const char* TackName = "Tack";
 constexpr float IconScale = 1.4f;
 constexpr float LabelOffsetX = -5;
 constexpr float LabelOffsetY = 10;
+constexpr const char* PickOutlineName = "PickOutline";
+// A picked tile is lifted a little and outlined outside its frame (design units).
+constexpr float PickScale = 1.12f;
+constexpr float PickOutlineGap = 4;
+constexpr float PickOutlineThickness = 9;
+constexpr ws::Color PickOutlineColor{0.93f, 0.33f, 0.04f, 1};
+
+// Four bars round the frame of `object`, stretched with it, drawn over its picture.
+void AddOutline(Object& object) {
+    Object* outline = Object::Create(PickOutlineName, &object);
+    ws::RectTransform& frame = outline->Transform();
+    frame.anchorMin = {0, 0};
+    frame.anchorMax = {1, 1};
+    frame.pivot = {0.5f, 0.5f};
+    const float reach = 2 * (PickOutlineGap + PickOutlineThickness);
+    frame.sizeDelta = {reach, reach};
+    frame.anchoredPosition = {0, 0};
+    struct Edge {
+        ws::Vec2 min, max, pivot;
+        bool horizontal;
+    };
+    constexpr Edge Edges[] = {{{0, 0}, {1, 0}, {0.5f, 0}, true},
+                              {{0, 1}, {1, 1}, {0.5f, 1}, true},
+                              {{0, 0}, {0, 1}, {0, 0.5f}, false},
+                              {{1, 0}, {1, 1}, {1, 0.5f}, false}};
+    for (const Edge& edge : Edges) {
+        Object* bar = Object::Create("PickOutlineBar", outline);
+        ws::RectTransform& barFrame = bar->Transform();
+        barFrame.anchorMin = edge.min;
+        barFrame.anchorMax = edge.max;
+        barFrame.pivot = edge.pivot;
+        barFrame.anchoredPosition = {0, 0};
+        barFrame.sizeDelta = edge.horizontal ? ws::Vec2{0, PickOutlineThickness} : ws::Vec2{PickOutlineThickness, 0};
+        Image* image = bar->AddComponent<Image>();
+        image->raycastTarget = false;
+        image->color = PickOutlineColor;
+    }
+}
+
+Object* FindOutline(const Object& object) {
+    for (std::size_t i = 0; i < object.GetChildCount(); ++i)
+        if (Object* child = object.GetChild(i); child->GetName() == PickOutlineName && !child->IsDestroyPending())
+            return child;
+    return nullptr;
+}
 
 // The tack images on the item or below it, on active objects only.
 void CollectTacks(const Object& item, std::vector<ws::Ref<Image>>& out) {
@@ -78,6 +125,8 @@ Layer* DragAndDropItem::EnsureCanvas() {
     Object* object = Object::Create(canvasName);
     Layer* layer = object->AddComponent<Layer>(ws::LayerUnits::ScreenPixels);
     layer->sortOrder = canvasSortOrder;
+    // Taps pick and place the screen's items.
+    object->AddComponent<TapToPlace>();
     canvas = layer;
     return layer;
 }
@@ -89,6 +138,8 @@ void DragAndDropItem::Awake() {
 void DragAndDropItem::OnBeginDrag(const ws::PointerEventData&) {
     if (dragDisabled)
         return;
+    // A drag of any item ends a pick.
+    PutDownPicked();
     dragDisabled = true;
 
     // Tacks are hidden during every drag, on every screen.
@@ -181,11 +232,132 @@ void DragAndDropItem::ResetConditions() {
 }
 
 void DragAndDropItem::OnDisable() {
+    // A picked item switched off (tiles off during a drop, a screen left)
+    // is put down first.
+    if (pickedItem == this) {
+        pickedItem.Reset();
+        // Its objects are being switched off: the outline is only marked to go.
+        GetObject()->Transform().localScale = scaleBeforePick;
+        if (Object* outline = FindOutline(*GetObject()))
+            ws::Destroy(outline);
+        OnItemPutDownEvent.Raise(*this);
+    }
     // Any item going inactive ends the drag in progress, whichever item it
     // is: a screen left mid-drag, or tiles switched off during a drop, must
     // not leave the shared state stuck in a drag.
     dragDisabled = false;
     ResetConditions();
+}
+
+bool DragAndDropItem::CanBePicked() const {
+    if (!IsActiveAndEnabled() || dragDisabled)
+        return false;
+    const Image* image = OwnImage();
+    if (!image || !image->IsEnabled() || !image->raycastTarget)
+        return false;
+    const DragAndDropCell* cell = GetCell();
+    return cell && cell->cellType != DragAndDropCell::CellType::DropOnly;
+}
+
+void DragAndDropItem::Pick() {
+    if (pickedItem == this || !CanBePicked())
+        return;
+    PutDownPicked();
+    pickedItem = this;
+    ShowPicked(true);
+    OnItemPickEvent.Raise(*this);
+}
+
+void DragAndDropItem::PutDownPicked() {
+    DragAndDropItem* item = pickedItem.Get();
+    pickedItem.Reset();
+    if (!item)
+        return;
+    item->ShowPicked(false);
+    OnItemPutDownEvent.Raise(*item);
+}
+
+void DragAndDropItem::ShowPicked(bool picked) {
+    Object* self = GetObject();
+    ws::RectTransform& frame = self->Transform();
+    if (picked) {
+        scaleBeforePick = frame.localScale;
+        frame.localScale = {scaleBeforePick.x * PickScale, scaleBeforePick.y * PickScale, scaleBeforePick.z};
+        if (!FindOutline(*self))
+            AddOutline(*self);
+        return;
+    }
+    frame.localScale = scaleBeforePick;
+    // Taken off the item at once: a copy made of the item in this frame (a
+    // tile slot's copy) must not carry it.
+    if (Object* outline = FindOutline(*self)) {
+        outline->SetParent(nullptr, ws::KeepWorldPosition::No);
+        ws::Destroy(outline);
+    }
+}
+
+template <class Drop>
+void DragAndDropItem::PlacePicked(ws::Vec2 at, Drop&& drop) {
+    const ws::Ref<DragAndDropItem> item = pickedItem;
+    PutDownPicked();
+    DragAndDropItem* moving = item.Get();
+    if (!moving || !moving->IsActiveAndEnabled() || dragDisabled)
+        return;
+    // The drag a finger would make, all in this input phase: begin, the
+    // drop, the drag end.
+    ws::PointerEventData data;
+    data.position = at;
+    data.pressPosition = at;
+    data.pointerDrag = moving->GetObject();
+    data.dragging = true;
+    moving->OnBeginDrag(data);
+    if (draggedItem != item)
+        return;
+    if (Object* icon = content.Get())
+        icon->Transform().SetPosition({at.x, at.y, 0});
+    drop(data);
+    // As after a release: an item switched off or destroyed by the drop
+    // ended its drag as it went.
+    if (DragAndDropItem* dropped = item.Get(); dropped && dropped->IsActiveAndEnabled())
+        dropped->OnEndDrag(data);
+}
+
+void DragAndDropItem::PlacePickedAt(ws::Vec2 screenPixel) {
+    PlacePicked(screenPixel, [screenPixel](const ws::PointerEventData& data) {
+        if (ws::EventSystem* events = ws::EventSystem::Current())
+            events->DeliverDrop(screenPixel, data);
+    });
+}
+
+void DragAndDropItem::PlacePickedOn(DragAndDropCell& cell) {
+    const ws::Ref<DragAndDropCell> target(&cell);
+    PlacePicked(cell.GetObject()->Transform().GetScreenRect().Center(), [target](const ws::PointerEventData& data) {
+        if (DragAndDropCell* onto = target.Get(); onto && onto->IsActiveAndEnabled())
+            onto->OnDrop(data);
+    });
+}
+
+bool DragAndDropItem::WantsFocus() const {
+    if (DragAndDropItem* picked = pickedItem.Get())
+        return picked == this;
+    return CanBePicked();
+}
+
+void DragAndDropItem::OnSubmit() {
+    if (pickedItem == this) {
+        PutDownPicked();
+        return;
+    }
+    // A key picks the tile as a touch would: a word tile says its word.
+    const ws::Ref<DragAndDropItem> self(this);
+    if (ws::PressTrigger* touch = GetObject()->GetComponentInParent<ws::PressTrigger>())
+        touch->Press();
+    if (DragAndDropItem* item = self.Get())
+        item->Pick();
+}
+
+bool DragAndDropItem::IsPicked() const {
+    return pickedItem == this;
 }
 
 void DragAndDropItem::SetTackImageForItemAndCell(DragAndDropItem* item, DragAndDropCell* cell) {

@@ -3,7 +3,9 @@
 #include "Grabble/Scripts/ItemDragEvent.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Focusable.h"
 #include "platform/ui/PointerHandlers.h"
 
 #include <string>
@@ -31,10 +33,17 @@ class DragAndDropCell;
 // The item object carries an image of its own (the tile picture) and a label
 // (the first text on it or below it). Images below it named "Tack" are the
 // coloured pins of the cork board.
+//
+// An item can also be moved without a drag (TapToPlace): a tap or a key
+// picks it, showing it lifted and outlined, and a tap or a key on a cell
+// then places it through the same drag begin, drop and drag end that a drag
+// released over that cell would make, in the same frame phase. At most one
+// item is picked; a drag of any item puts it down.
 class DragAndDropItem final : public ws::Component,
                               public ws::BeginDragHandler,
                               public ws::DragHandler,
-                              public ws::EndDragHandler {
+                              public ws::EndDragHandler,
+                              public ws::Focusable {
 public:
     DragAndDropItem() = default;
     DragAndDropItem(const DragAndDropItem&) = default;
@@ -53,6 +62,13 @@ public:
     // Raised when a drag has ended, and whenever an item becomes inactive.
     static inline ItemDragEvent OnItemDragEndEvent;
 
+    // The item picked by a tap or a key, waiting to be placed; null when none.
+    static inline ws::Ref<DragAndDropItem> pickedItem;
+    // Raised when an item has been picked, and when it is put down (also
+    // just before it is placed).
+    static inline ItemDragEvent OnItemPickEvent;
+    static inline ItemDragEvent OnItemPutDownEvent;
+
     // While this item is dragged its own image and label are hidden, so that
     // it looks lifted out of its cell.
     bool removeSourceItemOnPick = false;
@@ -70,6 +86,25 @@ public:
     // a screen without the cork board's controller. A null item does nothing;
     // a null cell hides the tacks.
     static void SetTackImageForItemAndCell(DragAndDropItem* item, DragAndDropCell* cell);
+
+    // Whether a tap or a key may pick the item now: it is active, its drag
+    // handling is on, it is a pointer target, no drag is in progress, and it
+    // lies in a cell it can be taken out of (not a drop-only cell).
+    bool CanBePicked() const;
+    // Picks the item (putting down any other), if it can be picked.
+    void Pick();
+    static void PutDownPicked();
+    // Places the picked item as a drag released over the screen pixel would
+    // (a tap): drag begin, the drop to whatever is under that point, drag end.
+    static void PlacePickedAt(ws::Vec2 screenPixel);
+    // The same with the drop delivered to `cell`, at its centre (a key).
+    static void PlacePickedOn(DragAndDropCell& cell);
+
+    // Keyboard and switch play: an item that can be picked takes the focus
+    // while nothing is picked; the picked one keeps it, to be put down.
+    bool WantsFocus() const override;
+    void OnSubmit() override;
+    bool IsPicked() const override;
 
     // The drag layer of the current screen, or null before the first item was created.
     static ws::Layer* GetCanvas();
@@ -90,9 +125,14 @@ private:
     void ShouldHideItemComponents(bool shouldHide);
     void ResetConditions();
     void BuildDragIcon();
+    void ShowPicked(bool picked);
+    template <class Drop>
+    static void PlacePicked(ws::Vec2 at, Drop&& drop);
     static ws::Layer* EnsureCanvas();
 
     static inline ws::Ref<ws::Layer> canvas;
     static constexpr const char* canvasName = "DragAndDropCanvas";
     static constexpr int canvasSortOrder = 100;
+    // The scale the picked item had before it was lifted.
+    ws::Vec3 scaleBeforePick{1, 1, 1};
 };

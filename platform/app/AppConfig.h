@@ -45,6 +45,11 @@ struct AppConfig {
     // HeadlessFontMetrics apply. The metrics must outlive every run.
     std::function<const FontMetrics*()> textMetrics;
 
+    // Seconds until the app has stopped speaking (0 when quiet): with --scan
+    // the focus waits for them before it moves on, so a screen's help plays
+    // first. Unset: the scan never waits.
+    std::function<double()> scanHold;
+
     // The windowed runner; null: the one the engine layer was built with
     // (DefaultNativeRunner), if any.
     NativeRunner nativeRunner = nullptr;

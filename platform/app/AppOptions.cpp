@@ -47,8 +47,8 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 } // namespace
 
 const char* AppOptions::Usage() {
-    return "usage: wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH]\n"
-           "       wordstudy [--windowed [WxH]] [--renderer auto|gpu|software] [--seed N]";
+    return "usage: wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH] [--scan SECONDS]\n"
+           "       wordstudy [--windowed [WxH]] [--renderer auto|gpu|software] [--seed N] [--scan SECONDS]";
 }
 
 std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, std::string& error) {
@@ -107,6 +107,19 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
                         std::string(text) + "\"";
                 return std::nullopt;
             }
+        } else if (flag == "--scan") {
+            if (!value(text))
+                return std::nullopt;
+            // A switch user needs time to act; a minute between steps is plenty.
+            const std::string number(text);
+            char* end = nullptr;
+            const double seconds = std::strtod(number.c_str(), &end);
+            if (number.empty() || end != number.c_str() + number.size() || !(seconds >= MinScanSeconds) ||
+                !(seconds <= MaxScanSeconds)) {
+                error = "--scan needs seconds from 0.5 to 60, not \"" + number + "\"";
+                return std::nullopt;
+            }
+            options.scanSeconds = seconds;
         } else if (flag == "--renderer") {
             if (!value(text))
                 return std::nullopt;

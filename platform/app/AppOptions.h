@@ -11,6 +11,7 @@ namespace ws {
 // The command line shared by the windowed and the headless runner:
 //   wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH]
 //   wordstudy [--windowed [WxH]] [--renderer auto|gpu|software] [--seed N]
+// and on both [--scan SECONDS] (one-switch play).
 struct AppOptions {
     static constexpr int DefaultWidth = 2048;
     static constexpr int DefaultHeight = 1536;
@@ -27,6 +28,11 @@ struct AppOptions {
     int windowWidth = 1024;
     int windowHeight = 768;
     RendererPath renderer = RendererPath::Auto;
+    // One-switch play: the keyboard focus moves on by itself every this many
+    // seconds; 0 scans not at all.
+    static constexpr double MinScanSeconds = 0.5;
+    static constexpr double MaxScanSeconds = 60;
+    double scanSeconds = 0;
 
     // The options, or nullopt with a message in `error`.
     static std::optional<AppOptions> Parse(int argc, const char* const* argv, std::string& error);

@@ -74,6 +74,8 @@ HeadlessDriver::HeadlessDriver(const AppConfig& appConfig, const AppOptions& app
     scheduler = std::make_unique<Scheduler>();
     scheduler->Install(*engine);
     events = std::make_unique<EventSystem>(*engine);
+    events->Focus().SetScanHold(config.scanHold);
+    events->Focus().SetScanInterval(options.scanSeconds);
     screenListener =
         engine->AddScreenOpenedListener([this](int index) { Trace("scene", std::to_string(index)); });
     audio = RecordingAudioOutput(config.loadClips ? config.loadClips() : LoadAssetFolderClips());
@@ -270,6 +272,19 @@ bool HeadlessDriver::RunCommand(const std::vector<std::string>& words, std::stri
         if (!ResolveCentre(words[1], from, error))
             return false;
         Drag(from, {static_cast<float>(x), static_cast<float>(y)});
+        return true;
+    }
+    if (command == "key") {
+        if (!expect(1, "key NAME"))
+            return false;
+        const std::optional<Key> key = KeyFromName(words[1]);
+        if (!key) {
+            error = "key needs Tab, Shift+Tab, Left, Right, Up, Down, Enter, Space or Escape, not \"" + words[1] +
+                    "\"";
+            return false;
+        }
+        events->InjectKey(*key);
+        Frames(1);
         return true;
     }
     if (command == "load") {

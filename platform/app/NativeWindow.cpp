@@ -12,6 +12,7 @@
 #include "platform/render/SdlRenderer.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/FontMetrics.h"
 
 #include <SDL.h>
@@ -253,6 +254,38 @@ double NativeWindow::RefreshInterval() const {
     return 1.0 / 60.0;
 }
 
+// The key of keyboard and switch play that an SDL key stands for (the
+// keypad's Enter and arrows too), if any.
+static std::optional<Key> PlayKey(const SDL_Keysym& key) {
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    switch (key.sym) {
+    case SDLK_TAB:
+        return shift ? Key::ShiftTab : Key::Tab;
+    case SDLK_LEFT:
+    case SDLK_KP_4:
+        return Key::Left;
+    case SDLK_RIGHT:
+    case SDLK_KP_6:
+        return Key::Right;
+    case SDLK_UP:
+    case SDLK_KP_8:
+        return Key::Up;
+    case SDLK_DOWN:
+    case SDLK_KP_2:
+        return Key::Down;
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER:
+        return Key::Enter;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    default:
+        return std::nullopt;
+    }
+}
+
 // Returns whether the event asks for a frame of its own. Moves are only
 // queued here; MovesWantFrame decides for them.
 bool NativeWindow::HandleEvent(const SDL_Event& event) {
@@ -261,10 +294,16 @@ bool NativeWindow::HandleEvent(const SDL_Event& event) {
         running = false;
         return true;
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE && IsFullScreen())
-            SetFullScreen(false);
-        else if (event.key.keysym.sym == SDLK_F11)
+        // F11 switches full screen; the keys of keyboard and switch play
+        // (Escape among them) go to the app, each asking for a frame.
+        if (event.key.keysym.sym == SDLK_F11) {
             SetFullScreen(!IsFullScreen());
+            return false;
+        }
+        if (const std::optional<Key> key = PlayKey(event.key.keysym)) {
+            events->InjectKey(*key);
+            return true;
+        }
         return false;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -402,6 +441,8 @@ int NativeWindow::Run(const AppConfig& config) {
     scheduler->Install(*engine);
     auto ownEvents = std::make_unique<EventSystem>(*engine);
     events = ownEvents.get();
+    events->Focus().SetScanHold(config.scanHold);
+    events->Focus().SetScanInterval(settings.scanSeconds);
 
     int status = 0;
     std::unique_ptr<SdlMixerAudioOutput> audio;

@@ -30,6 +30,8 @@ struct NativeWindowSettings {
     int height = DefaultHeight;
     std::string title = "Word Study";
     RendererPath renderer = RendererPath::Auto;
+    // One-switch play: seconds between the focus's own steps (0: none).
+    double scanSeconds = 0;
     // Searched after the app's own asset folders (the demo's pictures).
     std::vector<std::filesystem::path> extraAssetFolders;
     // Tests and measurements: stop after this many frames, or after this

@@ -12,6 +12,7 @@ int RunNativeWindow(const AppOptions& options, const AppConfig& config) {
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
     settings.renderer = options.renderer;
+    settings.scanSeconds = options.scanSeconds;
     Random::Seed(options.seed ? *options.seed : Random::FreshSeed());
     NativeWindow app(settings);
     std::string error;

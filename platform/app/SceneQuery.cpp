@@ -3,6 +3,8 @@
 #include "platform/core/JsonWriter.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Focusable.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayerOrder.h"
 #include "platform/ui/Text.h"
@@ -21,6 +23,15 @@ bool AllDigits(std::string_view text) {
 // Pixels to two decimals: enough for a layout check, and stable in text.
 double Pixels(float value) {
     return std::round(static_cast<double>(value) * 100.0) / 100.0;
+}
+
+bool IsPicked(const Object& object) {
+    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+        const auto* focusable = dynamic_cast<const Focusable*>(object.GetComponentAt(i));
+        if (focusable && focusable->IsPicked())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -108,6 +119,8 @@ Object* SceneQuery::Select(std::string_view selector, std::string& error) const 
 }
 
 std::string SceneQuery::DumpJson() const {
+    const EventSystem* events = EventSystem::Current();
+    const Object* focused = events ? events->Focus().GetFocused() : nullptr;
     JsonWriter json;
     json.BeginArray();
     for (const Object* object : objects) {
@@ -126,6 +139,14 @@ std::string SceneQuery::DumpJson() const {
         if (const Sprite* sprite = OwnSprite(*object)) {
             json.Key("sprite");
             json.String(sprite->name);
+        }
+        if (object == focused) {
+            json.Key("focused");
+            json.Bool(true);
+        }
+        if (IsPicked(*object)) {
+            json.Key("picked");
+            json.Bool(true);
         }
         json.Key("x");
         json.Number(Pixels(rect.x));

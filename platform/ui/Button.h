@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Focusable.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Sprite.h"
@@ -29,7 +30,8 @@ class Button final : public Component,
                      public PointerClickHandler,
                      public PointerEnterHandler,
                      public PointerExitHandler,
-                     public SelectHandler {
+                     public SelectHandler,
+                     public Focusable {
 public:
     Button() = default;
     Button(const Button&) = default;
@@ -42,6 +44,9 @@ public:
     Sprite pressedSprite;
     Sprite selectedSprite;
     Sprite disabledSprite;
+    // Escape presses it while it is shown and reachable: the button that
+    // closes a popover.
+    bool cancels = false;
 
     bool IsInteractable() const { return interactable; }
     void SetInteractable(bool value);
@@ -66,6 +71,9 @@ public:
     void OnPointerExit(const PointerEventData& event) override;
     void OnSelect() override;
     void OnDeselect() override;
+    // The keyboard focus: an interactable button takes it; Enter or Space clicks it.
+    bool WantsFocus() const override { return interactable; }
+    void OnSubmit() override { Click(); }
 
 protected:
     void Awake() override;

@@ -70,7 +70,7 @@ float Distance(Vec2 a, Vec2 b) {
 
 } // namespace
 
-EventSystem::EventSystem(Engine& owner) : engine(&owner) {
+EventSystem::EventSystem(Engine& owner) : engine(&owner), focus(owner) {
     engine->SetPointerInput(this);
     current = this;
 }
@@ -92,6 +92,25 @@ void EventSystem::InjectMove(int pointerId, Vec2 screenPixel) {
 
 void EventSystem::InjectRelease(int pointerId, Vec2 screenPixel) {
     queue.push_back({EventKind::Release, pointerId, screenPixel});
+}
+
+void EventSystem::InjectKey(Key key) {
+    queue.push_back({EventKind::Key, 0, {}, key});
+}
+
+int EventSystem::AddTapListener(TapListener listener) {
+    const int id = nextTapListenerId++;
+    tapListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void EventSystem::RemoveTapListener(int id) {
+    std::erase_if(tapListeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+Object* EventSystem::DeliverDrop(Vec2 screenPixel, const PointerEventData& data) {
+    Object* target = HitTest(engine->GetScene(), screenPixel);
+    return ExecuteUp<DropHandler>(target, [&](DropHandler& h) { h.OnDrop(data); });
 }
 
 float EventSystem::DragThreshold() const {
@@ -177,6 +196,8 @@ bool EventSystem::Follows(const QueuedEvent& event) const {
         return down || event.pointerId == MousePointerId;
     case EventKind::Release:
         return down;
+    case EventKind::Key:
+        return true;
     }
     return false;
 }
@@ -199,6 +220,10 @@ void EventSystem::ProcessPointerInput() {
             break;
         if (!Follows(event))
             continue;
+        if (event.kind == EventKind::Key) {
+            focus.HandleKey(event.key);
+            continue;
+        }
         pointerPosition = event.position;
         switch (event.kind) {
         case EventKind::Press:
@@ -210,6 +235,8 @@ void EventSystem::ProcessPointerInput() {
         case EventKind::Release:
             HandleRelease(PointerFor(event.pointerId), event.position);
             break;
+        case EventKind::Key:
+            break;
         }
     }
     processing.clear();
@@ -218,6 +245,7 @@ void EventSystem::ProcessPointerInput() {
         resetPending = false;
         pointers.clear();
     }
+    focus.Refresh();
 }
 
 void EventSystem::SetSelected(Object* object) {
@@ -260,6 +288,7 @@ void EventSystem::HandlePress(PointerState& pointer, Vec2 position) {
     pointer.down = true;
     pointer.eligibleForClick = true;
     pointer.dragCandidate.Reset();
+    focus.OnPointerPress();
 
     const Ref<Object> target(HitTest(engine->GetScene(), position));
     data.pointerCurrent = target;
@@ -329,6 +358,8 @@ void EventSystem::HandleRelease(PointerState& pointer, Vec2 position) {
             ExecuteOn<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.OnPointerClick(data); });
     }
 
+    const bool tap = !data.dragging && Distance(position, data.pressPosition) < DragThreshold();
+
     // The drop comes before the drag end: the drop handler reads the drag
     // state that the dragged object clears at its drag end.
     if (data.dragging) {
@@ -343,6 +374,15 @@ void EventSystem::HandleRelease(PointerState& pointer, Vec2 position) {
     data.dragging = false;
     data.pointerPress.Reset();
     data.pointerDrag.Reset();
+
+    if (tap) {
+        // Listeners may add or remove listeners, or destroy anything.
+        const auto listeners = tapListeners;
+        const PointerEventData tapData = data;
+        for (const auto& [id, listener] : listeners)
+            if (listener)
+                listener(tapData);
+    }
 
     if (pointer.pointerId == MousePointerId) {
         UpdateHover(pointer, target.Get());

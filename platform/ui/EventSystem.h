@@ -4,8 +4,12 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/PointerEventData.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace ws {
@@ -26,6 +30,11 @@ namespace ws {
 //   release is over it and no drag began; during a drag the drop goes to the
 //   first Drop handler up the chain from the topmost target under the
 //   pointer, and only then the drag end goes to the dragged object.
+// - a tap (a press and release of one pointer that began no drag and ended
+//   within the drag threshold of where it went down) is told to the tap
+//   listeners after the release's own events, with the object under it.
+// Keys go, in the same queue, to the keyboard focus (FocusNavigator); a
+// pointer press hides the focus ring.
 //
 // Only active and enabled components are handlers. Everything held between
 // events is a Ref and is read again after each call into game code: a
@@ -50,6 +59,24 @@ public:
     void InjectPress(int pointerId, Vec2 screenPixel);
     void InjectMove(int pointerId, Vec2 screenPixel);
     void InjectRelease(int pointerId, Vec2 screenPixel);
+    // A key press, for the keyboard focus (the window's and the browser's
+    // keys, the headless driver's `key` command).
+    void InjectKey(Key key);
+
+    // Told of every tap: the event's pointerCurrent is the object under it
+    // (null over nothing). Returns an id for RemoveTapListener.
+    using TapListener = std::function<void(const PointerEventData& tap)>;
+    int AddTapListener(TapListener listener);
+    void RemoveTapListener(int id);
+
+    // Delivers a drop as a release over `screenPixel` would: to the first
+    // drop handler up the parent chain from the topmost pointer target
+    // there. For drags that no pointer makes (a tile placed by a tap or a
+    // key). Returns the object that took it, or null.
+    Object* DeliverDrop(Vec2 screenPixel, const PointerEventData& data);
+
+    FocusNavigator& Focus() { return focus; }
+    const FocusNavigator& Focus() const { return focus; }
 
     void ProcessPointerInput() override;
 
@@ -83,11 +110,12 @@ public:
     void Reset();
 
 private:
-    enum class EventKind { Press, Move, Release };
+    enum class EventKind { Press, Move, Release, Key };
     struct QueuedEvent {
         EventKind kind;
         int pointerId;
         Vec2 position;
+        Key key = Key::Tab;
     };
     struct PointerState {
         int pointerId = 0;
@@ -120,6 +148,9 @@ private:
     bool processingEvents = false;
     bool resetPending = false;
     Ref<Object> selected;
+    std::vector<std::pair<int, TapListener>> tapListeners;
+    int nextTapListenerId = 1;
+    FocusNavigator focus;
 };
 
 } // namespace ws

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace ws {
+class EventSystem;
+struct PointerEventData;
+} // namespace ws
+
+// Play without dragging: taps pick and place the draggable items of the
+// screen. It sits on the drag layer, one per screen, and listens to every
+// tap of the event system:
+// - with nothing picked, a tap on an item that can be picked picks it;
+// - with an item picked, a tap on it again, on a button, or (through the
+//   drop finding nothing) on empty space puts it down; a tap on another item
+//   in a cell that takes no drops (a tray of tiles) picks that one instead;
+//   any other tap places the picked item as a drag released there would.
+// Escape puts a picked item down too.
+class TapToPlace final : public ws::Component {
+public:
+    TapToPlace() = default;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static void OnTap(const ws::PointerEventData& tap);
+
+    ws::EventSystem* events = nullptr;
+    int tapListener = 0;
+    int cancelHandler = 0;
+};
