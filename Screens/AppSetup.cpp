@@ -29,7 +29,9 @@ ws::AppConfig WordStudyConfig() {
     };
     config.dumpModel = DumpModelJson;
     // One-switch scanning lets the app finish speaking before it moves on.
-    config.scanHold = [] { return AudioScript::SecondsUntilQuiet(); };
+    config.scanHold = [] {
+        return AudioScript::SecondsUntilQuiet();
+    };
     AddPlatformParts(config);
     return config;
 }

@@ -246,8 +246,9 @@ void BuildGoodJobPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_C
     cork.pencilImage = pencil;
 
     // Escape closes the popover as this button does.
-    ws::Button* goodJobCloseButton = MakePictureButton("GoodJobCloseButton", card, {0.5f, 0}, {0, -70}, {170, 170}, "Cork/CloseButton",
-                      "Cork/CloseButton_Pressed", Call(self, &BNF_Cork::DismissGoodJobPopover));
+    ws::Button* goodJobCloseButton =
+        MakePictureButton("GoodJobCloseButton", card, {0.5f, 0}, {0, -70}, {170, 170}, "Cork/CloseButton",
+                          "Cork/CloseButton_Pressed", Call(self, &BNF_Cork::DismissGoodJobPopover));
     goodJobCloseButton->cancels = true;
     cork.goodJobPopover = popover;
     popover->SetActive(false);
@@ -261,8 +262,9 @@ void BuildRestartPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_C
     MakePictureButton("RestartConfirmButton", card, {0.5f, 0}, {-170, 90}, {180, 180}, "Cork/ConfirmButton",
                       "Cork/ConfirmButton_Pressed", Call(self, &BNF_Cork::RestartGame));
     // Escape closes the popover as this button does.
-    ws::Button* restartCancelButton = MakePictureButton("RestartCancelButton", card, {0.5f, 0}, {170, 90}, {180, 180}, "Cork/CancelButton",
-                      "Cork/CancelButton_Pressed", Call(self, &BNF_Cork::DismissRestartScreen));
+    ws::Button* restartCancelButton =
+        MakePictureButton("RestartCancelButton", card, {0.5f, 0}, {170, 90}, {180, 180}, "Cork/CancelButton",
+                          "Cork/CancelButton_Pressed", Call(self, &BNF_Cork::DismissRestartScreen));
     restartCancelButton->cancels = true;
     cork.restartPopover = popover;
     popover->SetActive(false);

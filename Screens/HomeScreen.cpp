@@ -57,11 +57,12 @@ void BuildInfoPopover(ws::Object* canvas, HomeScreenController& controller) {
     text->horizontalOverflow = ws::HorizontalWrapMode::Wrap;
 
     // Escape closes the popover as this button does.
-    ws::Button* infoDismissButton = MakePictureButton("InfoDismissButton", card, {0.5f, 0}, {0, -60}, {160, 160}, "Home/InfoDismissButton",
-                      "Home/InfoDismissButton_Pressed", [home] {
-                          if (HomeScreenController* owner = home.Get())
-                              owner->DidTapDismissInfoButton();
-                      });
+    ws::Button* infoDismissButton =
+        MakePictureButton("InfoDismissButton", card, {0.5f, 0}, {0, -60}, {160, 160},
+                          "Home/InfoDismissButton", "Home/InfoDismissButton_Pressed", [home] {
+                              if (HomeScreenController* owner = home.Get())
+                                  owner->DidTapDismissInfoButton();
+                          });
     infoDismissButton->cancels = true;
     popover->SetActive(false);
 }

@@ -259,9 +259,9 @@ void BuildRestartPopover(ws::Object* canvas, BNF_Jars& controller, const ws::Ref
     MakePictureButton("RestartConfirmButton", card, {0.5f, 0}, {-L::popoverButtonsX, 150}, buttonSize,
                       "Jars/ConfirmButton", "Jars/ConfirmButton_Pressed", Bind(jars, &BNF_Jars::RestartGame));
     // Escape closes the popover as this button does.
-    ws::Button* restartCancelButton = MakePictureButton("RestartCancelButton", card, {0.5f, 0}, {L::popoverButtonsX, 150}, buttonSize,
-                      "Jars/CancelButton", "Jars/CancelButton_Pressed",
-                      Bind(jars, &BNF_Jars::DismissRestartScreen));
+    ws::Button* restartCancelButton = MakePictureButton(
+        "RestartCancelButton", card, {0.5f, 0}, {L::popoverButtonsX, 150}, buttonSize, "Jars/CancelButton",
+        "Jars/CancelButton_Pressed", Bind(jars, &BNF_Jars::DismissRestartScreen));
     restartCancelButton->cancels = true;
 }
 

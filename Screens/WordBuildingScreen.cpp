@@ -308,11 +308,12 @@ void BuildRestartPopover(ws::Object* canvas, LXC_City12& controller, const ws::R
                               owner->RestartLevel();
                       });
     // Escape closes the popover as this button does.
-    ws::Button* restartCancelButton = MakePictureButton("RestartCancelButton", card, {0.5f, 0}, {buttonX, 60}, size, "Lexicrane/CancelButton",
-                      "Lexicrane/CancelButton_Pressed", [city] {
-                          if (LXC_City12* owner = city.Get())
-                              owner->DismissRestartScreen();
-                      });
+    ws::Button* restartCancelButton =
+        MakePictureButton("RestartCancelButton", card, {0.5f, 0}, {buttonX, 60}, size,
+                          "Lexicrane/CancelButton", "Lexicrane/CancelButton_Pressed", [city] {
+                              if (LXC_City12* owner = city.Get())
+                                  owner->DismissRestartScreen();
+                          });
     restartCancelButton->cancels = true;
     popover->SetActive(false);
     controller.restartPopover = popover;

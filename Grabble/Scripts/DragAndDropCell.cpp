@@ -40,8 +40,8 @@ void SeatItemInCell(DragAndDropItem& item, DragAndDropCell& cell) {
 } // namespace
 
 DragAndDropCell::DragAndDropCell(const DragAndDropCell& other)
-    : Component(other), DropHandler(other), Focusable(other), cellType(other.cellType), empty(other.empty), full(other.full),
-      unlimitedSource(other.unlimitedSource), removeDroppedItems(other.removeDroppedItems),
+    : Component(other), DropHandler(other), Focusable(other), cellType(other.cellType), empty(other.empty),
+      full(other.full), unlimitedSource(other.unlimitedSource), removeDroppedItems(other.removeDroppedItems),
       cellLocation(other.cellLocation) {
 }
 

@@ -60,7 +60,8 @@ void AddOutline(Object& object) {
         barFrame.anchorMax = edge.max;
         barFrame.pivot = edge.pivot;
         barFrame.anchoredPosition = {0, 0};
-        barFrame.sizeDelta = edge.horizontal ? ws::Vec2{0, PickOutlineThickness} : ws::Vec2{PickOutlineThickness, 0};
+        barFrame.sizeDelta =
+            edge.horizontal ? ws::Vec2{0, PickOutlineThickness} : ws::Vec2{PickOutlineThickness, 0};
         Image* image = bar->AddComponent<Image>();
         image->raycastTarget = false;
         image->color = PickOutlineColor;
@@ -69,7 +70,8 @@ void AddOutline(Object& object) {
 
 Object* FindOutline(const Object& object) {
     for (std::size_t i = 0; i < object.GetChildCount(); ++i)
-        if (Object* child = object.GetChild(i); child->GetName() == PickOutlineName && !child->IsDestroyPending())
+        if (Object* child = object.GetChild(i);
+            child->GetName() == PickOutlineName && !child->IsDestroyPending())
             return child;
     return nullptr;
 }
@@ -331,10 +333,11 @@ void DragAndDropItem::PlacePickedAt(ws::Vec2 screenPixel) {
 
 void DragAndDropItem::PlacePickedOn(DragAndDropCell& cell) {
     const ws::Ref<DragAndDropCell> target(&cell);
-    PlacePicked(cell.GetObject()->Transform().GetScreenRect().Center(), [target](const ws::PointerEventData& data) {
-        if (DragAndDropCell* onto = target.Get(); onto && onto->IsActiveAndEnabled())
-            onto->OnDrop(data);
-    });
+    PlacePicked(cell.GetObject()->Transform().GetScreenRect().Center(),
+                [target](const ws::PointerEventData& data) {
+                    if (DragAndDropCell* onto = target.Get(); onto && onto->IsActiveAndEnabled())
+                        onto->OnDrop(data);
+                });
 }
 
 bool DragAndDropItem::WantsFocus() const {

@@ -47,7 +47,8 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 } // namespace
 
 const char* AppOptions::Usage() {
-    return "usage: wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH] [--scan SECONDS]\n"
+    return "usage: wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH] [--scan "
+           "SECONDS]\n"
            "       wordstudy [--windowed [WxH]] [--renderer auto|gpu|software] [--seed N] [--scan SECONDS]";
 }
 

@@ -279,8 +279,8 @@ bool HeadlessDriver::RunCommand(const std::vector<std::string>& words, std::stri
             return false;
         const std::optional<Key> key = KeyFromName(words[1]);
         if (!key) {
-            error = "key needs Tab, Shift+Tab, Left, Right, Up, Down, Enter, Space or Escape, not \"" + words[1] +
-                    "\"";
+            error = "key needs Tab, Shift+Tab, Left, Right, Up, Down, Enter, Space or Escape, not \"" +
+                    words[1] + "\"";
             return false;
         }
         events->InjectKey(*key);

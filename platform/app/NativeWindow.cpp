@@ -12,8 +12,8 @@
 #include "platform/render/SdlRenderer.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/FontMetrics.h"
+#include "platform/ui/Keys.h"
 
 #include <SDL.h>
 

@@ -63,9 +63,8 @@ float CentreX(const Rect& r) {
 // the row of the highest object above it whose height spans its centre.
 template <class Entry>
 void SortInReadingOrder(std::vector<Entry>& list) {
-    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-        return CentreY(a.rect) > CentreY(b.rect);
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Entry& a, const Entry& b) { return CentreY(a.rect) > CentreY(b.rect); });
     std::size_t start = 0;
     while (start < list.size()) {
         const Rect& first = list[start].rect;
@@ -86,7 +85,7 @@ void SortInReadingOrder(std::vector<Entry>& list) {
 // It lives on the ring's object, one per screen, so it ends with the screen.
 class FocusScanner final : public Component {
 public:
-    explicit FocusScanner(FocusNavigator& owner) : navigator(&owner) {}
+    explicit FocusScanner(FocusNavigator& scanned) : navigator(&scanned) {}
 
     void Restart() {
         StopAllRoutines(*this);
@@ -170,8 +169,8 @@ void FocusNavigator::Step(int direction) {
         SetFocused(nullptr);
         return;
     }
-    const auto at = std::find_if(list.begin(), list.end(),
-                                 [this](const Candidate& c) { return c.object == focused; });
+    const auto at =
+        std::find_if(list.begin(), list.end(), [this](const Candidate& c) { return c.object == focused; });
     std::size_t next = 0;
     if (at != list.end()) {
         const std::size_t i = static_cast<std::size_t>(at - list.begin());

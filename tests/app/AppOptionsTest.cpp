@@ -50,6 +50,15 @@ TEST(AppOptionsTest, TheWindowsRendererCanBeChosen) {
     }
 }
 
+TEST(AppOptionsTest, ScanningTakesSecondsInTheWindowAndHeadless) {
+    std::string error;
+    EXPECT_EQ(Parse({}, error)->scanSeconds, 0);
+    EXPECT_EQ(Parse({"--scan", "2.5"}, error)->scanSeconds, 2.5);
+    const auto headless = Parse({"--headless", "--script", "s.txt", "--scan", "0.5"}, error);
+    ASSERT_TRUE(headless) << error;
+    EXPECT_EQ(headless->scanSeconds, 0.5);
+}
+
 TEST(AppOptionsTest, BadArgumentsAreRefusedWithAReason) {
     const std::pair<std::vector<const char*>, const char*> cases[] = {
         {{"--headless"}, "--headless needs --script FILE"},
@@ -65,6 +74,11 @@ TEST(AppOptionsTest, BadArgumentsAreRefusedWithAReason) {
          "--size needs WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"99999x600\""},
         {{"--fullscreen"}, "unknown argument \"--fullscreen\""},
         {{"--renderer"}, "--renderer needs a value"},
+        {{"--scan"}, "--scan needs a value"},
+        {{"--scan", "0.2"}, "--scan needs seconds from 0.5 to 60, not \"0.2\""},
+        {{"--scan", "61"}, "--scan needs seconds from 0.5 to 60, not \"61\""},
+        {{"--scan", "2s"}, "--scan needs seconds from 0.5 to 60, not \"2s\""},
+        {{"--scan", "nan"}, "--scan needs seconds from 0.5 to 60, not \"nan\""},
         {{"--renderer", "opengl"}, "--renderer takes auto, gpu or software, not \"opengl\""},
         {{"--headless", "--script", "s.txt", "--renderer", "gpu"},
          "--renderer chooses how the window draws; it does not go with --headless"},

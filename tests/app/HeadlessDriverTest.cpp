@@ -87,6 +87,8 @@ TEST(HeadlessDriverTest, BadCommandsFailWithAMessageThatSaysWhy) {
         {"tap-at 10 north", "tap-at needs two pixel coordinates, not \"10 north\""},
         {"drag PlayButton", "usage: drag SELECTOR SELECTOR"},
         {"drag-to Nowhere 1 2", "no shown object matches \"Nowhere\""},
+        {"key", "usage: key NAME"},
+        {"key tab", "key needs Tab, Shift+Tab, Left, Right, Up, Down, Enter, Space or Escape, not \"tab\""},
         {"load 9", "no screen 9"},
         {"load -1", "no screen -1"},
         {"dump", "usage: dump model|scene"},

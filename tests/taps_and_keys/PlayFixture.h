@@ -1,0 +1,139 @@
+// The three games played through the headless driver with the app's real
+// screens: by drags, by taps alone or by keys alone, on the virtual clock.
+#pragma once
+
+#include "Screens/AppSetup.h"
+
+#include "Scripts/ApplicationModel.h"
+
+#include "Grabble/Scripts/DragAndDropCell.h"
+#include "Grabble/Scripts/DragAndDropItem.h"
+
+#include "platform/app/HeadlessDriver.h"
+#include "platform/app/SceneQuery.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// How a child moves a tile.
+enum class Gesture { Drag, Taps };
+
+class PlayFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::filesystem::path cache = std::filesystem::temp_directory_path() / "ws-taps-and-keys-cache";
+        std::filesystem::create_directories(cache);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    }
+
+    void SetUp() override { ApplicationModel::ResetForTests(); }
+    void TearDown() override {
+        driver.reset();
+        ApplicationModel::ResetForTests();
+    }
+
+    void Start(int width = 2048, int height = 1536, double scanSeconds = 0) {
+        driver.reset();
+        ApplicationModel::ResetForTests();
+        trace.clear();
+        lineNumber = 0;
+        ws::AppOptions options;
+        options.headless = true;
+        options.seed = 5;
+        options.width = width;
+        options.height = height;
+        options.scanSeconds = scanSeconds;
+        driver = std::make_unique<ws::HeadlessDriver>(
+            WordStudyConfig(), options, [this](std::string_view line) { trace.emplace_back(line); });
+        ASSERT_TRUE(driver->Start()) << AllTrace();
+    }
+
+    void Run(const std::string& line) { ASSERT_TRUE(driver->RunLine(line, ++lineNumber)) << AllTrace(); }
+    bool TryRun(const std::string& line) { return driver->RunLine(line, ++lineNumber); }
+
+    // Moves a tile from one selector's centre to another's, as `gesture` says.
+    void Move(Gesture gesture, const std::string& from, const std::string& to) {
+        if (gesture == Gesture::Drag) {
+            Run("drag \"" + from + "\" \"" + to + "\"");
+            return;
+        }
+        Run("tap \"" + from + "\"");
+        Run("tap \"" + to + "\"");
+    }
+
+    // What the child heard, in order, without the times: clips and the screens opened.
+    std::vector<std::string> Cues() const {
+        std::vector<std::string> cues;
+        for (const std::string& line : trace) {
+            const std::string what = line.substr(line.find(' ') + 1);
+            if (what.rfind("play ", 0) == 0 || what.rfind("oneshot ", 0) == 0 || what.rfind("scene ", 0) == 0)
+                cues.push_back(what);
+        }
+        return cues;
+    }
+    std::string Model() {
+        const std::size_t before = trace.size();
+        Run("dump model");
+        return trace.size() > before ? trace.back().substr(trace.back().find(' ') + 1) : std::string();
+    }
+    std::string AllTrace() const {
+        std::string all;
+        for (const std::string& line : trace)
+            all += line + "\n";
+        return all;
+    }
+
+    ws::Engine& Engine() { return driver->GetEngine(); }
+    int Screen() { return Engine().CurrentScreen(); }
+    double Now() { return Engine().GetClock().Now(); }
+    ws::Object* Find(const std::string& name) { return Engine().GetScene().Find(name); }
+    ws::Object* Select(const std::string& selector) {
+        std::string error;
+        return const_cast<ws::Object*>(ws::SceneQuery(Engine().GetScene()).Select(selector, error));
+    }
+    static ws::FocusNavigator& Focus() { return ws::EventSystem::Current()->Focus(); }
+    static DragAndDropItem* Picked() { return DragAndDropItem::pickedItem.Get(); }
+    static const ws::Object* PickedObject() {
+        const DragAndDropItem* picked = Picked();
+        return picked ? picked->GetObject() : nullptr;
+    }
+
+    // The text of an object's label (the first text on it or below it).
+    static std::string LabelOf(const ws::Object* object) {
+        const ws::Text* text = object ? object->GetComponentInChildren<ws::Text>() : nullptr;
+        return text ? text->text : std::string();
+    }
+
+    // Presses Tab until the focus rests on an object that `wanted` accepts;
+    // fails after a whole round of the screen.
+    void TabTo(const std::function<bool(const ws::Object&)>& wanted, const std::string& what) {
+        for (int i = 0; i < 120; ++i) {
+            if (const ws::Object* focused = Focus().GetFocused(); focused && wanted(*focused))
+                return;
+            Run("key Tab");
+        }
+        FAIL() << "the focus never reached " << what;
+    }
+    void TabToName(const std::string& name) {
+        TabTo([&](const ws::Object& o) { return o.GetName() == name; }, name);
+    }
+    void TabToLabel(const std::string& text) {
+        TabTo([&](const ws::Object& o) { return o.GetComponent<DragAndDropItem>() && LabelOf(&o) == text; },
+              "the tile \"" + text + "\"");
+    }
+
+    std::unique_ptr<ws::HeadlessDriver> driver;
+    std::vector<std::string> trace;
+    int lineNumber = 0;
+};
