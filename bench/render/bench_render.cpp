@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <string>
+#include <string_view>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -133,10 +134,11 @@ BENCHMARK(FirstDrawnFrameInProcess)
 #ifdef WS_WORDSTUDY_BINARY
 // The app binary, headless, from exec to its first screenshot of the home
 // screen at 2048 x 1536, and its peak memory (ru_maxrss). Two moments are
-// watched with inotify on the screenshot's folder: the file being opened
-// for writing, which the offscreen renderer does once the frame is drawn
-// and before any PNG encoding (start to first drawn frame), and the file
-// being closed (start to screenshot written).
+// watched with inotify on the screenshot's folder: the screenshot's new file
+// (".shot.png.<pid>-<n>.part") being opened for writing, which the offscreen
+// renderer does once the frame is drawn and before any PNG encoding (start
+// to first drawn frame), and that file renamed over the target (start to
+// screenshot written).
 void AppStartToFirstScreenshot(benchmark::State& state) {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "ws_bench_first_frame_XXXXXX";
     std::string folderName = folder.string();
@@ -146,6 +148,7 @@ void AppStartToFirstScreenshot(benchmark::State& state) {
     }
     folder = folderName;
     const std::string shotName = "shot.png";
+    const std::string partPrefix = "." + shotName + ".";
     const std::filesystem::path shot = folder / shotName;
     const std::filesystem::path script = folder / "script.txt";
     if (FILE* file = std::fopen(script.string().c_str(), "w")) {
@@ -153,7 +156,7 @@ void AppStartToFirstScreenshot(benchmark::State& state) {
         std::fclose(file);
     }
     const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watcher < 0 || inotify_add_watch(watcher, folder.string().c_str(), IN_OPEN | IN_CLOSE_WRITE) < 0) {
+    if (watcher < 0 || inotify_add_watch(watcher, folder.string().c_str(), IN_OPEN | IN_MOVED_TO) < 0) {
         state.SkipWithError("inotify is not available");
         return;
     }
@@ -182,11 +185,13 @@ void AppStartToFirstScreenshot(benchmark::State& state) {
                 for (ssize_t at = 0; at < got;) {
                     const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
                     at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                    if (event->len == 0 || shotName != event->name)
+                    if (event->len == 0)
                         continue;
-                    if ((event->mask & IN_OPEN) && drawnMs < 0)
+                    const std::string_view name = event->name;
+                    if ((event->mask & IN_OPEN) && drawnMs < 0 &&
+                        name.substr(0, partPrefix.size()) == partPrefix)
                         drawnMs = since(start);
-                    if ((event->mask & IN_CLOSE_WRITE) && writtenMs < 0)
+                    if ((event->mask & IN_MOVED_TO) && writtenMs < 0 && name == shotName)
                         writtenMs = since(start);
                 }
             }
