@@ -32,7 +32,7 @@ constexpr const char* PickOutlineName = "PickOutline";
 // A picked tile is lifted a little and outlined outside its frame (design units).
 constexpr float PickScale = 1.12f;
 constexpr float PickOutlineGap = 4;
-constexpr float PickOutlineThickness = 9;
+constexpr float PickOutlineThickness = 12;
 constexpr ws::Color PickOutlineColor{0.93f, 0.33f, 0.04f, 1};
 
 // Four bars round the frame of `object`, stretched with it, drawn over its picture.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace ws {
 
@@ -20,9 +21,9 @@ namespace {
 // The ring in design units: a dark band, a bright band inside it, and a thin
 // dark band again, so it shows on light and dark pictures alike.
 constexpr float RingGap = 6;
-constexpr float RingThickness = 15;
-constexpr float BrightInset = 4;
-constexpr float BrightThickness = 8;
+constexpr float RingThickness = 26;
+constexpr float BrightInset = 5;
+constexpr float BrightThickness = 14;
 constexpr Color RingDark{0.08f, 0.06f, 0.22f, 1};
 constexpr Color RingBright{1, 0.84f, 0.05f, 1};
 constexpr std::size_t BarsPerFrame = 4;
@@ -337,22 +338,26 @@ void FocusNavigator::PlaceRing(Rect around) {
     Object* object = RingFrame();
     if (!object)
         return;
+    // Whole pixels, so that every band is as wide on each side of the ring.
     const float f = engine->ScaleFactor();
-    const float thickness = RingThickness * f;
-    const float reach = (RingGap + RingThickness) * f;
+    const auto pixels = [f](float units) {
+        return std::max(1.0f, std::round(units * f));
+    };
+    const float thickness = pixels(RingThickness);
+    const float reach = pixels(RingGap) + thickness;
     // Never cut off: the ring keeps inside the screen.
     const float width = static_cast<float>(engine->ScreenWidth());
     const float height = static_cast<float>(engine->ScreenHeight());
-    const float left = std::clamp(around.x - reach, 0.0f, width);
-    const float bottom = std::clamp(around.y - reach, 0.0f, height);
-    const float right = std::clamp(around.x + around.w + reach, left, width);
-    const float top = std::clamp(around.y + around.h + reach, bottom, height);
+    const float left = std::clamp(std::round(around.x - reach), 0.0f, width);
+    const float bottom = std::clamp(std::round(around.y - reach), 0.0f, height);
+    const float right = std::clamp(std::round(around.x + around.w + reach), left, width);
+    const float top = std::clamp(std::round(around.y + around.h + reach), bottom, height);
     const Rect outer{left, bottom, right - left, top - bottom};
-    const float inset = BrightInset * f;
+    const float inset = pixels(BrightInset);
     const Rect inner{outer.x + inset, outer.y + inset, outer.w - 2 * inset, outer.h - 2 * inset};
 
     const auto frame = [](Rect r, float t) {
-        t = std::min({t, r.w / 2, r.h / 2});
+        t = std::floor(std::min({t, r.w / 2, r.h / 2}));
         return std::array<Rect, BarsPerFrame>{{
             {r.x, r.y, r.w, t},
             {r.x, r.y + r.h - t, r.w, t},
@@ -361,7 +366,7 @@ void FocusNavigator::PlaceRing(Rect around) {
         }};
     };
     const auto dark = frame(outer, thickness);
-    const auto bright = frame(inner, BrightThickness * f);
+    const auto bright = frame(inner, pixels(BrightThickness));
     for (std::size_t i = 0; i < object->GetChildCount() && i < 2 * BarsPerFrame; ++i) {
         const Rect r = i < BarsPerFrame ? dark[i] : bright[i - BarsPerFrame];
         RectTransform& bar = object->GetChild(i)->Transform();

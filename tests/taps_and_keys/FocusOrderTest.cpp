@@ -55,6 +55,37 @@ protected:
         }
     }
 
+    // Opens a screen as a child does: a game screen through its level choice,
+    // with the first level of its kind.
+    void Open(int screen) {
+        const auto wordBuildingScreen = [](int type) {
+            return type == 12 ? 3 : type == 20 ? 6 : 7;
+        };
+        const auto sortingScreen = [](int type) {
+            return type == 4 ? 4 : 5;
+        };
+        if (screen == 3 || screen == 6 || screen == 7) {
+            Run("load 1");
+            const auto& levels = *ApplicationModel::LXC_Levels;
+            for (std::size_t i = 0; i < levels.size(); ++i)
+                if (wordBuildingScreen(levels[i].type) == screen) {
+                    Run("tap LevelButton" + std::to_string(i + 1));
+                    break;
+                }
+        } else if (screen == 4 || screen == 5) {
+            Run("load 2");
+            const auto& levels = *ApplicationModel::BNF_Levels;
+            for (std::size_t i = 0; i < levels.size(); ++i)
+                if (sortingScreen(levels[i].type) == screen) {
+                    Run("tap LevelButton" + std::to_string(i + 1));
+                    break;
+                }
+        } else {
+            Run("load " + std::to_string(screen));
+        }
+        ASSERT_EQ(Screen(), screen);
+    }
+
     void Screenshot(const std::string& name) {
         if (!WordStudyConfig().screenshot)
             return;
@@ -71,7 +102,7 @@ TEST_F(FocusOrder, EveryScreenAtBothShapesIsVisitedOnceInReadingOrder) {
                                       std::to_string(shape.height);
             SCOPED_TRACE("screen " + where);
             Start(shape.width, shape.height);
-            Run("load " + std::to_string(screen));
+            Open(screen);
             Run("wait 3");
             EXPECT_EQ(Focus().GetFocused(), nullptr) << "the focus starts on nothing";
             const std::vector<const ws::Object*> round = Round();
@@ -105,6 +136,9 @@ TEST_F(FocusOrder, EveryScreenAtBothShapesIsVisitedOnceInReadingOrder) {
             Run("key Shift+Tab");
             EXPECT_EQ(Focus().GetFocused(), round.back());
             Run("key Tab");
+            // The ring in the middle of the screen's round for the picture.
+            const ws::Object* middle = round[round.size() / 2];
+            TabTo([&](const ws::Object& o) { return &o == middle; }, middle->GetName());
             Screenshot("focus_" + where + ".png");
 
             // A pointer press hides the ring; the next key shows it where it was.
