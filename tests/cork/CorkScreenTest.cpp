@@ -2,18 +2,13 @@
 // screens driven through the headless driver, with real pointer events on the
 // virtual clock.
 
-#include "Screens/AppSetup.h"
+#include "AppScenario.h"
 
-#include "Scripts/ApplicationModel.h"
 #include "Scripts/BNF_Level.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
 #include "Grabble/Scripts/DragAndDropItem.h"
 
-#include "platform/app/HeadlessDriver.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Object.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayerOrder.h"
@@ -39,33 +34,11 @@ bool IsPraise(const std::string& event) {
     return event.rfind("play Audio/General/QV_Open_Completed_180", 0) == 0;
 }
 
-class CorkScreen : public ::testing::Test {
+class CorkScreen : public scenario::AppScenario {
 protected:
-    static void SetUpTestSuite() {
-        // The crash-reporting service keeps its reports in a folder of this run.
-        const std::filesystem::path cache = std::filesystem::temp_directory_path() / "ws-cork-screen-cache";
-        std::filesystem::create_directories(cache);
-        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    }
+    static void SetUpTestSuite() { KeepCrashReportsIn("ws-cork-screen-cache"); }
 
-    void SetUp() override { ApplicationModel::ResetForTests(); }
-    void TearDown() override {
-        driver.reset();
-        ApplicationModel::ResetForTests();
-    }
-
-    void Start(int width = 2048, int height = 1536) {
-        ws::AppOptions options;
-        options.headless = true;
-        options.seed = 5;
-        options.width = width;
-        options.height = height;
-        driver = std::make_unique<ws::HeadlessDriver>(
-            WordStudyConfig(), options, [this](std::string_view line) { trace.emplace_back(line); });
-        ASSERT_TRUE(driver->Start()) << Trace();
-    }
-
-    void Run(const std::string& line) { ASSERT_TRUE(driver->RunLine(line, ++lineNumber)) << Trace(); }
+    void Start(int width = 2048, int height = 1536) { StartApp(WordStudyConfig(), 5, width, height); }
 
     // Opens the open sort of a week from the sorting level choice, as a child does.
     void OpenWeek(int week) {
@@ -75,7 +48,7 @@ protected:
         for (std::size_t i = 0; i < levels.size(); ++i)
             if (levels[i].weekNumber == week)
                 Run("tap LevelButton" + std::to_string(i + 1));
-        ASSERT_EQ(driver->GetEngine().CurrentScreen(), 5) << Trace();
+        ASSERT_EQ(Screen(), 5) << Trace();
     }
     void LeaveAndReturn(int week) {
         Run("tap HomeButton");
@@ -119,15 +92,6 @@ protected:
     static int Praises(const std::vector<std::string>& events) {
         return static_cast<int>(std::count_if(events.begin(), events.end(), IsPraise));
     }
-    std::string Trace() const {
-        std::string all;
-        for (const std::string& line : trace)
-            all += line + "\n";
-        return all;
-    }
-
-    ws::Object* Find(const std::string& name) { return driver->GetEngine().GetScene().Find(name); }
-    bool Shown(const std::string& name) { return Find(name) != nullptr; }
 
     // The word tile showing the word, wherever it lies.
     ws::Object* TileOf(const std::string& word) {
@@ -160,11 +124,6 @@ protected:
         return image ? image->sprite.name : "";
     }
     float PencilAngle() { return Find("Pencil")->Transform().GetRotation(); }
-
-    std::unique_ptr<ws::HeadlessDriver> driver;
-    std::vector<std::string> trace;
-    std::size_t taken = 0;
-    int lineNumber = 0;
 };
 
 TEST_F(CorkScreen, PinnedWordsDriveTheProgressAndAFullBoardBringsPraiseAfterItsDrop) {
@@ -549,52 +508,24 @@ TEST_F(CorkScreen, RandomDragsAndVisitsKeepTheRecordAndTheBoardInStep) {
 void ExpectButtonsFit(const ws::Scene& scene, const ws::Object* scope, int width, int height,
                       const std::string& where) {
     ASSERT_NE(scope, nullptr) << where;
-    const float scale = static_cast<float>(height) / 1536.0f;
-    std::vector<std::pair<std::string, ws::Rect>> buttons;
-    ws::VisitDrawnObjects(scene, [&](ws::Layer&, ws::Object& object) {
+    scenario::ExpectTargetsFit(scene, width, height, where, [scope](const ws::Object& object) {
         if (!object.IsDescendantOf(scope) || object.GetParent()->GetName() == "NavigationBar")
-            return;
-        if (object.GetComponent<ws::Button>() || object.GetComponent<DragAndDropItem>())
-            buttons.emplace_back(object.GetName(), object.Transform().GetScreenRect());
+            return false;
+        return object.GetComponent<ws::Button>() || object.GetComponent<DragAndDropItem>();
     });
-    ASSERT_FALSE(buttons.empty()) << where;
-    constexpr float slack = 0.5f;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const auto& [name, r] = buttons[i];
-        EXPECT_TRUE(r.x >= -slack && r.y >= -slack && r.x + r.w <= static_cast<float>(width) + slack &&
-                    r.y + r.h <= static_cast<float>(height) + slack)
-            << where << ": " << name << " is cut off";
-        EXPECT_GE(std::min(r.w, r.h), 140 * scale - slack) << where << ": " << name << " is too small";
-        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
-            const ws::Rect& o = buttons[j].second;
-            const bool apart = r.x + r.w <= o.x + slack || o.x + o.w <= r.x + slack ||
-                               r.y + r.h <= o.y + slack || o.y + o.h <= r.y + slack;
-            EXPECT_TRUE(apart) << where << ": " << name << " overlaps " << buttons[j].first;
-        }
-    }
 }
 
 TEST_F(CorkScreen, AWeekPlayedThroughTheDriverAtBothSizesWithScreenshots) {
     const std::filesystem::path folder = WS_CORK_SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
     const std::pair<int, int> sizes[] = {{2048, 1536}, {1334, 750}};
     for (const auto& [width, height] : sizes) {
-        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        const std::string size = scenario::SizeName(width, height);
         SCOPED_TRACE(size);
-        driver.reset();
-        ApplicationModel::ResetForTests();
-        trace.clear();
-        taken = 0;
+        StopApp();
         Start(width, height);
         const ws::Scene& scene = driver->GetEngine().GetScene();
         const auto shoot = [&](const std::string& name) {
-            // The browser build has no offscreen renderer: its pictures come from the page.
-            if (!WordStudyConfig().screenshot)
-                return;
-            const std::filesystem::path file = folder / ("cork_" + name + "_" + size + ".png");
-            std::filesystem::remove(file);
-            Run("screenshot \"" + file.string() + "\"");
-            EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+            Shoot(folder / ("cork_" + name + "_" + size + ".png"));
         };
         OpenWeek(7);
         const std::vector<std::string>& words = WordsOf(7);

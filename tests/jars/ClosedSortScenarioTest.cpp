@@ -2,16 +2,11 @@
 // app's real screens: real pointer events on the virtual clock, the cues in
 // the trace, and the level record in the catalogue.
 
-#include "Screens/AppSetup.h"
+#include "AppScenario.h"
 
-#include "Scripts/ApplicationModel.h"
 #include "Scripts/BNF_Jars.h"
 
-#include "platform/app/HeadlessDriver.h"
 #include "platform/app/SceneQuery.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Object.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -43,36 +38,15 @@ struct Event {
     std::string what;
 };
 
-class ClosedSort : public ::testing::Test {
+class ClosedSort : public scenario::AppScenario {
 protected:
-    static void SetUpTestSuite() {
-        const std::filesystem::path cache = std::filesystem::temp_directory_path() / "ws-closed-sort-cache";
-        std::filesystem::create_directories(cache);
-        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    }
+    static void SetUpTestSuite() { KeepCrashReportsIn("ws-closed-sort-cache"); }
 
-    void SetUp() override { ApplicationModel::ResetForTests(); }
-    void TearDown() override {
-        driver.reset();
-        ApplicationModel::ResetForTests();
-    }
-
+    // Starts the app afresh: a new model and an empty trace.
     void Start(int width = 2048, int height = 1536) {
-        driver.reset();
-        ApplicationModel::ResetForTests();
-        trace.clear();
-        taken = 0;
-        ws::AppOptions options;
-        options.headless = true;
-        options.seed = 5;
-        options.width = width;
-        options.height = height;
-        driver = std::make_unique<ws::HeadlessDriver>(
-            WordStudyConfig(), options, [this](std::string_view line) { trace.emplace_back(line); });
-        ASSERT_TRUE(driver->Start());
+        StopApp();
+        StartApp(WordStudyConfig(), 5, width, height);
     }
-
-    void Run(const std::string& line) { ASSERT_TRUE(driver->RunLine(line, ++lineNumber)) << AllTrace(); }
 
     // The cues, screens and log lines traced since the last call.
     std::vector<Event> TakeEvents() {
@@ -95,12 +69,6 @@ protected:
             if (e.what.rfind("play ", 0) == 0 || e.what.rfind("oneshot ", 0) == 0)
                 plays.push_back(e.what);
         return plays;
-    }
-    std::string AllTrace() const {
-        std::string all;
-        for (const std::string& line : trace)
-            all += line + "\n";
-        return all;
     }
 
     static BNF_Level& Week(int week) {
@@ -134,13 +102,10 @@ protected:
         Run("drag WordsContainer/text:" + word + " " + JarFor(week, word));
     }
 
-    int Screen() { return driver->GetEngine().CurrentScreen(); }
-    ws::Object* Find(const std::string& name) { return driver->GetEngine().GetScene().Find(name); }
     ws::Object* Select(const std::string& selector) {
         std::string error;
         return ws::SceneQuery(driver->GetEngine().GetScene()).Select(selector, error);
     }
-    bool Shown(const std::string& name) { return Find(name) != nullptr; }
     ws::Vec2 CentreOf(const std::string& name) {
         ws::Object* object = Find(name);
         EXPECT_NE(object, nullptr) << name;
@@ -175,11 +140,6 @@ protected:
         return lids && Shown("YayPopover") && Shown("RestartButton") && !Shown("WordsContainer") &&
                !Shown("InstructionsLabel");
     }
-
-    std::unique_ptr<ws::HeadlessDriver> driver;
-    std::vector<std::string> trace;
-    std::size_t taken = 0;
-    int lineNumber = 0;
 };
 
 // Levels made for the layout: the content has no week with four jars.
@@ -653,55 +613,26 @@ TEST_F(ClosedSort, RandomTouchesDragsAndVisitsKeepTheRecordSoundAndEveryTileInIt
 // (a popover over the screen).
 void ExpectTargetsOnScreenLargeAndApart(const ws::Scene& scene, int width, int height,
                                         const std::string& where, const ws::Object* scope = nullptr) {
-    std::vector<std::pair<std::string, ws::Rect>> targets;
-    const float s = static_cast<float>(height) / 1536.0f;
-    ws::VisitDrawnObjects(scene, [&](ws::Layer&, ws::Object& object) {
+    scenario::ExpectTargetsFit(scene, width, height, where, [scope](const ws::Object& object) {
         if (scope && !object.IsDescendantOf(scope))
-            return;
+            return false;
         const std::string& name = object.GetName();
         const bool tile = name.rfind("WordTile", 0) == 0;
         const bool jar = name.rfind("Jar", 0) == 0 && name.size() == 4;
-        if (object.GetComponent<ws::Button>() || tile || jar)
-            targets.emplace_back(name, object.Transform().GetScreenRect());
+        return object.GetComponent<ws::Button>() || tile || jar;
     });
-    ASSERT_FALSE(targets.empty()) << where;
-    constexpr float slack = 0.5f;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const auto& [name, r] = targets[i];
-        EXPECT_TRUE(r.x >= -slack && r.y >= -slack && r.x + r.w <= static_cast<float>(width) + slack &&
-                    r.y + r.h <= static_cast<float>(height) + slack)
-            << where << ": " << name << " is cut off";
-        // The navigation bar's buttons are the shell's own.
-        if (name != "HomeButton" && name != "HelpButton") {
-            EXPECT_GE(std::min(r.w, r.h), 140 * s - slack) << where << ": " << name << " is too small";
-        }
-        for (std::size_t j = i + 1; j < targets.size(); ++j) {
-            const ws::Rect& o = targets[j].second;
-            const bool apart = r.x + r.w <= o.x + slack || o.x + o.w <= r.x + slack ||
-                               r.y + r.h <= o.y + slack || o.y + o.h <= r.y + slack;
-            EXPECT_TRUE(apart) << where << ": " << name << " overlaps " << targets[j].first;
-        }
-    }
 }
 
 TEST_F(ClosedSort, Week3AndWeek23SortToTheEndAtBothSizesWithScreenshots) {
     const std::filesystem::path folder = WS_JARS_SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
     const std::pair<int, int> sizes[] = {{2048, 1536}, {1334, 750}};
     for (const auto& [width, height] : sizes) {
-        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        const std::string size = scenario::SizeName(width, height);
         for (const int week : {3, 23}) {
             SCOPED_TRACE("week " + std::to_string(week) + " at " + size);
             Start(width, height);
             const auto shoot = [&](const std::string& moment) {
-                // The browser build has no offscreen renderer: its pictures come from the page.
-                if (!WordStudyConfig().screenshot)
-                    return;
-                const std::filesystem::path file =
-                    folder / ("jars_w" + std::to_string(week) + "_" + moment + "_" + size + ".png");
-                std::filesystem::remove(file);
-                Run("screenshot \"" + file.string() + "\"");
-                EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+                Shoot(folder / ("jars_w" + std::to_string(week) + "_" + moment + "_" + size + ".png"));
             };
             Open(week);
             const ws::Scene& scene = driver->GetEngine().GetScene();

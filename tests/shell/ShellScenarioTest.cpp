@@ -2,14 +2,8 @@
 // app's real screens: home, help, the information popover, both level
 // choices, every level button and the way back home.
 
-#include "Screens/AppSetup.h"
+#include "AppScenario.h"
 
-#include "Scripts/ApplicationModel.h"
-
-#include "platform/app/HeadlessDriver.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Object.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -29,34 +23,11 @@ namespace {
 
 const ws::Color FixedLabelColour = ws::Color::Rgb255(10, 132, 199);
 
-class ShellScenario : public ::testing::Test {
+class ShellScenario : public scenario::AppScenario {
 protected:
-    static void SetUpTestSuite() {
-        // The crash-reporting service keeps its reports in a folder of this run.
-        const std::filesystem::path cache =
-            std::filesystem::temp_directory_path() / "ws-shell-scenario-cache";
-        std::filesystem::create_directories(cache);
-        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    }
+    static void SetUpTestSuite() { KeepCrashReportsIn("ws-shell-scenario-cache"); }
 
-    void SetUp() override { ApplicationModel::ResetForTests(); }
-    void TearDown() override {
-        driver.reset();
-        ApplicationModel::ResetForTests();
-    }
-
-    void Start(int width = 2048, int height = 1536) {
-        ws::AppOptions options;
-        options.headless = true;
-        options.seed = 11;
-        options.width = width;
-        options.height = height;
-        driver = std::make_unique<ws::HeadlessDriver>(
-            WordStudyConfig(), options, [this](std::string_view line) { trace.emplace_back(line); });
-        ASSERT_TRUE(driver->Start()) << Trace();
-    }
-
-    void Run(const std::string& line) { ASSERT_TRUE(driver->RunLine(line, ++lineNumber)) << Trace(); }
+    void Start(int width = 2048, int height = 1536) { StartApp(WordStudyConfig(), 11, width, height); }
 
     // The trace lines written since the last call, without their times.
     std::vector<std::string> TakeEvents() {
@@ -72,16 +43,8 @@ protected:
         const std::vector<std::string> events = TakeEvents();
         return std::find(events.begin(), events.end(), event) != events.end();
     }
-    std::string Trace() const {
-        std::string all;
-        for (const std::string& line : trace)
-            all += line + "\n";
-        return all;
-    }
 
-    int Screen() { return driver->GetEngine().CurrentScreen(); }
-    ws::Object* Find(const char* name) { return driver->GetEngine().GetScene().Find(name); }
-    ws::Object* LevelButton(std::size_t i) { return Find(("LevelButton" + std::to_string(i + 1)).c_str()); }
+    ws::Object* LevelButton(std::size_t i) { return Find("LevelButton" + std::to_string(i + 1)); }
     // What a level button shows; empty fields where a part is missing.
     struct Look {
         std::string label;
@@ -106,11 +69,6 @@ protected:
             look.pressed = control->pressedSprite.name;
         return look;
     }
-
-    std::unique_ptr<ws::HeadlessDriver> driver;
-    std::vector<std::string> trace;
-    std::size_t taken = 0;
-    int lineNumber = 0;
 };
 
 TEST_F(ShellScenario, HomeScreenSpeaksItsHelpAndShowsAndHidesTheInformation) {
@@ -273,49 +231,22 @@ TEST_F(ShellScenario, StartedAndCompletedLevelsShowTheLeadingSpacesTheFixedColou
 // Every button of the screen lies wholly on it, no two overlap, and each is a
 // touch target of at least 140 design units both ways.
 void ExpectButtonsOnScreenAndApart(const ws::Scene& scene, int width, int height, const std::string& where) {
-    std::vector<std::pair<std::string, ws::Rect>> buttons;
-    ws::VisitDrawnObjects(scene, [&](ws::Layer&, ws::Object& object) {
-        if (object.GetComponent<ws::Button>())
-            buttons.emplace_back(object.GetName(), object.Transform().GetScreenRect());
+    scenario::ExpectTargetsFit(scene, width, height, where, [](const ws::Object& object) {
+        return object.GetComponent<ws::Button>() != nullptr;
     });
-    ASSERT_FALSE(buttons.empty()) << where;
-    constexpr float slack = 0.5f;
-    const float smallestTarget = 140.0f * static_cast<float>(height) / 1536.0f;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const auto& [name, r] = buttons[i];
-        EXPECT_GE(std::min(r.w, r.h), smallestTarget - slack)
-            << where << ": " << name << " is too small to touch";
-        EXPECT_TRUE(r.x >= -slack && r.y >= -slack && r.x + r.w <= static_cast<float>(width) + slack &&
-                    r.y + r.h <= static_cast<float>(height) + slack)
-            << where << ": " << name << " is cut off";
-        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
-            const ws::Rect& o = buttons[j].second;
-            const bool apart = r.x + r.w <= o.x + slack || o.x + o.w <= r.x + slack ||
-                               r.y + r.h <= o.y + slack || o.y + o.h <= r.y + slack;
-            EXPECT_TRUE(apart) << where << ": " << name << " overlaps " << buttons[j].first;
-        }
-    }
 }
 
 TEST_F(ShellScenario, ScreensFitBothScreenShapesAndAreWrittenAsScreenshots) {
     const std::filesystem::path folder = WS_SHELL_SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
     const std::pair<int, int> sizes[] = {{2048, 1536}, {1334, 750}};
     for (const auto& [width, height] : sizes) {
-        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        const std::string size = scenario::SizeName(width, height);
         SCOPED_TRACE(size);
-        driver.reset();
-        ApplicationModel::ResetForTests();
+        StopApp();
         Start(width, height);
         const ws::Scene& scene = driver->GetEngine().GetScene();
         const auto shoot = [&](const std::string& name) {
-            // The browser build has no offscreen renderer: its pictures come from the page.
-            if (!WordStudyConfig().screenshot)
-                return;
-            const std::filesystem::path file = folder / (name + "_" + size + ".png");
-            std::filesystem::remove(file);
-            Run("screenshot \"" + file.string() + "\"");
-            EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+            Shoot(folder / (name + "_" + size + ".png"));
         };
         ExpectButtonsOnScreenAndApart(scene, width, height, "home " + size);
         shoot("screen0");

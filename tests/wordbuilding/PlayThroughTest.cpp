@@ -20,50 +20,22 @@ struct PlayCase {
 class PlayThrough : public WordBuildingTest, public ::testing::WithParamInterface<PlayCase> {
 protected:
     void Shoot(const std::string& stage) {
-        // A build without an offscreen renderer (the browser's) plays without pictures.
-        if (!WordStudyConfig().screenshot)
-            return;
         const PlayCase& c = GetParam();
         const std::filesystem::path folder = WS_WORDBUILDING_SCREENSHOT_DIR;
-        std::filesystem::create_directories(folder);
-        const std::filesystem::path file =
-            folder / ("screen" + std::to_string(c.screen) + "_" + stage + "_" + std::to_string(c.width) +
-                      "x" + std::to_string(c.height) + ".png");
-        std::filesystem::remove(file);
-        Run("screenshot \"" + file.string() + "\"");
-        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+        AppScenario::Shoot(folder / ("screen" + std::to_string(c.screen) + "_" + stage + "_" +
+                                     scenario::SizeName(c.width, c.height) + ".png"));
     }
 
     // Every button and tile lies wholly on the screen, is at least 140
     // design units across and overlaps no other.
     void ExpectTargetsFit(const std::string& where) {
         const PlayCase& c = GetParam();
-        const float sf = static_cast<float>(c.height) / 1536;
-        std::vector<std::pair<std::string, ws::Rect>> targets;
-        ws::VisitDrawnObjects(driver->GetEngine().GetScene(), [&](ws::Layer&, ws::Object& object) {
-            if (object.GetComponent<ws::Button>() ||
-                (object.GetComponent<DragAndDropItem>() && object.GetParent() &&
-                 object.GetParent()->GetName().rfind("TileSlot", 0) == 0))
-                targets.emplace_back(object.GetName(), object.Transform().GetScreenRect());
-        });
-        ASSERT_FALSE(targets.empty()) << where;
-        constexpr float slack = 0.5f;
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            const auto& [name, r] = targets[i];
-            EXPECT_TRUE(r.x >= -slack && r.y >= -slack && r.x + r.w <= static_cast<float>(c.width) + slack &&
-                        r.y + r.h <= static_cast<float>(c.height) + slack)
-                << where << ": " << name << " is cut off";
-            // The shell's navigation buttons are 136 units; everything of this screen is larger.
-            if (name != "HomeButton" && name != "HelpButton") {
-                EXPECT_GE(std::min(r.w, r.h), 140 * sf - slack) << where << ": " << name << " is too small";
-            }
-            for (std::size_t j = i + 1; j < targets.size(); ++j) {
-                const ws::Rect& o = targets[j].second;
-                const bool apart = r.x + r.w <= o.x + slack || o.x + o.w <= r.x + slack ||
-                                   r.y + r.h <= o.y + slack || o.y + o.h <= r.y + slack;
-                EXPECT_TRUE(apart) << where << ": " << name << " overlaps " << targets[j].first;
-            }
-        }
+        scenario::ExpectTargetsFit(driver->GetEngine().GetScene(), c.width, c.height, where,
+                                   [](const ws::Object& object) {
+                                       return object.GetComponent<ws::Button>() ||
+                                              (object.GetComponent<DragAndDropItem>() && object.GetParent() &&
+                                               object.GetParent()->GetName().rfind("TileSlot", 0) == 0);
+                                   });
     }
 };
 

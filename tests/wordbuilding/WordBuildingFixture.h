@@ -4,7 +4,7 @@
 // app's real screens, real pointer events and the virtual clock. Clips have
 // fixed lengths, so every wait can be checked to the frame.
 
-#include "Screens/AppSetup.h"
+#include "AppScenario.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
 #include "Grabble/Scripts/DragAndDropItem.h"
@@ -12,11 +12,7 @@
 #include "Scripts/LXC_City12.h"
 #include "Scripts/LXC_Data.h"
 #include "Scripts/LXC_Level.h"
-#include "platform/app/HeadlessDriver.h"
 #include "platform/audio/ClipStore.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Object.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tools/ClipNames.h"
@@ -69,36 +65,19 @@ struct TraceEvent {
     std::string what; // kind and payload, "play Audio/..."
 };
 
-class WordBuildingTest : public ::testing::Test {
+class WordBuildingTest : public scenario::AppScenario {
 protected:
-    static void SetUpTestSuite() {
-        const std::filesystem::path cache = std::filesystem::temp_directory_path() / "ws-wordbuilding-cache";
-        std::filesystem::create_directories(cache);
-        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    }
-
-    void SetUp() override { ApplicationModel::ResetForTests(); }
-    void TearDown() override {
-        driver.reset();
-        ApplicationModel::ResetForTests();
-    }
+    static void SetUpTestSuite() { KeepCrashReportsIn("ws-wordbuilding-cache"); }
 
     // Starts the app; `clips` replaces the clip lengths (a missing clip, say).
     void Boot(int width = 2048, int height = 1536,
               std::optional<std::map<std::string, double, std::less<>>> clips = std::nullopt) {
-        ws::AppOptions options;
-        options.headless = true;
-        options.seed = 7;
-        options.width = width;
-        options.height = height;
         ws::AppConfig config = WordStudyConfig();
         const auto lengths = clips ? *clips : ClipLengths();
         config.loadClips = [lengths] {
             return ws::ClipStore::FromLengths(lengths);
         };
-        driver = std::make_unique<ws::HeadlessDriver>(
-            config, options, [this](std::string_view line) { trace.emplace_back(line); });
-        ASSERT_TRUE(driver->Start()) << Trace();
+        StartApp(config, 7, width, height);
     }
 
     // Boots and opens the level of catalogue row `row` from the level choice.
@@ -114,7 +93,6 @@ protected:
         ASSERT_NE(Controller(), nullptr) << Trace();
     }
 
-    void Run(const std::string& line) { ASSERT_TRUE(driver->RunLine(line, ++lineNumber)) << Trace(); }
     void Wait(double seconds) { Run("wait " + std::to_string(seconds)); }
     // Runs frames until the clock reads at least `time`.
     void WaitUntil(double time) {
@@ -125,8 +103,6 @@ protected:
     void Drop(const std::string& text) { Run("drag \"TilesArea/text:" + text + "\" DroppableCell"); }
 
     double Now() { return driver->GetEngine().GetClock().Now(); }
-    int Screen() { return driver->GetEngine().CurrentScreen(); }
-    ws::Object* Find(const char* name) { return driver->GetEngine().GetScene().Find(name); }
     LXC_City12* Controller() {
         ws::Object* object = Find("LXC_City12Controller");
         return object ? object->GetComponent<LXC_City12>() : nullptr;
@@ -156,7 +132,7 @@ protected:
         return word;
     }
     std::string WindowText(std::size_t i) {
-        ws::Object* window = Find(("Window" + std::to_string(i + 1)).c_str());
+        ws::Object* window = Find("Window" + std::to_string(i + 1));
         const ws::Text* label = window ? window->GetComponentInChildren<ws::Text>() : nullptr;
         return label ? label->text : "<no window>";
     }
@@ -194,12 +170,6 @@ protected:
                 sounds.push_back(e.what);
         return sounds;
     }
-    std::string Trace() const {
-        std::string all;
-        for (const std::string& line : trace)
-            all += line + "\n";
-        return all;
-    }
 
     // Builds the current word tile by tile, as a child would.
     void BuildCurrentWord() {
@@ -213,11 +183,6 @@ protected:
         level.currentWord = level.words.back();
         level.progress = 1;
     }
-
-    std::unique_ptr<ws::HeadlessDriver> driver;
-    std::vector<std::string> trace;
-    std::size_t taken = 0;
-    int lineNumber = 0;
 };
 
 } // namespace wordbuilding
