@@ -26,6 +26,8 @@ const nodeApp = argument('node-app');
 const assets = argument('assets');
 const out = argument('out');
 fs.mkdirSync(out, { recursive: true });
+// Pictures of an earlier run would pass for this one's.
+for (const old of fs.readdirSync(out)) if (/^web_.*\.png$/.test(old)) fs.rmSync(path.join(out, old));
 
 let failures = 0;
 function check(ok, what) {
@@ -142,7 +144,7 @@ async function runSize(label, cssWidth, cssHeight, query) {
         label + ': the canvas has the device pixels (' + canvas.join('x') + ')');
 
   const shoot = async (name) => {
-    await page.waitForTimeout(700);
+    await page.waitForTimeout(400);
     await page.screenshot({ path: path.join(out, 'web_' + name + '_' + size + '.png') });
   };
   const locate = (selector) => page.evaluate((s) => {
@@ -151,7 +153,7 @@ async function runSize(label, cssWidth, cssHeight, query) {
   }, selector);
 
   // Idle: a still home screen runs no frames and costs next to nothing.
-  await page.waitForTimeout(1500);
+  await page.waitForTimeout(1000);
   await cdp.send('Performance.enable');
   const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
     .map((m) => [m.name, m.value]));
@@ -174,7 +176,7 @@ async function runSize(label, cssWidth, cssHeight, query) {
       if (!at) break;
       await page.touchscreen.tap(at[0], at[1]);
       usable.push(step);
-      await page.waitForTimeout(1500);
+      await page.waitForTimeout(900);
       const trace = await page.evaluate(() => window.wordStudy.trace.filter((l) => l.startsWith('scene ')));
       await shoot(shotName(trace[trace.length - 1].replace(' ', '')));
     } else {
