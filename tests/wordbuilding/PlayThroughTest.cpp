@@ -130,3 +130,50 @@ INSTANTIATE_TEST_SUITE_P(WordBuilding, PlayThrough,
 
 } // namespace
 } // namespace wordbuilding
+
+namespace wordbuilding {
+namespace {
+
+// Every week of the catalogue, built word by word from the level choice: each
+// word lands in its own window, the ending plays, and the level choice then
+// shows the week complete.
+TEST_F(WordBuildingTest, EveryWeekPlaysFromTheLevelChoiceToItsEndingAndShowsComplete) {
+    Boot();
+    for (std::size_t row = 0; row < LXC_Data::WeekNumbers.size(); ++row) {
+        SCOPED_TRACE("week " + std::to_string(LXC_Data::WeekNumbers[row]));
+        Enter(row);
+        const std::size_t words = Level().words.size();
+        ASSERT_EQ(words, static_cast<std::size_t>(LXC_Data::LevelTypes[row]));
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::string word = Level().currentWord;
+            BuildCurrentWord();
+            ASSERT_EQ(Placed(), word) << "word " << w + 1;
+            Wait(WordSeconds + 1.6);
+            // The harbour's ending clears the city as the last word lands.
+            if (w + 1 == words && Level().type == 16)
+                continue;
+            // The word's panel rests over the next window in reading order.
+            std::vector<ws::Object*> panels;
+            driver->GetEngine().GetScene().FindAllWithTag("CorrectArea", panels);
+            const auto panel = std::find_if(panels.begin(), panels.end(), [&](ws::Object* p) {
+                const auto* text = p->GetComponentInChildren<ws::Text>();
+                return text && text->text == word;
+            });
+            ws::Object* window = Find(("Window" + std::to_string(w + 1)).c_str());
+            ASSERT_TRUE(panel != panels.end() && window) << "word " << w + 1 << " " << word;
+            EXPECT_NEAR((*panel)->Transform().GetPosition().x, window->Transform().GetPosition().x, 0.01f);
+            EXPECT_NEAR((*panel)->Transform().GetPosition().y, window->Transform().GetPosition().y, 0.01f);
+        }
+        // The longer of the two endings is over after ten seconds.
+        Wait(10);
+        EXPECT_EQ(Level().progress, 2);
+        Run("load 1");
+        const ws::Object* button = Find(("LevelButton" + std::to_string(row + 1)).c_str());
+        const ws::Image* picture = button ? button->GetComponent<ws::Image>() : nullptr;
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->sprite.name, "LevelChoice/LevelButton_Complete");
+    }
+}
+
+} // namespace
+} // namespace wordbuilding
