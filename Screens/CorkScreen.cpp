@@ -71,16 +71,6 @@ constexpr std::array<Category, 4> Categories = {{
 }};
 
 const ws::Color Ink = ws::Color::Rgb255(40, 44, 84);
-const ws::Color Dimmer = ws::Color::Rgb255(20, 24, 60, 150);
-
-// A button handler that reaches the controller only while it exists.
-std::function<void()> Call(const ws::Ref<BNF_Cork>& cork, void (BNF_Cork::*action)()) {
-    return [cork, action] {
-        if (BNF_Cork* owner = cork.Get())
-            (owner->*action)();
-    };
-}
-
 // Centre of cell (column, row) of a grid of tiles, relative to the grid's centre.
 ws::Vec2 GridPosition(int column, int row, int columns, int rows, ws::Vec2 gap) {
     const float stepX = Layout::tileSize.x + gap.x;
@@ -121,16 +111,9 @@ DragAndDropItem* MakeWordTile(int number, DragAndDropCell* home, OnTouchScript& 
     return item;
 }
 
-// A popover: a dimmed screen that takes every tap, and a card in its middle.
-// The card's picture is drawn at the card's size, so its rim stays even.
-ws::Object* MakePopover(const std::string& name, ws::Object* canvas, const ws::Sprite& cardPicture,
-                        ws::Vec2 cardSize, ws::Object** card) {
-    ws::Object* popover = MakeStretched(name, canvas);
-    AddImage(popover, {})->color = Dimmer;
-    *card = MakeBox(name + "Card", popover, {0.5f, 0.5f}, {0, -30}, cardSize);
-    AddImage(*card, cardPicture);
-    return popover;
-}
+// A popover's card a little below the middle. Its picture is drawn at the
+// card's size, so its rim stays even.
+constexpr ws::Vec2 CardCentre{0, -30};
 
 void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork, OnTouchScript& touch) {
     // The tray takes drops meant for home: a pinned word dropped anywhere on
@@ -186,18 +169,19 @@ void BuildBand(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self
     cork.restartButton =
         MakePictureButton("RestartButton", canvas, {0.5f, 0.5f}, {Layout::restartX, Layout::bandY}, size,
                           "Cork/RestartButton", "Cork/RestartButton_Pressed",
-                          Call(self, &BNF_Cork::DisplayRestartPopover))
+                          CallOn(self, &BNF_Cork::DisplayRestartPopover))
             ->GetObject();
     cork.categoriesButton =
         MakePictureButton("CategoriesButton", canvas, {0.5f, 0.5f}, {Layout::categoriesX, Layout::bandY},
                           size, "Cork/CategoriesButton", "Cork/CategoriesButton_Pressed",
-                          Call(self, &BNF_Cork::DisplayCategoriesPopover))
+                          CallOn(self, &BNF_Cork::DisplayCategoriesPopover))
             ->GetObject();
 }
 
 void BuildCategoriesPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self) {
     ws::Object* card = nullptr;
-    ws::Object* popover = MakePopover("CategoriesPopover", canvas, "Cork/CategoriesCard", {1560, 880}, &card);
+    ws::Object* popover =
+        MakePopover("CategoriesPopover", canvas, "Cork/CategoriesCard", CardCentre, {1560, 880}, &card);
     ws::Object* prompt = MakeBox("CategoriesPrompt", card, {0.5f, 1}, {0, -70}, {1300, 120});
     AddLabel(prompt, "How did you sort your words?", 76, Purple);
 
@@ -225,7 +209,7 @@ void BuildCategoriesPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BN
 
     ws::Button* next =
         MakePictureButton("NextButton", card, {1, 0}, {-60, 50}, {170, 170}, "Cork/NextButton",
-                          "Cork/NextButton_Pressed", Call(self, &BNF_Cork::ShowGoodJobPopover));
+                          "Cork/NextButton_Pressed", CallOn(self, &BNF_Cork::ShowGoodJobPopover));
     next->GetObject()->SetActive(false);
     cork.nextButton = next->GetObject();
     cork.categoriesPopover = popover;
@@ -234,7 +218,8 @@ void BuildCategoriesPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BN
 
 void BuildGoodJobPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self) {
     ws::Object* card = nullptr;
-    ws::Object* popover = MakePopover("GoodJobPopover", canvas, "Cork/GoodJobCard", {1200, 980}, &card);
+    ws::Object* popover =
+        MakePopover("GoodJobPopover", canvas, "Cork/GoodJobCard", CardCentre, {1200, 980}, &card);
     ws::Object* heading = MakeBox("GoodJobHeading", card, {0.5f, 1}, {0, -60}, {1000, 160});
     MakeOutlinedLabel("GoodJobText", heading, "Good job!", 130, ws::Color::Rgb255(255, 201, 40), Purple, 7);
 
@@ -248,7 +233,7 @@ void BuildGoodJobPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_C
     // Escape closes the popover as this button does.
     ws::Button* goodJobCloseButton =
         MakePictureButton("GoodJobCloseButton", card, {0.5f, 0}, {0, -70}, {170, 170}, "Cork/CloseButton",
-                          "Cork/CloseButton_Pressed", Call(self, &BNF_Cork::DismissGoodJobPopover));
+                          "Cork/CloseButton_Pressed", CallOn(self, &BNF_Cork::DismissGoodJobPopover));
     goodJobCloseButton->cancels = true;
     cork.goodJobPopover = popover;
     popover->SetActive(false);
@@ -256,16 +241,12 @@ void BuildGoodJobPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_C
 
 void BuildRestartPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self) {
     ws::Object* card = nullptr;
-    ws::Object* popover = MakePopover("RestartPopover", canvas, "Cork/RestartCard", {1240, 640}, &card);
+    ws::Object* popover =
+        MakePopover("RestartPopover", canvas, "Cork/RestartCard", CardCentre, {1240, 640}, &card);
     ws::Object* question = MakeBox("RestartQuestion", card, {0.5f, 1}, {0, -110}, {1100, 140});
     AddLabel(question, "Take every word off the board?", 62, Purple);
-    MakePictureButton("RestartConfirmButton", card, {0.5f, 0}, {-170, 90}, {180, 180}, "Cork/ConfirmButton",
-                      "Cork/ConfirmButton_Pressed", Call(self, &BNF_Cork::RestartGame));
-    // Escape closes the popover as this button does.
-    ws::Button* restartCancelButton =
-        MakePictureButton("RestartCancelButton", card, {0.5f, 0}, {170, 90}, {180, 180}, "Cork/CancelButton",
-                          "Cork/CancelButton_Pressed", Call(self, &BNF_Cork::DismissRestartScreen));
-    restartCancelButton->cancels = true;
+    AddConfirmAndCancel(card, "Restart", "Cork", 170, 90, 180, CallOn(self, &BNF_Cork::RestartGame),
+                        CallOn(self, &BNF_Cork::DismissRestartScreen));
     cork.restartPopover = popover;
     popover->SetActive(false);
 }
@@ -302,7 +283,7 @@ void BuildCorkScreen(ws::Scene&) {
     cork->magentaTack = "Cork/MagentaTack";
 
     AddCoverBackground(canvas, "Cork/Background", {2732, 1536});
-    ws::Object* bar = BuildNavigationBar(canvas, "Binnify!", Call(self, &BNF_Cork::DidTapHelpButton));
+    ws::Object* bar = BuildNavigationBar(canvas, "Binnify!", CallOn(self, &BNF_Cork::DidTapHelpButton));
     if (ws::Object* titleBox = bar->FindChild("TitleBox"))
         cork->title = titleBox->FindChild("TitleHolder");
 

@@ -57,12 +57,9 @@ void BuildInfoPopover(ws::Object* canvas, HomeScreenController& controller) {
     text->horizontalOverflow = ws::HorizontalWrapMode::Wrap;
 
     // Escape closes the popover as this button does.
-    ws::Button* infoDismissButton =
-        MakePictureButton("InfoDismissButton", card, {0.5f, 0}, {0, -60}, {160, 160},
-                          "Home/InfoDismissButton", "Home/InfoDismissButton_Pressed", [home] {
-                              if (HomeScreenController* owner = home.Get())
-                                  owner->DidTapDismissInfoButton();
-                          });
+    ws::Button* infoDismissButton = MakePictureButton(
+        "InfoDismissButton", card, {0.5f, 0}, {0, -60}, {160, 160}, "Home/InfoDismissButton",
+        "Home/InfoDismissButton_Pressed", CallOn(home, &HomeScreenController::DidTapDismissInfoButton));
     infoDismissButton->cancels = true;
     popover->SetActive(false);
 }
@@ -101,10 +98,7 @@ void BuildHomeScreen(ws::Scene&) {
     const ws::Ref<HomeScreenController> home(controller);
 
     AddCoverBackground(canvas, "Home/Background", {2732, 1536});
-    BuildNavigationBar(canvas, "Word Study", [home] {
-        if (HomeScreenController* owner = home.Get())
-            owner->DidTapHelpButton();
-    });
+    BuildNavigationBar(canvas, "Word Study", CallOn(home, &HomeScreenController::DidTapHelpButton));
 
     MakeActivityCard("WordBuildingButton", "Home/WordBuildingButton", "Home/WordBuildingButton_Pressed",
                      "Lexicrane!", canvas, -370, 1, home);
@@ -112,10 +106,7 @@ void BuildHomeScreen(ws::Scene&) {
                      370, 2, home);
 
     MakePictureButton("InfoButton", canvas, {1, 0}, {-40, 40}, {150, 150}, "Home/InfoButton",
-                      "Home/InfoButton_Pressed", [home] {
-                          if (HomeScreenController* owner = home.Get())
-                              owner->DidTapInfoButton();
-                      });
+                      "Home/InfoButton_Pressed", CallOn(home, &HomeScreenController::DidTapInfoButton));
 
     BuildInfoPopover(canvas, *controller);
 }

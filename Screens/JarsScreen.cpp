@@ -111,14 +111,6 @@ BNF_Level* ClosedSortToPlay() {
     return nullptr;
 }
 
-template <class Handler>
-std::function<void()> Bind(const ws::Ref<BNF_Jars>& jars, Handler handler) {
-    return [jars, handler] {
-        if (BNF_Jars* owner = jars.Get())
-            (owner->*handler)();
-    };
-}
-
 void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount, std::size_t wordCount) {
     using L = JarsLayout;
     ws::Object* container = MakeBox("WordsContainer", canvas, {0.5f, 0.5f}, L::panelCentre, L::panelSize);
@@ -235,34 +227,23 @@ void BuildFinish(ws::Object* canvas, BNF_Jars& controller, const ws::Ref<BNF_Jar
 
     ws::Button* restart = MakePictureButton(
         "RestartButton", canvas, {0.5f, 0.5f}, L::restartCentre, {L::restartSize, L::restartSize},
-        "Jars/RestartButton", "Jars/RestartButton_Pressed", Bind(jars, &BNF_Jars::DisplayRestartPopover));
+        "Jars/RestartButton", "Jars/RestartButton_Pressed", CallOn(jars, &BNF_Jars::DisplayRestartPopover));
     controller.restartButton = restart->GetObject();
 }
 
 void BuildRestartPopover(ws::Object* canvas, BNF_Jars& controller, const ws::Ref<BNF_Jars>& jars) {
     using L = JarsLayout;
-    // The dimmed screen takes every tap, so nothing behind the popover can
-    // be pressed or dragged while it is shown.
-    ws::Object* popover = MakeStretched("RestartPopover", canvas);
-    AddImage(popover, {})->color = ws::Color::Rgb255(20, 24, 60, 150);
-    controller.restartPopover = popover;
-
-    ws::Object* card = MakeBox("RestartCard", popover, {0.5f, 0.5f}, {0, -30}, L::popoverCardSize);
-    AddImage(card, "Home/InfoPopover");
+    ws::Object* card = nullptr;
+    controller.restartPopover =
+        MakePopover("RestartPopover", canvas, "Home/InfoPopover", {0, -30}, L::popoverCardSize, &card);
     // The card's corners carry confetti: the text keeps to its wide middle band.
     ws::Object* question = MakeBox("RestartQuestion", card, {0.5f, 1}, {0, -185}, {1000, 120});
     AddLabel(question, "Sort these words again?", 80, Purple);
     ws::Object* detail = MakeBox("RestartDetail", card, {0.5f, 1}, {0, -315}, {1000, 100});
     AddLabel(detail, "The jars will be empty again.", 52, Navy, ws::TextAnchor::MiddleCenter, BodyFont);
 
-    const ws::Vec2 buttonSize{L::popoverButtonSize, L::popoverButtonSize};
-    MakePictureButton("RestartConfirmButton", card, {0.5f, 0}, {-L::popoverButtonsX, 150}, buttonSize,
-                      "Jars/ConfirmButton", "Jars/ConfirmButton_Pressed", Bind(jars, &BNF_Jars::RestartGame));
-    // Escape closes the popover as this button does.
-    ws::Button* restartCancelButton = MakePictureButton(
-        "RestartCancelButton", card, {0.5f, 0}, {L::popoverButtonsX, 150}, buttonSize, "Jars/CancelButton",
-        "Jars/CancelButton_Pressed", Bind(jars, &BNF_Jars::DismissRestartScreen));
-    restartCancelButton->cancels = true;
+    AddConfirmAndCancel(card, "Restart", "Jars", L::popoverButtonsX, 150, L::popoverButtonSize,
+                        CallOn(jars, &BNF_Jars::RestartGame), CallOn(jars, &BNF_Jars::DismissRestartScreen));
 }
 
 } // namespace
@@ -282,7 +263,7 @@ void BuildJarsScreen(ws::Scene&) {
     const ws::Ref<BNF_Jars> jars(controller);
 
     AddCoverBackground(canvas, "Jars/Background", {2732, 1536});
-    ws::Object* bar = BuildNavigationBar(canvas, "Binnify!", Bind(jars, &BNF_Jars::DidTapHelpButton));
+    ws::Object* bar = BuildNavigationBar(canvas, "Binnify!", CallOn(jars, &BNF_Jars::DidTapHelpButton));
     if (ws::Object* face = bar->FindChild("TitleBox"))
         if (ws::Object* holder = face->FindChild("TitleHolder"))
             if (ws::Object* titleFace = holder->FindChild("Title"))

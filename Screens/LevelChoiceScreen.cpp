@@ -50,10 +50,7 @@ void BuildLevelChoice(const std::string& title, std::size_t levelCount) {
     controller->completeStateSelected = "LevelChoice/LevelButton_Complete_Pressed";
 
     AddCoverBackground(canvas, "LevelChoice/Background", {2732, 1536});
-    BuildNavigationBar(canvas, title, [choice] {
-        if (Controller* owner = choice.Get())
-            owner->DidTapHelpButton();
-    });
+    BuildNavigationBar(canvas, title, CallOn(choice, &Controller::DidTapHelpButton));
 
     const GridLayout grid = LayoutFor(levelCount);
     const int rows = static_cast<int>((levelCount + static_cast<std::size_t>(grid.columns) - 1) /

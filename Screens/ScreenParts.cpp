@@ -5,6 +5,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 
+#include <utility>
+
 namespace ScreenParts {
 
 ws::Object* MakeCanvas(const std::string& name, int sortOrder) {
@@ -97,6 +99,27 @@ ws::Button* MakePictureButton(const std::string& name, ws::Object* parent, ws::V
     if (onClick)
         button->AddOnClickListener(std::move(onClick));
     return button;
+}
+
+ws::Object* MakePopover(const std::string& name, ws::Object* canvas, const ws::Sprite& cardPicture,
+                        ws::Vec2 cardCentre, ws::Vec2 cardSize, ws::Object** card) {
+    ws::Object* popover = MakeStretched(name, canvas);
+    AddImage(popover, {})->color = ws::Color::Rgb255(20, 24, 60, 150);
+    *card = MakeBox(name + "Card", popover, {0.5f, 0.5f}, cardCentre, cardSize);
+    AddImage(*card, cardPicture);
+    return popover;
+}
+
+void AddConfirmAndCancel(ws::Object* card, const std::string& name, const std::string& folder, float buttonsX,
+                         float buttonsY, float buttonSize, std::function<void()> onConfirm,
+                         std::function<void()> onCancel) {
+    const ws::Vec2 size{buttonSize, buttonSize};
+    MakePictureButton(name + "ConfirmButton", card, {0.5f, 0}, {-buttonsX, buttonsY}, size,
+                      folder + "/ConfirmButton", folder + "/ConfirmButton_Pressed", std::move(onConfirm));
+    ws::Button* cancel =
+        MakePictureButton(name + "CancelButton", card, {0.5f, 0}, {buttonsX, buttonsY}, size,
+                          folder + "/CancelButton", folder + "/CancelButton_Pressed", std::move(onCancel));
+    cancel->cancels = true;
 }
 
 } // namespace ScreenParts

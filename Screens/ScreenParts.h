@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
@@ -57,6 +58,31 @@ ws::Object* MakeOutlinedLabel(const std::string& name, ws::Object* parent, const
 ws::Button* MakePictureButton(const std::string& name, ws::Object* parent, ws::Vec2 anchor, ws::Vec2 position,
                               ws::Vec2 size, const ws::Sprite& normal, const ws::Sprite& pressed,
                               std::function<void()> onClick);
+
+// A click handler that calls `action` on the screen's controller, and does
+// nothing once the controller is gone.
+template <class Controller, class Owner>
+std::function<void()> CallOn(const ws::Ref<Controller>& controller, void (Owner::*action)()) {
+    return [controller, action] {
+        if (Controller* owner = controller.Get())
+            (owner->*action)();
+    };
+}
+
+// A popover named `name`: a dimmed cover over the whole screen that takes
+// every tap, so nothing behind it can be pressed or dragged while it shows,
+// and on it a card picture named `name` + "Card", which `*card` receives.
+ws::Object* MakePopover(const std::string& name, ws::Object* canvas, const ws::Sprite& cardPicture,
+                        ws::Vec2 cardCentre, ws::Vec2 cardSize, ws::Object** card);
+
+// The answers of a popover's question on its card: `name` + "ConfirmButton"
+// left of the centre and `name` + "CancelButton" right of it, `buttonsX`
+// from the centre and `buttonsY` above the card's bottom edge, with the
+// pictures `folder` + "/ConfirmButton" and "/CancelButton" and their
+// pressed looks. Escape presses the cancel button.
+void AddConfirmAndCancel(ws::Object* card, const std::string& name, const std::string& folder, float buttonsX,
+                         float buttonsY, float buttonSize, std::function<void()> onConfirm,
+                         std::function<void()> onCancel);
 
 // The navigation bar along the top edge, stretched to the screen's width,
 // with the home button on the left, the help button on the right and the

@@ -232,10 +232,7 @@ void BuildBuildArea(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LX
     ws::Button* play =
         MakePictureButton("PlayButton", area, {0, 0.5f}, {LXC_City12::firstTileOffset / 2 + 4, 0},
                           {Layout::playButtonSize, Layout::playButtonSize}, "Lexicrane/PlayButton",
-                          "Lexicrane/PlayButton_Pressed", [city] {
-                              if (LXC_City12* owner = city.Get())
-                                  owner->PlayCurrentWord();
-                          });
+                          "Lexicrane/PlayButton_Pressed", CallOn(city, &LXC_City12::PlayCurrentWord));
     play->GetObject()->Transform().pivot = {0.5f, 0.5f};
     controller.playButton = play->GetObject();
 }
@@ -281,40 +278,25 @@ void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots, int t
 }
 
 void BuildRestart(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LXC_City12>& city) {
-    ws::Button* restart = MakePictureButton(
-        "RestartButton", canvas, {1, 0}, {-60, 60}, {Layout::restartButtonSize, Layout::restartButtonSize},
-        "Lexicrane/RestartButton", "Lexicrane/RestartButton_Pressed", [city] {
-            if (LXC_City12* owner = city.Get())
-                owner->DisplayRestartPopover();
-        });
+    ws::Button* restart = MakePictureButton("RestartButton", canvas, {1, 0}, {-60, 60},
+                                            {Layout::restartButtonSize, Layout::restartButtonSize},
+                                            "Lexicrane/RestartButton", "Lexicrane/RestartButton_Pressed",
+                                            CallOn(city, &LXC_City12::DisplayRestartPopover));
     restart->GetObject()->SetActive(false);
     controller.restartButton = restart->GetObject();
 }
 
 void BuildRestartPopover(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LXC_City12>& city) {
-    // The dimmed screen behind the card takes every tap meant for the game.
-    ws::Object* popover = MakeStretched("RestartPopover", canvas);
-    AddImage(popover, {})->color = ws::Color::Rgb255(20, 24, 60, 150);
-    ws::Object* card = MakePicture("RestartCard", popover, {0.5f, 0.5f}, {0, 0}, Layout::restartCard,
-                                   "Lexicrane/RestartPopover");
+    ws::Object* card = nullptr;
+    ws::Object* popover =
+        MakePopover("RestartPopover", canvas, "Lexicrane/RestartPopover", {0, 0}, Layout::restartCard, &card);
+    card->GetComponent<ws::Image>()->raycastTarget = false;
     // Below the card's circular arrow, above its two buttons.
     ws::Object* question = MakeBox("RestartQuestion", card, {0.5f, 1}, {0, -250}, {1000, 120});
     AddLabel(question, "Build these words again?", 76, Purple);
-    const float buttonX = Layout::restartCard.x / 4;
-    const ws::Vec2 size{Layout::popoverButtonSize, Layout::popoverButtonSize};
-    MakePictureButton("RestartConfirmButton", card, {0.5f, 0}, {-buttonX, 60}, size,
-                      "Lexicrane/ConfirmButton", "Lexicrane/ConfirmButton_Pressed", [city] {
-                          if (LXC_City12* owner = city.Get())
-                              owner->RestartLevel();
-                      });
-    // Escape closes the popover as this button does.
-    ws::Button* restartCancelButton =
-        MakePictureButton("RestartCancelButton", card, {0.5f, 0}, {buttonX, 60}, size,
-                          "Lexicrane/CancelButton", "Lexicrane/CancelButton_Pressed", [city] {
-                              if (LXC_City12* owner = city.Get())
-                                  owner->DismissRestartScreen();
-                          });
-    restartCancelButton->cancels = true;
+    AddConfirmAndCancel(card, "Restart", "Lexicrane", Layout::restartCard.x / 4, 60,
+                        Layout::popoverButtonSize, CallOn(city, &LXC_City12::RestartLevel),
+                        CallOn(city, &LXC_City12::DismissRestartScreen));
     popover->SetActive(false);
     controller.restartPopover = popover;
 }
@@ -374,10 +356,7 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
     const LXC_Level* level = ApplicationModel::LXC_CurrentLevel;
     const std::string title =
         "Lexicrane!" + (level ? " Week " + std::to_string(level->weekNumber) : std::string());
-    ws::Object* bar = BuildNavigationBar(canvas, title, [city] {
-        if (LXC_City12* owner = city.Get())
-            owner->DidTapHelpButton();
-    });
+    ws::Object* bar = BuildNavigationBar(canvas, title, CallOn(city, &LXC_City12::DidTapHelpButton));
     if (ws::Object* titleFace = bar->FindChild("TitleBox"))
         if (ws::Object* holder = titleFace->FindChild("TitleHolder"))
             if (ws::Object* face = holder->FindChild("Title"))
