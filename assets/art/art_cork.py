@@ -2,7 +2,7 @@
 paper word cards, five tacks, the buttons and the popovers' pictures."""
 import math
 
-from generate import cloud, lin, lin_user, round_button, svg, write
+from generate import check_icon, cloud, cross_icon, lin, lin_user, round_button, svg, write
 
 # The popover cards, at the sizes the screen gives them.
 POPOVER_CARDS = {
@@ -256,16 +256,6 @@ def categories_icon(face):
 def next_icon(face):
     return ('<path d="M48 73 L100 73 M78 48 L103 73 L78 98" fill="none" stroke="#FFFFFF" stroke-width="15" '
             'stroke-linecap="round" stroke-linejoin="round"/>\n')
-
-
-def check_icon(face):
-    return ('<path d="M45 75 L66 96 L106 52" fill="none" stroke="#FFFFFF" stroke-width="17" '
-            'stroke-linecap="round" stroke-linejoin="round"/>\n')
-
-
-def cross_icon(face):
-    return ('<path d="M52 50 L98 96 M98 50 L52 96" fill="none" stroke="#FFFFFF" stroke-width="17" '
-            'stroke-linecap="round"/>\n')
 
 
 def main():

@@ -5,7 +5,7 @@ buttons. Sizes are design units; every picture's size is the size the screen
 draws it at."""
 import math
 
-from generate import check_icon, lin, pts_str, round_button, star_points, svg, write
+from generate import check_icon, cross_icon, lin, pts_str, round_button, star_points, svg, write
 
 # name: (face, light face, dark rim)
 JAR_COLOURS = {
@@ -187,11 +187,6 @@ def restart_icon(face):
             f'stroke-linejoin="round"/>'
             f'<polygon points="{pts_str([tip, outer, inner])}" fill="#FFFFFF" stroke="#FFFFFF" '
             f'stroke-width="6" stroke-linejoin="round"/>\n')
-
-
-def cross_icon(face):
-    return ('<path d="M52 50 L98 96 M98 50 L52 96" fill="none" stroke="#FFFFFF" stroke-width="17" '
-            'stroke-linecap="round"/>\n')
 
 
 def main():

@@ -5,7 +5,8 @@ plane, and the harbour ending's ship, crane, seal, waves, splashes and
 great-work star. Sizes are design units and match the screen design."""
 import math
 
-from generate import (ROUND, cloud, lin, lin_user, pts_str, round_button, star_points, svg, write)
+from generate import (ROUND, check_icon, cloud, cross_icon, lin, lin_user, pts_str, round_button, star_points, svg,
+                      write)
 
 SOFT = "#FFFFFF"
 STREET_Y = 698  # the street line, from the top of a 1536-unit screen
@@ -178,16 +179,6 @@ def circular_arrow(cx, cy, r, width, colour, head):
 
 def restart_icon(face):
     return circular_arrow(75, 75, 30, 12, "#FFFFFF", 22)
-
-
-def cross_icon(face):
-    return ('<path d="M52 50 L98 96 M98 50 L52 96" fill="none" stroke="#FFFFFF" stroke-width="17" '
-            'stroke-linecap="round"/>\n')
-
-
-def check_icon(face):
-    return ('<path d="M45 75 L66 96 L106 52" fill="none" stroke="#FFFFFF" '
-            'stroke-width="17" stroke-linecap="round" stroke-linejoin="round"/>\n')
 
 
 def tiles_tray(columns, rows):

@@ -131,6 +131,11 @@ def check_icon(face):
             'stroke-width="17" stroke-linecap="round" stroke-linejoin="round"/>\n')
 
 
+def cross_icon(face):
+    return ('<path d="M52 50 L98 96 M98 50 L52 96" fill="none" stroke="#FFFFFF" stroke-width="17" '
+            'stroke-linecap="round"/>\n')
+
+
 # ---------------------------------------------------------------- navigation bar
 
 def navigation_bar():
