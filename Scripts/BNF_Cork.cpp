@@ -2,6 +2,7 @@
 
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/AudioScript.h"
+#include "Scripts/ScreenObjects.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
 #include "Grabble/Scripts/DragAndDropItem.h"
@@ -20,6 +21,8 @@
 #include <cstddef>
 #include <utility>
 
+using ScreenObjects::Show;
+
 namespace {
 
 constexpr int OpenSortScreen = 5;
@@ -37,14 +40,9 @@ constexpr const char* PraiseCues[] = {
 constexpr float PencilSwingDegrees = 10;
 constexpr double PencilSwingSeconds = 0.5;
 
-void Show(const ws::Ref<ws::Object>& object, bool shown) {
-    if (ws::Object* target = object.Get())
-        target->SetActive(shown);
-}
-
 // The word a tile shows: its label, the first text on it or below it.
 std::string WordOf(const DragAndDropItem& item) {
-    const ws::Text* label = item.GetObject()->GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes);
+    const ws::Text* label = ScreenObjects::LabelOf(item.GetObject());
     return label ? label->text : std::string();
 }
 

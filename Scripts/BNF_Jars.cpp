@@ -4,6 +4,7 @@
 #include "Scripts/AudioScript.h"
 #include "Scripts/BNF_Level.h"
 #include "Scripts/JarFitRule.h"
+#include "Scripts/ScreenObjects.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
 #include "Grabble/Scripts/DragAndDropItem.h"
@@ -19,24 +20,17 @@
 #include <algorithm>
 #include <array>
 
+using ScreenObjects::LabelOf;
+using ScreenObjects::Show;
+
 namespace {
 
 constexpr int ClosedSortScreen = 4;
 constexpr int ConsonantsWeek = 23;
 
-// The first text on the object or below it, depth first.
-ws::Text* LabelOf(const ws::Object* object) {
-    return object ? object->GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes) : nullptr;
-}
-
 std::string LabelTextOf(const ws::Object* object) {
     const ws::Text* label = LabelOf(object);
     return label ? label->text : std::string();
-}
-
-void Show(const ws::Ref<ws::Object>& object, bool shown) {
-    if (ws::Object* o = object.Get())
-        o->SetActive(shown);
 }
 
 } // namespace

@@ -15,6 +15,11 @@ ws::Image* ImageOf(const ws::Object* object) {
     return object ? object->GetComponentInChildren<ws::Image>(ws::IncludeInactive::Yes) : nullptr;
 }
 
+void Show(const ws::Ref<ws::Object>& object, bool shown) {
+    if (ws::Object* target = object.Get())
+        target->SetActive(shown);
+}
+
 ws::Button* ButtonOf(const ws::Object* object) {
     return object ? object->GetComponentInChildren<ws::Button>(ws::IncludeInactive::Yes) : nullptr;
 }

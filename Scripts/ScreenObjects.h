@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Ref.h"
+
 namespace ws {
 class Button;
 class Image;
@@ -17,6 +19,8 @@ ws::Text* LabelOf(const ws::Object* object);
 ws::Image* ImageOf(const ws::Object* object);
 // The button on the object or below it.
 ws::Button* ButtonOf(const ws::Object* object);
+// Shows or hides the object while it exists.
+void Show(const ws::Ref<ws::Object>& object, bool shown);
 // Detaches the object from its parent so that it is no longer part of the
 // screen: it is neither drawn nor found, and it is released with the screen.
 void TakeOffScreen(ws::Object* object);
