@@ -472,6 +472,14 @@ std::size_t Scheduler::TweenCount() const {
                                     std::count_if(newTweens.begin(), newTweens.end(), playing));
 }
 
+std::size_t Scheduler::TweenCountOn(const Object& target) const {
+    auto playing = [&target](const Tween& entry) {
+        return !entry.killed && !entry.finished && entry.target == &target;
+    };
+    return static_cast<std::size_t>(std::count_if(tweens.begin(), tweens.end(), playing) +
+                                    std::count_if(newTweens.begin(), newTweens.end(), playing));
+}
+
 // ---- The screen changes
 
 void Scheduler::StopForScreenChange() {

@@ -58,6 +58,8 @@ public:
     std::size_t RoutineCount() const;
     std::size_t PendingCallCount() const;
     std::size_t TweenCount() const;
+    // The tweens of `target` still to play (waiting for their delay or running).
+    std::size_t TweenCountOn(const Object& target) const;
 
     // Used by the awaiters.
     void SuspendFor(Routine::Handle routine, double seconds);

@@ -93,9 +93,13 @@ TEST_F(TweenTest, KilledTweensStopWhereTheyAreWithoutCallback) {
     const TweenHandle handle = MoveTo(*a, {500, 200, 0}, 1.0, {.onComplete = Logger("a")});
     MoveTo(*b, {500, 200, 0}, 1.0, {.onComplete = Logger("b")});
     ScaleTo(*b, {3, 3, 1}, 1.0, {.onComplete = Logger("b scale")});
+    EXPECT_EQ(scheduler.TweenCountOn(*b), 2u);
     Frames(30);
     handle.Kill();
+    EXPECT_EQ(scheduler.TweenCountOn(*a), 0u);
+    EXPECT_EQ(scheduler.TweenCountOn(*b), 2u);
     KillTweens(*b);
+    EXPECT_EQ(scheduler.TweenCountOn(*b), 0u);
     const Vec3 stopped = Position(a);
     Frames(60);
     EXPECT_TRUE(log.empty());
