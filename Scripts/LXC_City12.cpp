@@ -405,6 +405,12 @@ void LXC_City12::AutoFillCompleted() {
         if (DragAndDropItem* tile = ref.Get())
             DropItemOnBuildArea(*tile, false);
     DeleteTempItems();
+    // A design without the word's last tiles (a level opened on the screen of
+    // another type) leaves the word unfinished: the child builds on, rather
+    // than face tiles switched off for good. A finished or wrong word goes on
+    // by its own routine.
+    if (droppedCells.empty() || BuildStatus() == WordBuildStatus::Incomplete)
+        EnableItems();
 }
 
 void LXC_City12::ClearDroppingZone() {
