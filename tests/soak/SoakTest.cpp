@@ -1,0 +1,63 @@
+// A soak of the whole app: random touches on every screen, the invariants
+// checked after each. WS_SOAK_EVENTS and WS_SOAK_SEED choose the number of
+// pointer events and the seed (a failure prints its seed, so it replays).
+
+#include "AppSoak.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr long ShortRunEvents = 20000;
+constexpr std::uint64_t ShortRunSeed = 20261224;
+
+std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return fallback;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (*end != '\0') {
+        ADD_FAILURE() << name << " must be a whole number, not \"" << text << "\"";
+        return fallback;
+    }
+    return value;
+}
+
+class Soak : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The crash-reporting service keeps its reports in a folder of this run.
+        const std::filesystem::path cache = std::filesystem::temp_directory_path() / "ws-soak-cache";
+        std::filesystem::create_directories(cache);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    }
+};
+
+TEST_F(Soak, RandomTouchesOnEveryScreenBreakNoInvariant) {
+    const long events = static_cast<long>(FromEnvironment("WS_SOAK_EVENTS", ShortRunEvents));
+    const std::uint64_t seed = FromEnvironment("WS_SOAK_SEED", ShortRunSeed);
+    const auto began = std::chrono::steady_clock::now();
+    soak::AppSoak run(seed);
+    const bool passed = run.Run(events);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const soak::SoakFigures& figures = run.Figures();
+    std::printf("soak seed %llu: %.1f s\n%s\n", static_cast<unsigned long long>(seed), seconds,
+                figures.Summary().c_str());
+    ASSERT_TRUE(passed) << run.Failure();
+
+    // The touches reached every screen, dragged and dropped.
+    for (int screen = 0; screen < 8; ++screen)
+        EXPECT_GT(figures.screensOpened.count(screen), 0u) << "screen " << screen << " never opened";
+    EXPECT_GT(figures.drags, events / 100);
+    EXPECT_GT(figures.drops, events / 200);
+    EXPECT_GT(figures.checksAtRest, 0);
+}
+
+} // namespace
