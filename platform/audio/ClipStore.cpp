@@ -1,6 +1,7 @@
 #include "platform/audio/ClipStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/WholeFile.h"
 
 #include <cerrno>
 #include <cmath>
@@ -51,19 +52,7 @@ bool ReadManifest(const std::filesystem::path& manifest, std::string& text, std:
         why = S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
         return false;
     }
-    std::FILE* file = std::fopen(manifest.c_str(), "rb");
-    if (!file) {
-        why = std::strerror(errno);
-        return false;
-    }
-    char buffer[16384];
-    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    if (failed)
-        why = std::strerror(errno ? errno : EIO);
-    std::fclose(file);
-    return !failed;
+    return ReadWholeFile(manifest.string(), text, why);
 }
 
 // Why the clip file cannot play, or empty. Only its type and first page

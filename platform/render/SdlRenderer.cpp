@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/WholeFile.h"
 #include "platform/render/SvgCheck.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayerOrder.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,24 +70,6 @@ void ReadSvgSize(std::string_view text, int& width, int& height) {
         width = static_cast<int>(std::lround(w));
         height = static_cast<int>(std::lround(h));
     }
-}
-
-// The whole file; false with the reason in `error` when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-    text.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    char buffer[16384];
-    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    if (failed)
-        error = std::strerror(errno ? errno : EIO);
-    std::fclose(file);
-    return !failed;
 }
 
 // The file's text; empty when it cannot be read (the rasteriser then says so).
