@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/WholeFile.h"
 #include "platform/render/SvgCheck.h"
+#include "platform/ui/DrawnGraphics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayerOrder.h"
 #include "platform/ui/Text.h"
@@ -366,27 +367,12 @@ void SdlRenderer::BuildDrawList(const Scene& scene) {
     const Uint64 start = SDL_GetPerformanceCounter();
     quads.clear();
     SDL_GetRendererOutputSize(target, &outputWidth, &outputHeight);
-    const Engine* engine = Engine::CurrentOrNull();
-    const float screenWidth =
-        engine ? static_cast<float>(engine->ScreenWidth()) : static_cast<float>(outputWidth);
-    const float screenHeight =
-        engine ? static_cast<float>(engine->ScreenHeight()) : static_cast<float>(outputHeight);
-    // Screen pixels (y up) to output pixels (y down); the two sizes differ
-    // only when the screen size was not yet told of a resize.
-    const float sx = static_cast<float>(outputWidth) / screenWidth;
-    const float sy = static_cast<float>(outputHeight) / screenHeight;
-    screenToOutput = {sx, 0, 0, -sy, 0, static_cast<float>(outputHeight)};
+    screenToOutput = ScreenToOutputPixels(outputWidth, outputHeight);
 
     const auto walk = [this, &scene] {
-        VisitDrawnObjects(scene, [this](Layer&, Object& object) {
-            for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
-                const Component* component = object.GetComponentAt(i);
-                if (const auto* image = dynamic_cast<const Image*>(component); image && image->IsDrawn())
-                    AddImage(*image);
-                else if (const auto* text = dynamic_cast<const Text*>(component); text && text->IsDrawn())
-                    AddText(*text);
-            }
-        });
+        VisitDrawnGraphics(
+            scene, [this](const Image& image) { AddImage(image); },
+            [this](const Text& text) { AddText(text); });
     };
     // Rasterising the pictures one by one as the walk meets them would
     // leave the other processors idle; a frame with every picture cached

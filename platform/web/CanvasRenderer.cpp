@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/DrawnGraphics.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayerOrder.h"
@@ -63,26 +64,10 @@ void CanvasRenderer::Draw(const Scene& scene) {
     items.clear();
     canvasWidth = std::max(1, page::CanvasWidth());
     canvasHeight = std::max(1, page::CanvasHeight());
-    const Engine* engine = Engine::CurrentOrNull();
-    const float screenWidth =
-        engine ? static_cast<float>(engine->ScreenWidth()) : static_cast<float>(canvasWidth);
-    const float screenHeight =
-        engine ? static_cast<float>(engine->ScreenHeight()) : static_cast<float>(canvasHeight);
-    // Screen pixels (y up) to canvas pixels (y down); the two sizes differ
-    // only until the engine is told of a resize.
-    const float sx = static_cast<float>(canvasWidth) / screenWidth;
-    const float sy = static_cast<float>(canvasHeight) / screenHeight;
-    screenToCanvas = {sx, 0, 0, -sy, 0, static_cast<float>(canvasHeight)};
+    screenToCanvas = ScreenToOutputPixels(canvasWidth, canvasHeight);
 
-    VisitDrawnObjects(scene, [this](Layer&, Object& object) {
-        for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
-            const Component* component = object.GetComponentAt(i);
-            if (const auto* image = dynamic_cast<const Image*>(component); image && image->IsDrawn())
-                AddImage(*image);
-            else if (const auto* text = dynamic_cast<const Text*>(component); text && text->IsDrawn())
-                AddText(*text);
-        }
-    });
+    VisitDrawnGraphics(
+        scene, [this](const Image& image) { AddImage(image); }, [this](const Text& text) { AddText(text); });
 
     const int generation = page::PictureGeneration();
     lastFrameDrew = !shownValid || generation != shownPictureGeneration || items != shownItems;
