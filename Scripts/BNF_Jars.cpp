@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/time/DelayedCall.h"
 #include "platform/time/Tween.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tools/ClipNames.h"
 
@@ -258,13 +259,26 @@ void BNF_Jars::MoveBackDroppedItemFromPosition(DragAndDropItem& item, ws::Vec3 p
     // release point.
     ws::KillTweens(*tile);
     tile->Transform().SetPosition(position);
+    // The word is back in its cell, which therefore hides its slot; while the
+    // word is still on its way the slot shows where it is going, not a hole.
+    // The drop's own handling sets the slot's look after this, so the slot is
+    // shown by a call that runs once that handling is over.
+    const ws::Ref<DragAndDropCell> landing(home->GetComponent<DragAndDropCell>());
+    ws::Invoke(*this, 0, [landing] {
+        DragAndDropCell* cell = landing.Get();
+        ws::Image* slot = cell ? cell->GetObject()->GetComponent<ws::Image>() : nullptr;
+        if (slot)
+            slot->color = cell->empty;
+    });
     const ws::Ref<ws::Object> glider(tile);
     ws::TweenOptions options;
     // The glide ends on the cell's origin exactly, whatever the screen did
     // meanwhile, so the tile never stays off its cell.
-    options.onComplete = [glider] {
+    options.onComplete = [glider, landing] {
         if (ws::Object* arrived = glider.Get())
             arrived->Transform().SetLocalPosition({0, 0, 0});
+        if (DragAndDropCell* cell = landing.Get())
+            cell->UpdateBackgroundState();
     };
     ws::MoveTo(*tile, home->Transform().GetPosition(), MoveBackSeconds, std::move(options));
 }

@@ -239,12 +239,17 @@ TEST_F(ClosedSort, ARefusedWordSpeaksTheWeeksCueAndGlidesBackFromTheReleasePoint
     const ws::Vec2 halfWay = (ws::Vec2{std::floor(release.x), std::floor(release.y)} + home) * 0.5f;
     EXPECT_NEAR(position().x, halfWay.x, 4.0f);
     EXPECT_NEAR(position().y, halfWay.y, 4.0f);
+    // Its slot shows while it is on its way, and hides behind it once home.
+    const ws::Image* slot = cell->GetComponent<ws::Image>();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_GT(slot->color.a, 0.99f);
     Run("wait 0.75");
     EXPECT_NEAR(position().x, home.x, 0.01f);
     EXPECT_NEAR(position().y, home.y, 0.01f);
     const ws::Vec3 local = tile->Transform().GetLocalPosition();
     EXPECT_EQ(local.x, 0);
     EXPECT_EQ(local.y, 0);
+    EXPECT_LT(slot->color.a, 0.01f);
     EXPECT_TRUE(TakePlays().empty());
 
     // The word still sorts where it belongs.
