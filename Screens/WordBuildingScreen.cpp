@@ -57,13 +57,14 @@ struct Layout {
     static constexpr ws::Vec2 planeAt{888, 400};
     // Harbour pictures, anchored to the bottom of the screen.
     // The ship's reference point is its bottom-left corner, where it ends
-    // up by the bottom-left corner of the screen.
-    static constexpr ws::Vec2 ship{360, 258};
-    static constexpr ws::Vec2 shipAt{700, -740};
+    // up by the bottom-left corner of the screen. It waits between the tile
+    // tray and the right edge of the 4:3 screen, wholly in view.
+    static constexpr ws::Vec2 ship{272, 195};
+    static constexpr ws::Vec2 shipAt{750, -740};
     // The crane's is the top of its jib: rising and shrinking about it, the
     // crane seems to move far off, its foot ending on the far side of the quay.
     static constexpr ws::Vec2 crane{330, 760};
-    static constexpr ws::Vec2 craneAt{-865, -29};
+    static constexpr ws::Vec2 craneAt{-852, -29};
     static constexpr ws::Vec2 waves{2732, 300};
     static constexpr ws::Vec2 seal{330, 260};
     static constexpr float sealX = -520;
