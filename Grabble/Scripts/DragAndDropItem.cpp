@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/time/Tween.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
@@ -34,6 +35,9 @@ constexpr float PickScale = 1.12f;
 constexpr float PickOutlineGap = 4;
 constexpr float PickOutlineThickness = 12;
 constexpr ws::Color PickOutlineColor{0.93f, 0.33f, 0.04f, 1};
+// A tile placed by a tap or a key flies to its target this fast: about as
+// long as a quick drag.
+constexpr double PickFlightSeconds = 0.15;
 
 // Four bars round the frame of `object`, stretched with it, drawn over its picture.
 void AddOutline(Object& object) {
@@ -138,6 +142,8 @@ void DragAndDropItem::Awake() {
 }
 
 void DragAndDropItem::OnBeginDrag(const ws::PointerEventData&) {
+    // A tile still flying to where a tap placed it lands first.
+    LandFlight();
     if (dragDisabled)
         return;
     // A drag of any item ends a pick.
@@ -223,6 +229,7 @@ void DragAndDropItem::OnEndDrag(const ws::PointerEventData&) {
 }
 
 void DragAndDropItem::ResetConditions() {
+    landing = nullptr;
     if (Object* icon = content.Get())
         ws::Destroy(icon);
     OnItemDragEndEvent.Raise(*this);
@@ -262,6 +269,7 @@ bool DragAndDropItem::CanBePicked() const {
 }
 
 void DragAndDropItem::Pick() {
+    LandFlight();
     if (pickedItem == this || !CanBePicked())
         return;
     PutDownPicked();
@@ -300,28 +308,60 @@ void DragAndDropItem::ShowPicked(bool picked) {
 
 template <class Drop>
 void DragAndDropItem::PlacePicked(ws::Vec2 at, Drop&& drop) {
+    LandFlight();
     const ws::Ref<DragAndDropItem> item = pickedItem;
     PutDownPicked();
     DragAndDropItem* moving = item.Get();
     if (!moving || !moving->IsActiveAndEnabled() || dragDisabled)
         return;
-    // The drag a finger would make, all in this input phase: begin, the
-    // drop, the drag end.
+    // The drag a finger would make: its begin now; the icon flies from the
+    // tile to the target, and on arrival (in the tween step) the drop to the
+    // target and the drag end follow. Meanwhile the drag is in progress, as
+    // under a finger. An item that goes inactive on the way ends its drag
+    // and destroys the icon, and with it the flight.
     ws::PointerEventData data;
     data.position = at;
     data.pressPosition = at;
     data.pointerDrag = moving->GetObject();
     data.dragging = true;
+    const ws::Vec2 from = moving->GetObject()->Transform().GetScreenRect().Center();
     moving->OnBeginDrag(data);
     if (draggedItem != item)
         return;
+    auto land = [item, at, data, drop = std::forward<Drop>(drop)]() {
+        if (!item || draggedItem != item)
+            return;
+        if (Object* icon = content.Get())
+            icon->Transform().SetPosition({at.x, at.y, 0});
+        drop(data);
+        // As after a release: an item switched off or destroyed by the drop
+        // ended its drag as it went.
+        if (DragAndDropItem* dropped = item.Get(); dropped && dropped->IsActiveAndEnabled())
+            dropped->OnEndDrag(data);
+    };
+    Object* icon = content.Get();
+    if (!icon || !icon->IsSelfActive()) {
+        land();
+        return;
+    }
+    icon->Transform().SetPosition({from.x, from.y, 0});
+    landing = std::move(land);
+    ws::TweenOptions options;
+    options.onComplete = [] {
+        LandFlight();
+    };
+    ws::MoveTo(*icon, {at.x, at.y, 0}, PickFlightSeconds, std::move(options));
+}
+
+void DragAndDropItem::LandFlight() {
+    // Taken out first: the landing ends the drag, which clears it.
+    std::function<void()> land = std::move(landing);
+    landing = nullptr;
+    if (!land)
+        return;
     if (Object* icon = content.Get())
-        icon->Transform().SetPosition({at.x, at.y, 0});
-    drop(data);
-    // As after a release: an item switched off or destroyed by the drop
-    // ended its drag as it went.
-    if (DragAndDropItem* dropped = item.Get(); dropped && dropped->IsActiveAndEnabled())
-        dropped->OnEndDrag(data);
+        ws::KillTweens(*icon);
+    land();
 }
 
 void DragAndDropItem::PlacePickedAt(ws::Vec2 screenPixel) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Focusable.h"
 #include "platform/ui/PointerHandlers.h"
 
+#include <functional>
 #include <string>
 
 namespace ws {
@@ -99,6 +100,9 @@ public:
     static void PlacePickedAt(ws::Vec2 screenPixel);
     // The same with the drop delivered to `cell`, at its centre (a key).
     static void PlacePickedOn(DragAndDropCell& cell);
+    // A tile placed by a tap or a key flies to its target before it is
+    // dropped there; a tap, a key or a drag meanwhile lands it at once.
+    static void LandFlight();
 
     // Keyboard and switch play: an item that can be picked takes the focus
     // while nothing is picked; the picked one keeps it, to be put down.
@@ -131,6 +135,8 @@ private:
     static ws::Layer* EnsureCanvas();
 
     static inline ws::Ref<ws::Layer> canvas;
+    // The drop and drag end of the flight in progress, if any.
+    static inline std::function<void()> landing;
     static constexpr const char* canvasName = "DragAndDropCanvas";
     static constexpr int canvasSortOrder = 100;
     // The scale the picked item had before it was lifted.

@@ -37,6 +37,8 @@ void TapToPlace::OnEnable() {
         DragAndDropItem::PutDownPicked();
         return true;
     });
+    keyObserver = events->Focus().AddKeyObserver([](ws::Key) { DragAndDropItem::LandFlight(); });
+    pressListener = events->AddPressListener([] { DragAndDropItem::LandFlight(); });
 }
 
 void TapToPlace::OnDisable() {
@@ -44,6 +46,8 @@ void TapToPlace::OnDisable() {
     if (events && events == ws::EventSystem::Current()) {
         events->RemoveTapListener(tapListener);
         events->Focus().RemoveCancelHandler(cancelHandler);
+        events->Focus().RemoveKeyObserver(keyObserver);
+        events->RemovePressListener(pressListener);
     }
     events = nullptr;
 }

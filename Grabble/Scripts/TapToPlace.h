@@ -15,7 +15,8 @@ struct PointerEventData;
 //   drop finding nothing) on empty space puts it down; a tap on another item
 //   in a cell that takes no drops (a tray of tiles) picks that one instead;
 //   any other tap places the picked item as a drag released there would.
-// Escape puts a picked item down too.
+// Escape puts a picked item down too. A tile still flying to where it was
+// placed lands before the next press or key acts.
 class TapToPlace final : public ws::Component {
 public:
     TapToPlace() = default;
@@ -30,4 +31,6 @@ private:
     ws::EventSystem* events = nullptr;
     int tapListener = 0;
     int cancelHandler = 0;
+    int keyObserver = 0;
+    int pressListener = 0;
 };

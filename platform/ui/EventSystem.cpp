@@ -108,6 +108,16 @@ void EventSystem::RemoveTapListener(int id) {
     std::erase_if(tapListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
+int EventSystem::AddPressListener(std::function<void()> listener) {
+    const int id = nextTapListenerId++;
+    pressListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void EventSystem::RemovePressListener(int id) {
+    std::erase_if(pressListeners, [id](const auto& entry) { return entry.first == id; });
+}
+
 Object* EventSystem::DeliverDrop(Vec2 screenPixel, const PointerEventData& data) {
     Object* target = HitTest(engine->GetScene(), screenPixel);
     return ExecuteUp<DropHandler>(target, [&](DropHandler& h) { h.OnDrop(data); });
@@ -289,6 +299,10 @@ void EventSystem::HandlePress(PointerState& pointer, Vec2 position) {
     pointer.eligibleForClick = true;
     pointer.dragCandidate.Reset();
     focus.OnPointerPress();
+    const auto listeners = pressListeners;
+    for (const auto& [id, listener] : listeners)
+        if (listener)
+            listener();
 
     const Ref<Object> target(HitTest(engine->GetScene(), position));
     data.pointerCurrent = target;

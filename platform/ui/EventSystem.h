@@ -68,6 +68,10 @@ public:
     using TapListener = std::function<void(const PointerEventData& tap)>;
     int AddTapListener(TapListener listener);
     void RemoveTapListener(int id);
+    // Told of every press before it is hit-tested (a tile still flying to
+    // where a tap placed it lands first). Returns an id for RemovePressListener.
+    int AddPressListener(std::function<void()> listener);
+    void RemovePressListener(int id);
 
     // Delivers a drop as a release over `screenPixel` would: to the first
     // drop handler up the parent chain from the topmost pointer target
@@ -149,6 +153,7 @@ private:
     bool resetPending = false;
     Ref<Object> selected;
     std::vector<std::pair<int, TapListener>> tapListeners;
+    std::vector<std::pair<int, std::function<void()>>> pressListeners;
     int nextTapListenerId = 1;
     FocusNavigator focus;
 };

@@ -192,6 +192,10 @@ void FocusNavigator::Step(int direction) {
 }
 
 void FocusNavigator::HandleKey(Key key) {
+    const auto observers = keyObservers;
+    for (const auto& [id, observer] : observers)
+        if (observer)
+            observer(key);
     const bool valid = shown && IsCandidate(focused.Get());
     switch (key) {
     case Key::Tab:
@@ -296,6 +300,16 @@ int FocusNavigator::AddCancelHandler(std::function<bool()> handler) {
 
 void FocusNavigator::RemoveCancelHandler(int id) {
     std::erase_if(cancelHandlers, [id](const auto& entry) { return entry.first == id; });
+}
+
+int FocusNavigator::AddKeyObserver(std::function<void(Key)> observer) {
+    const int id = nextKeyObserverId++;
+    keyObservers.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void FocusNavigator::RemoveKeyObserver(int id) {
+    std::erase_if(keyObservers, [id](const auto& entry) { return entry.first == id; });
 }
 
 void FocusNavigator::EnsureRing() {

@@ -66,6 +66,9 @@ public:
     // true has handled it. Returns an id for RemoveCancelHandler.
     int AddCancelHandler(std::function<bool()> handler);
     void RemoveCancelHandler(int id);
+    // Told of every key before it acts (a tile still flying lands first).
+    int AddKeyObserver(std::function<void(Key)> observer);
+    void RemoveKeyObserver(int id);
 
 private:
     friend class FocusScanner;
@@ -96,6 +99,8 @@ private:
     std::function<double()> scanHold;
     std::vector<std::pair<int, std::function<bool()>>> cancelHandlers;
     int nextCancelId = 1;
+    std::vector<std::pair<int, std::function<void(Key)>>> keyObservers;
+    int nextKeyObserverId = 1;
 };
 
 } // namespace ws

@@ -8,6 +8,7 @@
 #include "Scripts/LXC_Level.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -261,6 +262,51 @@ TEST_F(PlayWithoutDragging, ADragEndsAPickAndATapThatMovesPastTheThresholdIsADra
     Run("frames 1");
     EXPECT_EQ(Picked(), nullptr);
     EXPECT_EQ(DragAndDropItem::draggedItem.Get(), nullptr);
+}
+
+TEST_F(PlayWithoutDragging, APlacedTileFliesToItsTargetAndThePressThatComesMeanwhileLandsIt) {
+    Start();
+    OpenSorting(3);
+    Run("wait 4");
+    const std::vector<std::string> words = Sorting(3).CS_words->Keys();
+    const std::vector<std::string>& sorted = *Sorting(3).CS_pickedWords;
+    const ws::Object* tile = Select("WordsContainer/text:" + words[0]);
+    ASSERT_NE(tile, nullptr);
+    const ws::Vec2 from = tile->Transform().GetScreenRect().Center();
+
+    Run("tap \"WordsContainer/text:" + words[0] + "\"");
+    Run("tap " + JarFor(3, words[0]));
+    // On its way: the drag is in progress and nothing is sorted yet.
+    const ws::Object* icon = DragAndDropItem::content.Get();
+    ASSERT_NE(icon, nullptr);
+    const ws::Object* jar = Select(JarFor(3, words[0]));
+    ASSERT_NE(jar, nullptr);
+    const ws::Vec2 to = jar->Transform().GetScreenRect().Center();
+    const auto distance = [](ws::Vec2 a, ws::Vec2 b) {
+        return std::hypot(a.x - b.x, a.y - b.y);
+    };
+    const ws::Vec3 position = icon->Transform().GetPosition();
+    const ws::Vec2 now{position.x, position.y};
+    EXPECT_LT(distance(now, to), distance(from, to));
+    EXPECT_GT(distance(now, to), 1.0f);
+    EXPECT_TRUE(sorted.empty());
+    if (WordStudyConfig().screenshot) {
+        const std::filesystem::path folder = WS_TAPS_SCREENSHOT_DIR;
+        std::filesystem::create_directories(folder);
+        Run("frames 4");
+        Run("screenshot \"" + (folder / "flight_4_2048x1536.png").string() + "\"");
+    }
+    Run("wait 0.3");
+    EXPECT_EQ(sorted, std::vector<std::string>{words[0]});
+    EXPECT_EQ(DragAndDropItem::content.Get(), nullptr);
+
+    // The next word picked at once lands the one still flying.
+    Run("tap \"WordsContainer/text:" + words[1] + "\"");
+    Run("tap " + JarFor(3, words[1]));
+    ASSERT_NE(DragAndDropItem::content.Get(), nullptr);
+    Run("tap \"WordsContainer/text:" + words[2] + "\"");
+    EXPECT_EQ(sorted.size(), 2u);
+    EXPECT_EQ(LabelOf(PickedObject()), words[2]);
 }
 
 TEST_F(PlayWithoutDragging, EscapeClosesAnOpenPopover) {
