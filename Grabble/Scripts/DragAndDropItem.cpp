@@ -30,6 +30,7 @@ constexpr float IconScale = 1.4f;
 constexpr float LabelOffsetX = -5;
 constexpr float LabelOffsetY = 10;
 constexpr const char* PickOutlineName = "PickOutline";
+constexpr const char* FlightName = "FlyingTile";
 // A picked tile is lifted a little and outlined outside its frame (design units).
 constexpr float PickScale = 1.12f;
 constexpr float PickOutlineGap = 4;
@@ -166,6 +167,14 @@ void DragAndDropItem::OnBeginDrag(const ws::PointerEventData&) {
 }
 
 void DragAndDropItem::BuildDragIcon() {
+    content = BuildLookAlike(ContentName);
+    // Not hit while it lies under the icon; the cell that holds it at the
+    // drag end makes it a pointer target again.
+    if (Image* ownImage = OwnImage())
+        ownImage->raycastTarget = false;
+}
+
+Object* DragAndDropItem::BuildLookAlike(const char* name) {
     Object* self = GetObject();
     Image* ownImage = OwnImage();
     Text* label = Label();
@@ -174,15 +183,13 @@ void DragAndDropItem::BuildDragIcon() {
                       "the draggable item \"" + self->GetName() + "\" lacks its own image or its label");
 
     // A new object starts at the screen origin and keeps that position on the layer.
-    Object* icon = Object::Create(ContentName);
+    Object* icon = Object::Create(name);
     if (Layer* layer = EnsureCanvas())
         icon->SetParent(layer->GetObject(), ws::KeepWorldPosition::Yes);
-    content = icon;
 
     Image* iconImage = icon->AddComponent<Image>();
     iconImage->raycastTarget = false;
     if (ownImage) {
-        ownImage->raycastTarget = false;
         iconImage->sprite = ownImage->sprite;
         iconImage->color = ownImage->color;
     }
@@ -211,6 +218,7 @@ void DragAndDropItem::BuildDragIcon() {
     labelFrame.SetLocalPosition(labelFrame.GetLocalPosition() +
                                 ws::Vec3{LabelOffsetX * f, LabelOffsetY * f, 0});
     frame.localScale = {IconScale * f, IconScale * f, IconScale * f};
+    return icon;
 }
 
 void DragAndDropItem::OnDrag(const ws::PointerEventData& event) {
@@ -229,7 +237,6 @@ void DragAndDropItem::OnEndDrag(const ws::PointerEventData&) {
 }
 
 void DragAndDropItem::ResetConditions() {
-    landing = nullptr;
     if (Object* icon = content.Get())
         ws::Destroy(icon);
     OnItemDragEndEvent.Raise(*this);
@@ -314,22 +321,21 @@ void DragAndDropItem::PlacePicked(ws::Vec2 at, Drop&& drop) {
     DragAndDropItem* moving = item.Get();
     if (!moving || !moving->IsActiveAndEnabled() || dragDisabled)
         return;
-    // The drag a finger would make: its begin now; the icon flies from the
-    // tile to the target, and on arrival (in the tween step) the drop to the
-    // target and the drag end follow. Meanwhile the drag is in progress, as
-    // under a finger. An item that goes inactive on the way ends its drag
-    // and destroys the icon, and with it the flight.
-    ws::PointerEventData data;
-    data.position = at;
-    data.pressPosition = at;
-    data.pointerDrag = moving->GetObject();
-    data.dragging = true;
-    const ws::Vec2 from = moving->GetObject()->Transform().GetScreenRect().Center();
-    moving->OnBeginDrag(data);
-    if (draggedItem != item)
-        return;
-    auto land = [item, at, data, drop = std::forward<Drop>(drop)]() {
-        if (!item || draggedItem != item)
+    // A look-alike of the tile flies from its cell to the target; on arrival
+    // (in the tween step) comes the drag a finger would make, all at once:
+    // its begin, the drop to the target and the drag end. Until then no drag
+    // is in progress and the tile lies where it was.
+    auto land = [item, at, drop = std::forward<Drop>(drop)]() {
+        DragAndDropItem* arriving = item.Get();
+        if (!arriving || !arriving->IsActiveAndEnabled() || dragDisabled)
+            return;
+        ws::PointerEventData data;
+        data.position = at;
+        data.pressPosition = at;
+        data.pointerDrag = arriving->GetObject();
+        data.dragging = true;
+        arriving->OnBeginDrag(data);
+        if (draggedItem != item)
             return;
         if (Object* icon = content.Get())
             icon->Transform().SetPosition({at.x, at.y, 0});
@@ -339,29 +345,30 @@ void DragAndDropItem::PlacePicked(ws::Vec2 at, Drop&& drop) {
         if (DragAndDropItem* dropped = item.Get(); dropped && dropped->IsActiveAndEnabled())
             dropped->OnEndDrag(data);
     };
-    Object* icon = content.Get();
-    if (!icon || !icon->IsSelfActive()) {
-        land();
-        return;
-    }
-    icon->Transform().SetPosition({from.x, from.y, 0});
+    Object* ghost = moving->BuildLookAlike(FlightName);
+    const ws::Vec2 from = moving->GetObject()->Transform().GetScreenRect().Center();
+    ghost->Transform().SetPosition({from.x, from.y, 0});
+    flight = ghost;
     landing = std::move(land);
     ws::TweenOptions options;
     options.onComplete = [] {
         LandFlight();
     };
-    ws::MoveTo(*icon, {at.x, at.y, 0}, PickFlightSeconds, std::move(options));
+    ws::MoveTo(*ghost, {at.x, at.y, 0}, PickFlightSeconds, std::move(options));
 }
 
 void DragAndDropItem::LandFlight() {
-    // Taken out first: the landing ends the drag, which clears it.
+    // Taken out first: a landing may start the next flight.
     std::function<void()> land = std::move(landing);
     landing = nullptr;
-    if (!land)
-        return;
-    if (Object* icon = content.Get())
-        ws::KillTweens(*icon);
-    land();
+    if (Object* ghost = flight.Get()) {
+        ws::KillTweens(*ghost);
+        ws::Destroy(ghost);
+    }
+    flight.Reset();
+    // A flight whose screen is gone has nothing to land on.
+    if (land)
+        land();
 }
 
 void DragAndDropItem::PlacePickedAt(ws::Vec2 screenPixel) {

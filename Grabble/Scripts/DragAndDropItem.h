@@ -101,7 +101,7 @@ public:
     // The same with the drop delivered to `cell`, at its centre (a key).
     static void PlacePickedOn(DragAndDropCell& cell);
     // A tile placed by a tap or a key flies to its target before it is
-    // dropped there; a tap, a key or a drag meanwhile lands it at once.
+    // dropped there; a press, a key or a drag meanwhile lands it at once.
     static void LandFlight();
 
     // Keyboard and switch play: an item that can be picked takes the focus
@@ -129,13 +129,16 @@ private:
     void ShouldHideItemComponents(bool shouldHide);
     void ResetConditions();
     void BuildDragIcon();
+    // A look-alike of the item on the drag layer (the drag icon, a flying tile).
+    ws::Object* BuildLookAlike(const char* name);
     void ShowPicked(bool picked);
     template <class Drop>
     static void PlacePicked(ws::Vec2 at, Drop&& drop);
     static ws::Layer* EnsureCanvas();
 
     static inline ws::Ref<ws::Layer> canvas;
-    // The drop and drag end of the flight in progress, if any.
+    // The look-alike of the flight in progress and what its arrival does.
+    static inline ws::Ref<ws::Object> flight;
     static inline std::function<void()> landing;
     static constexpr const char* canvasName = "DragAndDropCanvas";
     static constexpr int canvasSortOrder = 100;

@@ -70,6 +70,8 @@ protected:
         }
         Run("tap \"" + from + "\"");
         Run("tap \"" + to + "\"");
+        // The tile flies there, about as long as the drag's moves take.
+        Run("frames 10");
     }
 
     // What the child heard, in order, without the times: clips and the screens opened.

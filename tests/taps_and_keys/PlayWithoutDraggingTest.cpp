@@ -276,9 +276,10 @@ TEST_F(PlayWithoutDragging, APlacedTileFliesToItsTargetAndThePressThatComesMeanw
 
     Run("tap \"WordsContainer/text:" + words[0] + "\"");
     Run("tap " + JarFor(3, words[0]));
-    // On its way: the drag is in progress and nothing is sorted yet.
-    const ws::Object* icon = DragAndDropItem::content.Get();
+    // On its way: a look-alike flies, no drag is in progress yet and nothing is sorted.
+    const ws::Object* icon = Find("FlyingTile");
     ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(DragAndDropItem::draggedItem.Get(), nullptr);
     const ws::Object* jar = Select(JarFor(3, words[0]));
     ASSERT_NE(jar, nullptr);
     const ws::Vec2 to = jar->Transform().GetScreenRect().Center();
@@ -298,12 +299,12 @@ TEST_F(PlayWithoutDragging, APlacedTileFliesToItsTargetAndThePressThatComesMeanw
     }
     Run("wait 0.3");
     EXPECT_EQ(sorted, std::vector<std::string>{words[0]});
-    EXPECT_EQ(DragAndDropItem::content.Get(), nullptr);
+    EXPECT_EQ(Find("FlyingTile"), nullptr);
 
     // The next word picked at once lands the one still flying.
     Run("tap \"WordsContainer/text:" + words[1] + "\"");
     Run("tap " + JarFor(3, words[1]));
-    ASSERT_NE(DragAndDropItem::content.Get(), nullptr);
+    ASSERT_NE(Find("FlyingTile"), nullptr);
     Run("tap \"WordsContainer/text:" + words[2] + "\"");
     EXPECT_EQ(sorted.size(), 2u);
     EXPECT_EQ(LabelOf(PickedObject()), words[2]);
