@@ -27,6 +27,30 @@ extern "C" const char* __asan_default_options() {
 namespace ws {
 namespace {
 
+// The demo screen as the whole app, with no clips.
+AppConfig DemoApp() {
+    AppConfig config;
+    config.registerScreens = [](Screens& screens) {
+        screens.Register(0, BuildDemoScreen);
+    };
+    config.loadClips = [] {
+        return ClipStore();
+    };
+    return config;
+}
+
+// A 640 x 480 window of the demo screen that closes itself after 20 s at the
+// latest.
+NativeWindowSettings DemoWindow() {
+    NativeWindowSettings settings;
+    settings.fullScreen = false;
+    settings.width = 640;
+    settings.height = 480;
+    settings.maxSeconds = 20;
+    settings.extraAssetFolders.push_back(test::SourceFolder() / "tests" / "render" / "data");
+    return settings;
+}
+
 void PushMouse(Uint32 type, int x, int y) {
     SDL_Event event{};
     event.type = type;
@@ -49,21 +73,10 @@ TEST(NativeWindow, OpensDrawsFollowsTheMouseAndResizesThenQuits) {
         GTEST_SKIP() << display.message;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    AppConfig config;
-    config.registerScreens = [](Screens& screens) {
-        screens.Register(0, BuildDemoScreen);
-    };
-    config.loadClips = [] {
-        return ClipStore();
-    };
+    const AppConfig config = DemoApp();
 
-    NativeWindowSettings settings;
-    settings.fullScreen = false;
-    settings.width = 640;
-    settings.height = 480;
+    NativeWindowSettings settings = DemoWindow();
     settings.maxFrames = 200;
-    settings.maxSeconds = 20;
-    settings.extraAssetFolders.push_back(test::SourceFolder() / "tests" / "render" / "data");
 
     int sizeAtStart[2] = {0, 0};
     Vec2 ballBefore{};
@@ -130,19 +143,8 @@ TEST(NativeWindow, CoalescesADragsMovesAndRunsNoFrameForAHoverOverAStillScreen) 
     if (!display.ready)
         GTEST_SKIP() << display.message;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AppConfig config;
-    config.registerScreens = [](Screens& screens) {
-        screens.Register(0, BuildDemoScreen);
-    };
-    config.loadClips = [] {
-        return ClipStore();
-    };
-    NativeWindowSettings settings;
-    settings.fullScreen = false;
-    settings.width = 640;
-    settings.height = 480;
-    settings.maxSeconds = 20;
-    settings.extraAssetFolders.push_back(test::SourceFolder() / "tests" / "render" / "data");
+    const AppConfig config = DemoApp();
+    NativeWindowSettings settings = DemoWindow();
 
     long pressFrame = 0;
     long dragFrame = 0;
@@ -210,21 +212,11 @@ TEST(NativeWindow, FullScreenCoversTheDisplayOnBothPaths) {
     if (!display.ready)
         GTEST_SKIP() << display.message;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AppConfig config;
-    config.registerScreens = [](Screens& screens) {
-        screens.Register(0, BuildDemoScreen);
-    };
-    config.loadClips = [] {
-        return ClipStore();
-    };
+    const AppConfig config = DemoApp();
     for (const RendererPath path : {RendererPath::Software, RendererPath::Gpu}) {
-        NativeWindowSettings settings;
+        NativeWindowSettings settings = DemoWindow();
         settings.fullScreen = true;
-        settings.width = 640;
-        settings.height = 480;
         settings.renderer = path;
-        settings.maxSeconds = 20;
-        settings.extraAssetFolders.push_back(test::SourceFolder() / "tests" / "render" / "data");
         std::vector<std::pair<int, int>> engineSizes;
         std::vector<std::pair<int, int>> windowSizes;
         settings.afterFrame = [&](NativeWindow& window, long) {
