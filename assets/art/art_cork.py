@@ -2,7 +2,7 @@
 paper word cards, five tacks, the buttons and the popovers' pictures."""
 import math
 
-from generate import check_icon, cloud, cross_icon, lin, lin_user, round_button, svg, write
+from generate import check_icon, cloud, cross_icon, lin, lin_user, restart_icon, round_button, svg, write
 
 # The popover cards, at the sizes the screen gives them.
 POPOVER_CARDS = {
@@ -234,14 +234,6 @@ def popover_card(w, h):
 
 
 # Icons drawn on the round buttons of the shared style.
-
-def restart_icon(face):
-    # A circular arrow.
-    return ('<path d="M104 60 A34 34 0 1 0 108 86" fill="none" stroke="#FFFFFF" stroke-width="13" '
-            'stroke-linecap="round"/>\n'
-            '<polygon points="92,40 122,52 104,78" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="6" '
-            'stroke-linejoin="round"/>\n')
-
 
 def categories_icon(face):
     # Three small stacks of cards: words in groups.

@@ -5,7 +5,7 @@ buttons. Sizes are design units; every picture's size is the size the screen
 draws it at."""
 import math
 
-from generate import check_icon, cross_icon, lin, pts_str, round_button, star_points, svg, write
+from generate import check_icon, cross_icon, lin, pts_str, restart_icon, round_button, star_points, svg, write
 
 # name: (face, light face, dark rim)
 JAR_COLOURS = {
@@ -165,28 +165,6 @@ def banner():
                  f'transform="rotate({rot} {x} {y})"/>')
     body += "\n"
     return svg(w, h, body, defs)
-
-
-def restart_icon(face):
-    # A round arrow going clockwise: it starts at the right, runs down,
-    # round the left and over the top, and ends in a head pointing right.
-    r = 32
-    cx, cy = 75, 77
-    steps = 24
-    angles = [math.radians(10 + (280 - 10) * i / steps) for i in range(steps + 1)]
-    pts = [(cx + r * math.cos(a), cy + r * math.sin(a)) for a in angles]
-    d = "M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in pts)
-    end = angles[-1]
-    ex, ey = pts[-1]
-    tx, ty = -math.sin(end), math.cos(end)
-    nx, ny = math.cos(end), math.sin(end)
-    tip = (ex + tx * 22, ey + ty * 22)
-    outer = (ex + nx * 20, ey + ny * 20)
-    inner = (ex - nx * 20, ey - ny * 20)
-    return (f'<path d="{d}" fill="none" stroke="#FFFFFF" stroke-width="13" stroke-linecap="round" '
-            f'stroke-linejoin="round"/>'
-            f'<polygon points="{pts_str([tip, outer, inner])}" fill="#FFFFFF" stroke="#FFFFFF" '
-            f'stroke-width="6" stroke-linejoin="round"/>\n')
 
 
 def main():

@@ -136,6 +136,28 @@ def cross_icon(face):
             'stroke-linecap="round"/>\n')
 
 
+def restart_icon(face):
+    # A round arrow going clockwise: it starts at the right, runs down,
+    # round the left and over the top, and ends in a head pointing right.
+    r = 32
+    cx, cy = 75, 77
+    steps = 24
+    angles = [math.radians(10 + (280 - 10) * i / steps) for i in range(steps + 1)]
+    pts = [(cx + r * math.cos(a), cy + r * math.sin(a)) for a in angles]
+    d = "M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in pts)
+    end = angles[-1]
+    ex, ey = pts[-1]
+    tx, ty = -math.sin(end), math.cos(end)
+    nx, ny = math.cos(end), math.sin(end)
+    tip = (ex + tx * 22, ey + ty * 22)
+    outer = (ex + nx * 20, ey + ny * 20)
+    inner = (ex - nx * 20, ey - ny * 20)
+    return (f'<path d="{d}" fill="none" stroke="#FFFFFF" stroke-width="13" stroke-linecap="round" '
+            f'stroke-linejoin="round"/>'
+            f'<polygon points="{pts_str([tip, outer, inner])}" fill="#FFFFFF" stroke="#FFFFFF" '
+            f'stroke-width="6" stroke-linejoin="round"/>\n')
+
+
 # ---------------------------------------------------------------- navigation bar
 
 def navigation_bar():
