@@ -444,7 +444,7 @@ def level_button(state, pressed):
         body += (f'<circle cx="{cx}" cy="{cy}" r="36" fill="{border}" stroke="#FFFFFF" stroke-width="5"/>\n'
                  f'<polygon points="{pts_str(star_points(cx, cy + 2, 27, 12))}" fill="#FFD23F" '
                  f'stroke="#FFD23F" stroke-width="5" stroke-linejoin="round"/>\n'
-                 f'<path d="M232 168 L246 182 L272 152" fill="none" stroke="{border}" stroke-width="10" '
+                 f'<path d="M224 50 L238 64 L264 34" fill="none" stroke="{border}" stroke-width="10" '
                  f'stroke-linecap="round" stroke-linejoin="round"/>\n')
     body += '</g>\n'
     return svg(300, 220, body, defs)
