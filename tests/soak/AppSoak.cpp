@@ -13,6 +13,9 @@
 #include "Scripts/LXC_City12.h"
 #include "Scripts/LXC_Data.h"
 #include "tools/ClipNames.h"
+#ifdef WS_SOAK_CUE_FILE
+#include "tools/SpeechClipList.h"
+#endif
 
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/SceneQuery.h"
@@ -28,6 +31,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 
 namespace soak {
 namespace {
@@ -42,8 +46,24 @@ double LengthFor(const std::string& name, double shortest, double spread) {
     return shortest + spread * static_cast<double>(hash % 1000) / 1000.0;
 }
 
-std::map<std::string, double, std::less<>> ClipLengths() {
+// Every clip the build makes, where the clip list is at hand (natively);
+// empty otherwise.
+std::set<std::string, std::less<>> AllClips() {
+    std::set<std::string, std::less<>> names;
+#ifdef WS_SOAK_CUE_FILE
+    CueFile cues;
+    std::string error;
+    if (cues.Load(WS_SOAK_CUE_FILE, error))
+        for (const SpeechClip& clip : AllSpeechClips(cues))
+            names.insert(clip.name);
+#endif
+    return names;
+}
+
+std::map<std::string, double, std::less<>> ClipLengths(const std::set<std::string, std::less<>>& known) {
     std::map<std::string, double, std::less<>> lengths;
+    for (const std::string& name : known)
+        lengths[name] = 1.5;
     for (std::size_t row = 0; row < LXC_Data::WeekNumbers.size(); ++row) {
         const int week = LXC_Data::WeekNumbers[row];
         for (const auto& [word, tiles] : LXC_Data::LXC_Words[row]) {
@@ -54,17 +74,6 @@ std::map<std::string, double, std::less<>> ClipLengths() {
             lengths[secondHint] = LengthFor(secondHint, 1.5, 2.0);
         }
     }
-    for (const char* cue : {"Home_Help_10",          "LXC_Selector_Help_20",     "Sort_Selector_Help_30",
-                            "LXC_Help_40",           "Help_Solved_50",           "LXC_Horn-Splash_67",
-                            "LXC_Completed_68a",     "LXC_Completed_68b",        "LXC_Completed_68c",
-                            "LXC_Completed_68d",     "LXC_Completed_68e",        "Word_Move_70",
-                            "Restart_100",           "Help_Closed_Spelling_120", "Help_Closed_Consonants_122",
-                            "Closed_Confetti_135",   "Closed_Completed_140a",    "Closed_Completed_140b",
-                            "Closed_Completed_140c", "Closed_Completed_140d",    "Closed_Completed_140e",
-                            "Open_Help_160",         "Open_Completed_180a",      "Open_Completed_180b",
-                            "Open_Completed_180c",   "Open_Completed_180d",      "Open_Completed_180e",
-                            "Open_Categories_1_190", "Open_Categories_2_200"})
-        lengths[ClipNames::GeneralCue(cue)] = 1.5;
     lengths[ClipNames::GeneralCue("LXC_Propeller_63")] = 2.5;
     return lengths;
 }
@@ -125,6 +134,9 @@ std::string SoakFigures::Summary() const {
         pointerEvents, presses, moves, releases, loads, frames, virtualSeconds, drags, drops, checksAtRest,
         wordBuildingCompleted, closedSortsCompleted, openSortsCompleted, wordsBuilt);
     std::string summary = line;
+    summary +=
+        "\n" + (clipsKnown > 0 ? std::to_string(clipsKnown) + " clips known, every one played among them"
+                               : std::string("no clip list at hand: clip names unchecked"));
     summary += "\nscreens opened:";
     for (const auto& [screen, count] : screensOpened)
         summary += " " + std::to_string(screen) + ":" + std::to_string(count);
@@ -144,8 +156,10 @@ AppSoak::AppSoak(std::uint64_t runSeed, int width, int height) : seed(runSeed), 
     options.width = width;
     options.height = height;
     ws::AppConfig config = WordStudyConfig();
-    config.loadClips = [] {
-        return ws::ClipStore::FromLengths(ClipLengths());
+    knownClips = AllClips();
+    figures.clipsKnown = static_cast<long>(knownClips.size());
+    config.loadClips = [this] {
+        return ws::ClipStore::FromLengths(ClipLengths(knownClips));
     };
     driver = std::make_unique<ws::HeadlessDriver>(config, options, [this](std::string_view line) {
         // "12.345 kind payload": errors are counted, screen changes remembered.
@@ -153,6 +167,10 @@ AppSoak::AppSoak(std::uint64_t runSeed, int width, int height) : seed(runSeed), 
         const std::string_view event = space == std::string_view::npos ? line : line.substr(space + 1);
         if (event.rfind("log error: ", 0) == 0)
             ++figures.errorLines[std::string(event.substr(4))];
+        for (std::string_view kind : {std::string_view("play "), std::string_view("oneshot ")})
+            if (event.rfind(kind, 0) == 0 && !knownClips.empty() && unknownClip.empty() &&
+                !knownClips.contains(event.substr(kind.size())))
+                unknownClip = std::string(event.substr(kind.size()));
         if (event.rfind("scene ", 0) == 0 || event.rfind("log error: ", 0) == 0)
             Append(" -> " + std::string(event));
     });
@@ -377,7 +395,9 @@ int AppSoak::Wait(bool afterMove) {
 
 bool AppSoak::CheckInvariants() {
     CountCompletions();
-    const std::string broken = invariants->Check();
+    std::string broken = invariants->Check();
+    if (broken.empty() && !unknownClip.empty())
+        broken = "the app asks for the clip \"" + unknownClip + "\", which the build does not make";
     if (invariants->WasAtRest())
         ++figures.checksAtRest;
     if (broken.empty())

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct SoakFigures {
     long openSortsCompleted = 0;
     // Error lines of the app's log, with how often each came.
     std::map<std::string, long> errorLines;
+    // The clips the build makes, against which every clip played is checked.
+    long clipsKnown = 0;
 
     std::string Summary() const;
 };
@@ -143,6 +146,10 @@ private:
     std::vector<std::string> recent;
     std::size_t recentNext = 0;
     std::string failure;
+    // Every clip the build makes (empty where the list is not at hand), and
+    // the first other one the app asked for.
+    std::set<std::string, std::less<>> knownClips;
+    std::string unknownClip;
 };
 
 } // namespace soak

@@ -188,6 +188,11 @@ bool TilesDraggable(const LXC_City12& city) {
     return false;
 }
 
+bool Shown(const ws::Ref<ws::Object>& object) {
+    const ws::Object* o = object.Get();
+    return o && o->IsActive();
+}
+
 } // namespace
 
 SoakInvariants::SoakInvariants(ws::Engine& e, ws::Scheduler& s, ws::EventSystem& ev)
@@ -313,7 +318,21 @@ std::string SoakInvariants::CheckCells() const {
 std::string SoakInvariants::CheckWordBuilding() const {
     const LXC_City12* city = FindController<LXC_City12>(engine.GetScene(), "LXC_City12Controller");
     const LXC_Level* level = city ? city->GetLevel() : nullptr;
-    if (!level || !city->IsEnabled() || !TilesDraggable(*city))
+    if (!level || !city->IsEnabled())
+        return {};
+    // A complete level offers the restart and no longer speaks its word.
+    const bool complete = level->progress == 2;
+    if (Shown(city->restartButton) != complete)
+        return std::string("word building: the restart button ") +
+               (complete ? "hides on a complete level" : "shows") + " at progress " +
+               std::to_string(level->progress);
+    const ws::Object* play = city->playButton.Get();
+    const ws::Button* button =
+        play ? play->GetComponentInChildren<ws::Button>(ws::IncludeInactive::Yes) : nullptr;
+    if (button && button->IsEnabled() == complete)
+        return std::string("word building: the play button is ") + (complete ? "on" : "off") +
+               " at progress " + std::to_string(level->progress);
+    if (!TilesDraggable(*city))
         return {};
     return CheckBeginningOfWord(*city, *level);
 }
@@ -323,6 +342,14 @@ std::string SoakInvariants::CheckOpenSort() const {
     if (!cork || !cork->level || !cork->level->OS_droppedWords)
         return {};
     const BNF_Level& level = *cork->level;
+    const std::size_t pinned = level.OS_droppedWords->size();
+    if (pinned == level.OS_words->size() && (!Shown(cork->restartButton) || !Shown(cork->categoriesButton)))
+        return "open sort: the board is full, yet the restart or categories button is hidden";
+    if (Shown(cork->instructionsLabel) != (pinned == 0))
+        return std::string("open sort: the instructions ") +
+               (pinned == 0 ? "hide on an empty board" : "show") + " with " + std::to_string(pinned) +
+               " words pinned";
+    const bool dragging = static_cast<bool>(DragAndDropItem::draggedItem);
     for (std::size_t i = 0; i < level.OS_words->size() && i < cork->items.size(); ++i) {
         const std::string& word = (*level.OS_words)[i];
         const DragAndDropItem* tile = cork->items[i].Get();
@@ -337,6 +364,26 @@ std::string SoakInvariants::CheckOpenSort() const {
             return "open sort: \"" + word + "\" lies in " + (at ? at->GetObject()->GetName() : "no cell") +
                    " but its record names " +
                    (recorded ? "board cell " + std::to_string(*recorded + 1) : std::string("its home cell"));
+        // Between drags a word shows its tack exactly while it is pinned, in
+        // the colour its board cell is tagged with.
+        const ws::Object* tack = tile && !dragging ? tile->GetObject()->FindChild("Tack") : nullptr;
+        const ws::Image* pin = tack ? tack->GetComponent<ws::Image>() : nullptr;
+        if (!pin || !tile->GetObject()->IsActive())
+            continue;
+        if (pin->IsEnabled() != static_cast<bool>(recorded))
+            return "open sort: \"" + word + "\" " +
+                   (recorded ? "is pinned without its tack" : "shows a tack at home");
+        if (recorded && at) {
+            const std::string& tag = at->GetObject()->GetTag();
+            const ws::Sprite& expectedTack = tag == "GreenTack"    ? cork->greenTack
+                                             : tag == "BlueTack"   ? cork->blueTack
+                                             : tag == "OrangeTack" ? cork->orangeTack
+                                             : tag == "RedTack"    ? cork->redTack
+                                                                   : cork->magentaTack;
+            if (pin->sprite != expectedTack)
+                return "open sort: \"" + word + "\" on " + at->GetObject()->GetName() + " (" + tag +
+                       ") shows the tack " + pin->sprite.name;
+        }
     }
     return {};
 }
@@ -348,6 +395,15 @@ std::string SoakInvariants::CheckClosedSort() const {
     const BNF_Level& level = *jars->level;
     const std::vector<std::string>& picked = *level.CS_pickedWords;
     const bool complete = picked.size() == level.CS_words->size();
+    // The finished state shows exactly on a complete level.
+    if (Shown(jars->restartButton) != complete || Shown(jars->yayPopover) != complete ||
+        Shown(jars->wordsContainer) == complete || Shown(jars->instructionsLabel) == complete)
+        return std::string("closed sort: the ") + (complete ? "complete" : "unfinished") +
+               " level shows the wrong parts of its finished state";
+    for (std::size_t k = 0; k < jars->lids.size() && k < level.CS_containerLabels->size(); ++k)
+        if (const ws::Object* lid = jars->lids[k].Get(); lid && lid->IsSelfActive() != complete)
+            return "closed sort: lid " + std::to_string(k + 1) +
+                   (complete ? " open on a complete level" : " closed");
     std::size_t i = 0;
     for (const auto& [word, value] : *level.CS_words) {
         if (i >= jars->items.size() || i >= jars->cells.size())
@@ -406,6 +462,12 @@ std::string SoakInvariants::CheckAtRest() const {
         if (std::abs(local.x) > SeatTolerance || std::abs(local.y) > SeatTolerance)
             return "tile \"" + WordOf(object) + "\" is stuck off its cell " + parent->GetName() + " at (" +
                    std::to_string(local.x) + ", " + std::to_string(local.y) + ")";
+        if (item->removeSourceItemOnPick && item != DragAndDropItem::draggedItem.Get()) {
+            const ws::Image* own = object->GetComponent<ws::Image>();
+            const ws::Text* label = object->GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes);
+            if ((own && !own->IsEnabled()) || (label && !label->IsEnabled()))
+                return "tile \"" + WordOf(object) + "\" stays lifted out of its cell after its drag";
+        }
         if (!item->IsEnabled())
             continue;
         offersSomething = true;
