@@ -261,8 +261,18 @@ void DragAndDropItem::OnDisable() {
     // Any item going inactive ends the drag in progress, whichever item it
     // is: a screen left mid-drag, or tiles switched off during a drop, must
     // not leave the shared state stuck in a drag.
+    const ws::Ref<DragAndDropItem> interrupted = draggedItem;
     dragDisabled = false;
     ResetConditions();
+    // The drag so ended may be another item's (a tile dropped into a jar
+    // goes at the end of the frame in which the next drag began): no icon
+    // stands for that item any more, so it shows whole again in its cell
+    // rather than stay lifted out of it until its finger is lifted.
+    if (DragAndDropItem* other = interrupted.Get(); other && other != this) {
+        SetTackImageForItemAndCell(other, other->GetCell());
+        if (other->removeSourceItemOnPick)
+            other->ShouldHideItemComponents(false);
+    }
 }
 
 bool DragAndDropItem::CanBePicked() const {

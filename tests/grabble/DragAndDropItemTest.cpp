@@ -238,6 +238,35 @@ TEST_F(DragAndDropItemTest, ItemBecomingInactiveDuringAnotherItemsDragEndsThatDr
     DragAndDropItem::OnItemDragEndEvent.Unsubscribe(end);
 }
 
+TEST_F(DragAndDropItemTest, ADragEndedByAnotherItemShowsTheDraggedItemWholeWithItsTackAtOnce) {
+    MakeController<CorkStandIn>("BNF_CorkController");
+    DragAndDropCell* board = MakeCell("Board", screen, CellType::Swap, {300, 300}, CellLocation::PlayArea);
+    board->GetObject()->SetTag("BlueTack");
+    DragAndDropItem* pinned = MakeItem("Pinned", board, "word", true);
+    pinned->removeSourceItemOnPick = true;
+    DragAndDropItem* going = MakeItem("Going", MakeCell("Other", screen, CellType::Swap, {900, 300}));
+    auto* image = pinned->GetObject()->GetComponent<ws::Image>();
+    auto* label = pinned->GetObject()->GetComponentInChildren<ws::Text>();
+    ws::Image* tack = &Must(Must(pinned->GetObject()->FindChild("Tack")).GetComponent<ws::Image>());
+
+    Press(CentreOf(board));
+    MoveTo(CentreOf(board), Vec2{1500, 1000});
+    ASSERT_FALSE(image->IsEnabled());
+    ASSERT_FALSE(tack->IsEnabled());
+    // Another item goes (a word dropped into a jar, freed at the end of the
+    // frame in which this drag began) while the finger is still down.
+    ws::Destroy(going->GetObject());
+    Step();
+    EXPECT_FALSE(DragAndDropItem::draggedItem);
+    EXPECT_TRUE(image->IsEnabled());
+    EXPECT_TRUE(label->IsEnabled());
+    EXPECT_TRUE(tack->IsEnabled());
+    EXPECT_EQ(tack->sprite, ws::Sprite("Tacks/Blue"));
+    Release(Vec2{1500, 1000});
+    EXPECT_EQ(pinned->GetCell(), board);
+    EXPECT_TRUE(image->IsEnabled());
+}
+
 TEST_F(DragAndDropItemTest, LeavingTheScreenMidDragClearsTheSharedState) {
     engine.GetScreens().Register(1, [](ws::Scene&) {
         Object* root = MakeScreen();
