@@ -66,7 +66,15 @@ ws::Routine LXC_City12::DisplayFormedWord(float delayTime) {
         }});
     } else {
         ws::Log::Error("the word-building screen has no window for word " + std::to_string(index + 1));
-        ResetCorrectArea();
+        // No panel flies (a level opened on the screen of another type), but
+        // the next word still waits for the flight's time: tiles switched on
+        // at once would let the last word be built again before the level's
+        // end, which comes first in the frame the flight would have ended.
+        const Ref<LXC_City12> self(this);
+        ws::Invoke(*this, PanelFlightSeconds, [self] {
+            if (LXC_City12* controller = self.Get())
+                controller->ResetCorrectArea();
+        });
     }
     GoToNextWord(GameOverDelay);
 }

@@ -124,6 +124,27 @@ INSTANTIATE_TEST_SUITE_P(WordBuilding, Ending,
                                            EndingCase{"TwentyWords", Week14, 6}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// A level of 20 words opened on the screen of 16 (a script's "load 7") has
+// no window for its last words; the game still waits out the flight.
+TEST_F(WordBuildingTest, AWordWithoutAWindowWaitsTheFlightSoTheLastWordEndsTheLevelOnce) {
+    Boot();
+    SkipToLastWord(Week14);
+    Run("load 1");
+    Run("tap LevelButton" + std::to_string(Week14 + 1));
+    Run("load 7");
+    ASSERT_NE(Controller(), nullptr);
+    BuildCurrentWord();
+    const double built = Now();
+    WaitUntil(built + WordSeconds + 1.5 - Frame);
+    EXPECT_FALSE(TilesDraggable());
+    EXPECT_EQ(Level().progress, 1);
+    WaitUntil(built + WordSeconds + 1.5);
+    EXPECT_EQ(Level().progress, 2);
+    EXPECT_NE(Find("RestartButton"), nullptr);
+    Wait(12);
+    EXPECT_EQ(Level().progress, 2);
+}
+
 TEST_F(WordBuildingTest, TheHarbourEndingRunsItsSequenceAtItsTimes) {
     Boot();
     SkipToLastWord(Week8);
