@@ -85,8 +85,29 @@ void DragAndDropCell::OnDisable() {
     ws::StopAllRoutines(*this);
 }
 
+namespace {
+
+// The first item on the object or below it, depth first, on shown objects,
+// that no cell has destroyed yet (it goes at the end of the frame).
+DragAndDropItem* FirstLiveItem(const Object& object) {
+    if (!object.IsActive())
+        return nullptr;
+    if (DragAndDropItem* own = object.GetComponent<DragAndDropItem>())
+        return own->destroyedByCell ? nullptr : own;
+    for (std::size_t i = 0; i < object.GetChildCount(); ++i)
+        if (DragAndDropItem* found = FirstLiveItem(*object.GetChild(i)))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
 void DragAndDropCell::UpdateMyItem() {
-    myDadItem = GetObject()->GetComponentInChildren<DragAndDropItem>();
+    // An item that is going at the end of this frame is no longer the
+    // cell's: a second word dropped into a jar in the frame the first was
+    // dropped must be the one that the jar then destroys.
+    const Object* object = GetObject();
+    myDadItem = object ? FirstLiveItem(*object) : nullptr;
 }
 
 void DragAndDropCell::UpdateBackgroundState() {
@@ -226,7 +247,8 @@ void DragAndDropCell::PlaceItem(DragAndDropItem* placed) {
             // Each word has a home of its own, so its home is free; should
             // another item lie there, the word stays where it is rather than
             // make two items share one cell.
-            home->UpdateMyItem();
+            if (DragAndDropCell* homeNow = home.Get())
+                homeNow->UpdateMyItem();
             if (const DragAndDropItem* occupant = home->GetItem(); occupant && occupant != item.Get())
                 return;
             OpenSortSetNewCellForItem(home.Get(), item.Get());
@@ -331,8 +353,10 @@ void DragAndDropCell::DestroyItem() {
     UpdateMyItem();
     if (DragAndDropItem* held = myDadItem.Get()) {
         NotifyOfOwnItem(TriggerType::ItemWillBeDestroyed, held);
-        if (DragAndDropItem* still = myDadItem.Get())
+        if (DragAndDropItem* still = myDadItem.Get()) {
+            still->destroyedByCell = true;
             ws::Destroy(still->GetObject());
+        }
     }
     myDadItem.Reset();
     UpdateBackgroundState();

@@ -75,6 +75,9 @@ public:
     bool removeSourceItemOnPick = false;
     // Resource name of the clip that speaks the item's word.
     std::string sound;
+    // Set when a cell destroys the item: it is freed only at the end of the
+    // frame, and until then no cell counts it as its item.
+    bool destroyedByCell = false;
 
     // The nearest cell on the item's object or its ancestors, or null.
     DragAndDropCell* GetCell() const;

@@ -246,6 +246,30 @@ TEST_F(DragAndDropCellTest, CellThatRemovesDroppedItemsKeepsNone) {
     EXPECT_EQ(probe->seen[2].item, "-");
 }
 
+TEST_F(DragAndDropCellTest, SecondItemDroppedInTheFrameTheFirstGoesIsTheOneRemoved) {
+    DragAndDropCell* first = Cell("First", CellType::Swap, {300, 300});
+    DragAndDropCell* second = Cell("Second", CellType::Swap, {300, 600});
+    DragAndDropCell* bin = Cell("Bin", CellType::DropOnly, {900, 300});
+    bin->removeDroppedItems = true;
+    ws::Ref<DragAndDropItem> a = MakeItem("A", first);
+    ws::Ref<DragAndDropItem> b = MakeItem("B", second);
+
+    // One frame: A is dropped and marked to go; B is picked up and dropped too.
+    Press(CentreOf(first));
+    MoveTo(CentreOf(first), CentreOf(bin));
+    events.InjectRelease(Finger, CentreOf(bin));
+    events.InjectPress(Finger, CentreOf(second));
+    events.InjectMove(Finger, CentreOf(second) + ws::Vec2{0, 40});
+    events.InjectMove(Finger, CentreOf(bin));
+    events.InjectRelease(Finger, CentreOf(bin));
+    Step();
+
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    EXPECT_EQ(bin->GetObject()->GetChildCount(), 0u);
+    EXPECT_EQ(probe->Count(TriggerType::ItemWillBeDestroyed), 2u);
+}
+
 TEST_F(DragAndDropCellTest, ItemInNoCellIsDestroyedWithoutARequest) {
     DragAndDropCell* target = Cell("Target", CellType::Swap, {600, 300});
     ws::Object* loose = MakeGroup("Loose", screen);
