@@ -27,6 +27,7 @@
 #include "platform/time/Scheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Text.h"
 
 #include <cstdio>
@@ -128,11 +129,12 @@ std::string SoakFigures::Summary() const {
     char line[512];
     std::snprintf(
         line, sizeof line,
-        "%ld pointer events (%ld presses, %ld moves, %ld releases), %ld loads, %ld frames, %.0f s of "
+        "%ld pointer events (%ld presses, %ld moves, %ld releases), %ld keys, %ld loads, %ld frames, %.0f s "
+        "of "
         "virtual time; %ld drags, %ld drops; %ld checks at rest; levels completed: %ld word building, "
         "%ld closed sort, %ld open sort; %ld words built",
-        pointerEvents, presses, moves, releases, loads, frames, virtualSeconds, drags, drops, checksAtRest,
-        wordBuildingCompleted, closedSortsCompleted, openSortsCompleted, wordsBuilt);
+        pointerEvents, presses, moves, releases, keys, loads, frames, virtualSeconds, drags, drops,
+        checksAtRest, wordBuildingCompleted, closedSortsCompleted, openSortsCompleted, wordsBuilt);
     std::string summary = line;
     summary +=
         "\n" + (clipsKnown > 0 ? std::to_string(clipsKnown) + " clips known, every one played among them"
@@ -257,6 +259,10 @@ void AppSoak::Step() {
         Advance(*down[static_cast<std::size_t>(random.Below(static_cast<int>(down.size())))]);
         return;
     }
+    if (random.Percent(2)) {
+        PressKey();
+        return;
+    }
     const bool mouseUp = !fingers[3].down;
     if (mouseUp && random.Percent(3)) {
         Hover();
@@ -353,6 +359,19 @@ void AppSoak::Hover() {
     ++figures.pointerEvents;
     ++figures.moves;
     Note(Describe("hover", fingers[3], target.point, ""));
+}
+
+void AppSoak::PressKey() {
+    static constexpr ws::Key keys[] = {ws::Key::Tab,   ws::Key::ShiftTab, ws::Key::Left,
+                                       ws::Key::Right, ws::Key::Up,       ws::Key::Down,
+                                       ws::Key::Enter, ws::Key::Space,    ws::Key::Escape};
+    const ws::Key key = keys[random.Below(static_cast<int>(std::size(keys)))];
+    events->InjectKey(key);
+    ++figures.keys;
+    char line[96];
+    std::snprintf(line, sizeof line, "#%ld t=%.3f screen %d: key %s", figures.pointerEvents,
+                  engine->GetClock().Now(), engine->CurrentScreen(), ws::KeyName(key));
+    Note(line);
 }
 
 void AppSoak::LoadRandomScreen() {

@@ -30,6 +30,8 @@ struct SoakFigures {
     long presses = 0;
     long moves = 0;
     long releases = 0;
+    // Keys of keyboard and switch play.
+    long keys = 0;
     // `load N` of a random screen, as the driver does it.
     long loads = 0;
     long frames = 0;
@@ -104,6 +106,7 @@ private:
     void Press(Finger& finger);
     void Advance(Finger& finger);
     void Hover();
+    void PressKey();
     void LoadRandomScreen();
     // Runs a random number of frames and returns it.
     int Wait(bool afterMove);

@@ -280,6 +280,9 @@ std::string SoakInvariants::CheckDragState() const {
                (dragging ? " during a drag" : " with no item dragged");
     if (!dragging && (icons > 0 || DragAndDropItem::content))
         return "a drag icon with no item dragged";
+    if (const DragAndDropItem* picked = DragAndDropItem::pickedItem.Get();
+        picked && (!picked->IsEnabled() || !picked->GetObject()->IsActive()))
+        return "the picked tile \"" + WordOf(picked->GetObject()) + "\" is switched off or hidden";
     if (const DragAndDropItem* dragged = DragAndDropItem::draggedItem.Get(); dragged && !AnyPointerDown())
         return "a drag goes on with every finger lifted: \"" + WordOf(dragged->GetObject()) + "\"";
     return {};
