@@ -52,6 +52,17 @@ const char* AppOptions::Usage() {
            "       wordstudy [--windowed [WxH]] [--renderer auto|gpu|software] [--seed N] [--scan SECONDS]";
 }
 
+std::optional<double> AppOptions::ParseScanSeconds(std::string_view text) {
+    // A switch user needs time to act; a minute between steps is plenty.
+    const std::string number(text);
+    char* end = nullptr;
+    const double seconds = std::strtod(number.c_str(), &end);
+    if (number.empty() || end != number.c_str() + number.size() || !(seconds >= MinScanSeconds) ||
+        !(seconds <= MaxScanSeconds))
+        return std::nullopt;
+    return seconds;
+}
+
 std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, std::string& error) {
     AppOptions options;
     bool scriptGiven = false;
@@ -111,16 +122,12 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
         } else if (flag == "--scan") {
             if (!value(text))
                 return std::nullopt;
-            // A switch user needs time to act; a minute between steps is plenty.
-            const std::string number(text);
-            char* end = nullptr;
-            const double seconds = std::strtod(number.c_str(), &end);
-            if (number.empty() || end != number.c_str() + number.size() || !(seconds >= MinScanSeconds) ||
-                !(seconds <= MaxScanSeconds)) {
-                error = "--scan needs seconds from 0.5 to 60, not \"" + number + "\"";
+            const std::optional<double> seconds = ParseScanSeconds(text);
+            if (!seconds) {
+                error = "--scan needs seconds from 0.5 to 60, not \"" + std::string(text) + "\"";
                 return std::nullopt;
             }
-            options.scanSeconds = seconds;
+            options.scanSeconds = *seconds;
         } else if (flag == "--renderer") {
             if (!value(text))
                 return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ws {
 
@@ -33,6 +34,9 @@ struct AppOptions {
     static constexpr double MinScanSeconds = 0.5;
     static constexpr double MaxScanSeconds = 60;
     double scanSeconds = 0;
+    // The seconds of --scan (and of the web page's ?scan=): a plain number
+    // from MinScanSeconds to MaxScanSeconds, else nullopt.
+    static std::optional<double> ParseScanSeconds(std::string_view text);
 
     // The options, or nullopt with a message in `error`.
     static std::optional<AppOptions> Parse(int argc, const char* const* argv, std::string& error);

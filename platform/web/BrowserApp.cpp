@@ -7,6 +7,7 @@
 #include "platform/time/Scheduler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FontMetrics.h"
+#include "platform/ui/Keys.h"
 #include "platform/web/CanvasRenderer.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/WebAudioOutput.h"
@@ -36,7 +37,8 @@ BrowserApp::~BrowserApp() {
     renderer.reset();
 }
 
-bool BrowserApp::Start(std::string_view manifest, std::uint64_t seed, std::string& error) {
+bool BrowserApp::Start(std::string_view manifest, std::uint64_t seed, double scanSeconds,
+                       std::string& error) {
     Random::Seed(seed);
     engine = std::make_unique<Engine>();
     SyncScreenSize();
@@ -46,6 +48,8 @@ bool BrowserApp::Start(std::string_view manifest, std::uint64_t seed, std::strin
     scheduler = std::make_unique<Scheduler>();
     scheduler->Install(*engine);
     events = std::make_unique<EventSystem>(*engine);
+    events->Focus().SetScanHold(config.scanHold);
+    events->Focus().SetScanInterval(scanSeconds);
 
     if (config.startupCheck) {
         if (const std::optional<std::string> refusal = config.startupCheck()) {
@@ -138,6 +142,15 @@ bool BrowserApp::Pointer(PointerKind kind, int pointer, float x, float y) {
     }
     }
     return false;
+}
+
+bool BrowserApp::KeyDown(std::string_view name) {
+    const std::optional<Key> key = KeyFromName(name);
+    if (!events || !key)
+        return false;
+    events->InjectKey(*key);
+    needsFrame = true;
+    return true;
 }
 
 void BrowserApp::ReleaseAllPointers() {

@@ -37,9 +37,10 @@ public:
     BrowserApp& operator=(const BrowserApp&) = delete;
 
     // Builds the app on a fresh engine (audio with the clips of `manifest`,
-    // the text of speech/manifest.tsv; screens; screen 0). False with a
-    // message when the app refuses to start.
-    bool Start(std::string_view manifest, std::uint64_t seed, std::string& error);
+    // the text of speech/manifest.tsv; screens; screen 0), scanning every
+    // `scanSeconds` when above 0 (one-switch play). False with a message
+    // when the app refuses to start.
+    bool Start(std::string_view manifest, std::uint64_t seed, double scanSeconds, std::string& error);
 
     // Runs one frame at `now`; returns the seconds until the next frame is
     // wanted: 0 for the next animation frame, negative for none until input.
@@ -48,6 +49,10 @@ public:
     // A pointer event at canvas pixels (y down); true when it asks for a
     // frame. Moves are coalesced until the next frame.
     bool Pointer(PointerKind kind, int pointer, float x, float y);
+    // A key of keyboard and switch play by its name ("Tab", "Shift+Tab",
+    // "Left", ... as KeyFromName reads them); true when it was one and asks
+    // for a frame.
+    bool KeyDown(std::string_view name);
     // Every pointer that is down is released where it was last seen (the
     // tab lost focus or was hidden), so no drag stays open.
     void ReleaseAllPointers();

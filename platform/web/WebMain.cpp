@@ -57,16 +57,26 @@ int RunWebApp(int argc, char** argv, const AppConfig& config) {
 // The page's calls into the app (web/shell/app.js).
 extern "C" {
 
-// Starts the app with the text of speech/manifest.tsv; null when it runs,
-// else the reason it refused to start.
-EMSCRIPTEN_KEEPALIVE const char* ws_web_start(const char* manifest, double seed) {
+// Starts the app with the text of speech/manifest.tsv and the page's ?scan=
+// (null when it has none); null when it runs, else the reason it refused to
+// start. Scan seconds it cannot use leave scanning off, said on the console.
+EMSCRIPTEN_KEEPALIVE const char* ws_web_start(const char* manifest, double seed, const char* scan) {
     if (!pageConfig) {
         lastError = "the app's main has not run";
         return lastError.c_str();
     }
+    double scanSeconds = 0;
+    if (scan) {
+        if (const std::optional<double> seconds = ws::AppOptions::ParseScanSeconds(scan))
+            scanSeconds = *seconds;
+        else
+            std::fprintf(stderr,
+                         "wordstudy: ?scan= needs seconds from 0.5 to 60, not \"%s\"; scanning is off\n",
+                         scan);
+    }
     app = std::make_unique<ws::BrowserApp>(*pageConfig);
     const std::uint64_t chosen = seed >= 0 ? static_cast<std::uint64_t>(seed) : ws::Random::FreshSeed();
-    if (!app->Start(manifest ? manifest : "", chosen, lastError)) {
+    if (!app->Start(manifest ? manifest : "", chosen, scanSeconds, lastError)) {
         app.reset();
         return lastError.c_str();
     }
@@ -81,6 +91,12 @@ EMSCRIPTEN_KEEPALIVE int ws_web_pointer(int kind, int pointer, float x, float y)
     if (!app || kind < 0 || kind > 3)
         return 0;
     return app->Pointer(static_cast<ws::BrowserApp::PointerKind>(kind), pointer, x, y) ? 1 : 0;
+}
+
+// A key of keyboard and switch play by name (the page maps the browser's
+// keys); 1 when it was one, which asks for a frame.
+EMSCRIPTEN_KEEPALIVE int ws_web_key(const char* name) {
+    return app && name && app->KeyDown(name) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void ws_web_release_all() {
@@ -109,6 +125,15 @@ EMSCRIPTEN_KEEPALIVE const char* ws_web_locate(const char* selector) {
         answer = std::to_string(centre.x) + " " +
                  std::to_string(static_cast<float>(engine->ScreenHeight()) - centre.y);
     }
+    return answer.c_str();
+}
+
+// For the page's tests: the shown objects as the headless driver's
+// `dump scene` gives them (the focused one and a picked tile marked).
+EMSCRIPTEN_KEEPALIVE const char* ws_web_dump() {
+    static std::string answer;
+    ws::Engine* engine = app ? app->GetEngine() : nullptr;
+    answer = engine ? ws::SceneQuery(engine->GetScene()).DumpJson() : "[]";
     return answer.c_str();
 }
 

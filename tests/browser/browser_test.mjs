@@ -1,8 +1,9 @@
 // The web build in Debian's headless Chromium with touch, at a tablet's and a
 // phone's size: the home screen comes up, a tap goes into each activity and a
-// week, a word is dragged where a game has landed, and the page's trace
-// shows the same screens as the same steps in the headless driver (the app
-// under node) and that clips played. Screenshots go to --out; the figures
+// week, a word is dragged where a game has landed, Tab and Enter open a
+// screen, and the page's trace shows the same screens as the same steps in
+// the headless driver (the app under node) and that clips played; ?scan=
+// moves the focus by itself. Screenshots go to --out; the figures
 // (download size, time to the first screen, idle work, frame time while
 // dragging) are printed and written to --out/figures.json.
 //
@@ -86,12 +87,16 @@ const steps = [
   { tap: 'WordBuildingButton' }, { tap: 'LevelButton1' }, { tap: 'HomeButton' },
   { tap: 'SortingButton' }, { tap: 'LevelButton1' }, { drag: ['WordTile1', 'Jar1'] }, { tap: 'HomeButton' },
   { tap: 'SortingButton' }, { tap: 'LevelButton5' }, { drag: ['WordTile1', 'BoardCell1'] }, { tap: 'HomeButton' },
+  // Keyboard play: Tab steps the focus in reading order and Enter presses
+  // the focused button (the first is home's own button, so home opens again).
+  { key: 'Tab' }, { key: 'Enter' }, { key: 'Tab' }, { key: 'Tab' }, { key: 'Tab' }, { key: 'Enter' },
+  { tap: 'HomeButton' },
 ];
 
 function headlessScenes(size, usable) {
   const script = ['wait 1.5'];
   for (const step of usable) {
-    script.push(step.tap ? 'tap ' + step.tap : 'drag ' + step.drag.join(' '));
+    script.push(step.tap ? 'tap ' + step.tap : step.key ? 'key ' + step.key : 'drag ' + step.drag.join(' '));
     script.push('wait 1.5');
   }
   const file = path.join(os.tmpdir(), 'ws-browser-steps-' + process.pid + '.txt');
@@ -168,9 +173,21 @@ async function runSize(label, cssWidth, cssHeight, query) {
   await shoot('screen0');
 
   const usable = [];
+  // Only the keys of play are kept from the browser (no scrolling, no
+  // focus leaving the canvas); a test listener after the page's sees that.
+  await page.evaluate(() => {
+    window.keysSeen = [];
+    window.addEventListener('keydown', (e) => window.keysSeen.push(e.key + (e.defaultPrevented ? ' kept' : ' passed')));
+  });
   for (const [index, step] of steps.entries()) {
     const shotName = (what) => 'step' + String(index + 1).padStart(2, '0') + '_' + what;
-    if (step.tap) {
+    if (step.key) {
+      await page.keyboard.press(step.key);
+      usable.push(step);
+      await page.waitForTimeout(900);
+      const trace = await page.evaluate(() => window.wordStudy.trace.filter((l) => l.startsWith('scene ')));
+      await shoot(shotName('key' + step.key + '_' + trace[trace.length - 1].replace(' ', '')));
+    } else if (step.tap) {
       const at = await locate(step.tap);
       check(at !== null, label + ': ' + step.tap + ' is on the screen');
       if (!at) break;
@@ -207,6 +224,14 @@ async function runSize(label, cssWidth, cssHeight, query) {
     }
   }
 
+  await page.keyboard.press('a');
+  const keysSeen = await page.evaluate(() => window.keysSeen);
+  const keysWanted = steps.filter((step) => step.key).map((step) => step.key + ' kept').concat(['a passed']);
+  check(JSON.stringify(keysSeen) === JSON.stringify(keysWanted),
+        label + ': the keys of play go to the app alone, others to the browser (' + keysSeen.join(', ') + ')');
+  const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, document.activeElement === document.body]);
+  check(scrolled[0] === 0 && scrolled[1] === 0 && scrolled[2], label + ': keys neither scroll nor move the focus');
+
   const trace = await page.evaluate(() => window.wordStudy.trace);
   const scenes = trace.filter((l) => l.startsWith('scene '));
   const expected = headlessScenes(size, usable);
@@ -235,7 +260,44 @@ async function runSize(label, cssWidth, cssHeight, query) {
   await context.close();
 }
 
+// One-switch play: ?scan=SECONDS moves the focus on by itself; seconds out
+// of range leave it off with a console message.
+async function checkScanning() {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2,
+                                             hasTouch: true });
+  const page = await context.newPage();
+  const messages = [];
+  page.on('console', (message) => messages.push(message.text()));
+  const focusedName = () => page.evaluate(() => {
+    const shown = JSON.parse(window.Module.ccall('ws_web_dump', 'string', [], []));
+    const focused = shown.find((o) => o.focused);
+    return focused ? focused.name : '';
+  });
+  const open = async (query) => {
+    await page.goto(origin + '/?seed=7' + query);
+    await page.waitForFunction(() => window.wordStudy && (window.wordStudy.ready || window.wordStudy.problem),
+                               null, { timeout: 60000 });
+  };
+
+  await open('&scan=0.1');
+  await page.waitForTimeout(1200);
+  check(messages.some((m) => m.includes('?scan= needs seconds from 0.5 to 60, not "0.1"')) &&
+        (await focusedName()) === '', 'scan: ?scan=0.1 is refused on the console and nothing scans');
+
+  // The screen's help plays first, then a step each half second.
+  await open('&scan=0.5');
+  const seen = [];
+  for (let i = 0; i < 60 && seen.length < 3; i++) {
+    const name = await focusedName();
+    if (name && seen[seen.length - 1] !== name) seen.push(name);
+    await page.waitForTimeout(200);
+  }
+  check(seen.length >= 3, 'scan: ?scan=0.5 moves the focus by itself (' + seen.join(', ') + ')');
+  await context.close();
+}
+
 try {
+  await checkScanning();
   await runSize('tablet', 1024, 768, '');
   // The phone takes the AAC copies that browsers without Opus get.
   await runSize('phone', 667, 375, '&clips=aac');

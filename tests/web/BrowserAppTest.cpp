@@ -5,8 +5,12 @@
 
 #include "platform/web/BrowserApp.h"
 #include "platform/app/SceneQuery.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Layer.h"
 #include "tests/app/TestScreens.h"
 
 #include <emscripten.h>
@@ -61,7 +65,7 @@ protected:
     void SetUp() override {
         logSink = Log::AddSink([this](LogLevel, std::string_view line) { log.emplace_back(line); });
         std::string error;
-        ASSERT_TRUE(app.Start("Audio/Test/Play\tspeech/play.opus\t1.5\n", 4, error)) << error;
+        ASSERT_TRUE(app.Start("Audio/Test/Play\tspeech/play.opus\t1.5\n", 4, 0, error)) << error;
         Lines(ws_test_take_trace());
     }
     void TearDown() override { Log::RemoveSink(logSink); }
@@ -146,6 +150,71 @@ TEST_F(BrowserAppTest, AGestureTheBrowserEndsStillEndsTheDrag) {
         EXPECT_TRUE(Logged("drag end ir"));
         EXPECT_FALSE(app.Pointer(BrowserApp::PointerKind::Up, 2, tile.x, tile.y)) << "already released";
     }
+}
+
+// Two buttons side by side; the left one opens screen 1.
+AppConfig TwoButtonConfig() {
+    AppConfig config = TestApp::Config();
+    config.registerScreens = [](Screens& screens) {
+        screens.Register(0, [](Scene&) {
+            Object* canvas = Object::Create("Canvas");
+            canvas->AddComponent<Layer>();
+            TestApp::Box("Left", canvas, {-400, 0}, {200, 200})
+                ->AddComponent<Button>()
+                ->AddOnClickListener([] { Engine::Current().LoadScreen(1); });
+            TestApp::Box("Right", canvas, {400, 0}, {200, 200})->AddComponent<Button>();
+        });
+        screens.Register(1, TestApp::BuildChoice);
+    };
+    return config;
+}
+
+// The name of the object with the focus ring, or "".
+std::string Focused() {
+    const EventSystem* events = EventSystem::Current();
+    const Object* focused = events ? events->Focus().GetFocused() : nullptr;
+    return focused ? focused->GetName() : "";
+}
+
+TEST(BrowserAppKeys, KeysByNameMoveTheFocusAndPressAndEachAsksForAFrame) {
+    BrowserApp keyed{TwoButtonConfig()};
+    std::string error;
+    ASSERT_TRUE(keyed.Start("", 4, 0, error)) << error;
+    Lines(ws_test_take_trace());
+    double now = 10;
+    EXPECT_LT(keyed.Frame(now += 0.02), 0);
+    EXPECT_FALSE(keyed.KeyDown("F5")) << "not a key of play";
+    EXPECT_FALSE(keyed.KeyDown("tab")) << "names are exact";
+    EXPECT_EQ(Focused(), "");
+    EXPECT_TRUE(keyed.KeyDown("Tab"));
+    keyed.Frame(now += 0.02);
+    EXPECT_EQ(Focused(), "Left");
+    EXPECT_TRUE(keyed.KeyDown("Right"));
+    keyed.Frame(now += 0.02);
+    EXPECT_EQ(Focused(), "Right");
+    EXPECT_TRUE(keyed.KeyDown("Shift+Tab"));
+    EXPECT_TRUE(keyed.KeyDown("Enter"));
+    for (int i = 0; i < 3; ++i)
+        keyed.Frame(now += 0.02);
+    EXPECT_EQ(Lines(ws_test_take_trace()), std::vector<std::string>{"scene 1"});
+}
+
+TEST(BrowserAppKeys, ScanningMovesTheFocusOnTheAppsOwnWakeUps) {
+    BrowserApp scanning{TwoButtonConfig()};
+    std::string error;
+    ASSERT_TRUE(scanning.Start("", 4, 2.0, error)) << error;
+    // The page sleeps as long as each frame says, and no input comes.
+    double now = 10;
+    double wait = scanning.Frame(now);
+    std::vector<std::string> seen;
+    while (now < 16.5) {
+        ASSERT_GE(wait, 0) << "a scanning screen always has its next step due";
+        now += std::max(wait, 1.0 / 60);
+        wait = scanning.Frame(now);
+        if (seen.empty() || seen.back() != Focused())
+            seen.push_back(Focused());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Left", "Right", "Left", "Right"}));
 }
 
 } // namespace

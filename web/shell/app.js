@@ -1,7 +1,8 @@
 // The page around the app: loads fonts, the clip manifest and the app's
 // wasm behind a loading screen, then runs the app's frames on
 // requestAnimationFrame, draws what it asks for on a Canvas2D, turns pointer
-// events into its presses, moves and releases, and plays its clips through
+// events into its presses, moves and releases (and the keys of keyboard and
+// switch play into its keys), and plays its clips through
 // WebAudio. The app asks for a frame only while something is due, so a still
 // screen costs nothing.
 'use strict';
@@ -368,6 +369,32 @@
     canvas.addEventListener(name, (event) => event.preventDefault(), { passive: false });
   }
 
+  // ---- Keys of keyboard and switch play (a switch sends Space or Enter):
+  // these go to the app and nowhere else, so the page never scrolls and the
+  // browser's focus never leaves the canvas; every other key (and any with
+  // Ctrl, Alt or Meta, the browser's own shortcuts) is the browser's.
+
+  const playKeys = {
+    Tab: 'Tab', ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down',
+    Enter: 'Enter', ' ': 'Space', Spacebar: 'Space', Escape: 'Escape', Esc: 'Escape',
+  };
+
+  function playKeyName(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return null;
+    const name = playKeys[event.key];
+    if (name === 'Tab' && event.shiftKey) return 'Shift+Tab';
+    return name || null;
+  }
+
+  window.addEventListener('keydown', (event) => {
+    const name = playKeyName(event);
+    if (!name) return;
+    event.preventDefault();
+    // A keyboard or switch user's first key starts the audio as a touch does.
+    onFirstTouch();
+    if (app && app.ccall('ws_web_key', 'number', ['string'], [name])) requestFrame();
+  });
+
   function releaseAll() {
     touchIds.clear();
     if (app) {
@@ -445,9 +472,11 @@
       loadScript('wordstudy.js'),
     ]);
     const module = await appReady;
-    const seedParam = new URLSearchParams(location.search).get('seed');
-    const refusal = module.ccall('ws_web_start', 'string', ['string', 'number'],
-                                 [manifest, seedParam === null ? -1 : Number(seedParam)]);
+    const query = new URLSearchParams(location.search);
+    const seedParam = query.get('seed');
+    // ?scan=SECONDS: one-switch play; the app says on the console when it cannot use them.
+    const refusal = module.ccall('ws_web_start', 'string', ['string', 'number', 'string'],
+                                 [manifest, seedParam === null ? -1 : Number(seedParam), query.get('scan')]);
     if (refusal) {
       fail('Word Study cannot start: ' + refusal);
       return;
