@@ -1,6 +1,7 @@
 // A soak of the whole app: random touches on every screen, the invariants
 // checked after each. WS_SOAK_EVENTS and WS_SOAK_SEED choose the number of
-// pointer events and the seed (a failure prints its seed, so it replays).
+// pointer events and the seed (a failure prints its seed, so it replays),
+// WS_SOAK_SIZE the screen.
 
 #include "AppSoak.h"
 
@@ -44,7 +45,13 @@ TEST_F(Soak, RandomTouchesOnEveryScreenBreakNoInvariant) {
     const long events = static_cast<long>(FromEnvironment("WS_SOAK_EVENTS", ShortRunEvents));
     const std::uint64_t seed = FromEnvironment("WS_SOAK_SEED", ShortRunSeed);
     const auto began = std::chrono::steady_clock::now();
-    soak::AppSoak run(seed);
+    // WS_SOAK_SIZE=WxH plays on another screen, 1334x750 for a phone's 16:9.
+    int width = 2048;
+    int height = 1536;
+    if (const char* size = std::getenv("WS_SOAK_SIZE"); size && *size)
+        if (std::sscanf(size, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
+            FAIL() << "WS_SOAK_SIZE must read WxH, not \"" << size << "\"";
+    soak::AppSoak run(seed, width, height);
     const bool passed = run.Run(events);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const soak::SoakFigures& figures = run.Figures();
