@@ -184,7 +184,10 @@ async function runSize(label, cssWidth, cssHeight, query) {
     if (step.key) {
       await page.keyboard.press(step.key);
       usable.push(step);
-      await page.waitForTimeout(900);
+      // Only Enter opens a screen; the focus ring is shown once, on the first key.
+      const first = index === steps.findIndex((s) => s.key);
+      if (step.key !== 'Enter' && !first) continue;
+      await page.waitForTimeout(step.key === 'Enter' ? 900 : 100);
       const trace = await page.evaluate(() => window.wordStudy.trace.filter((l) => l.startsWith('scene ')));
       await shoot(shotName('key' + step.key + '_' + trace[trace.length - 1].replace(' ', '')));
     } else if (step.tap) {
