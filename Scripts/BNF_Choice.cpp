@@ -29,3 +29,9 @@ int BNF_Choice::ScreenForType(int type) {
         return -1;
     }
 }
+
+int BNF_Choice::CurrentIndex() const {
+    return ApplicationModel::BNF_Levels
+               ? IndexOf(*ApplicationModel::BNF_Levels, ApplicationModel::BNF_CurrentLevel)
+               : -1;
+}

@@ -17,4 +17,5 @@ protected:
     LevelFacts Level(std::size_t i) const override;
     void MakeCurrent(std::size_t i) override;
     int ScreenFor(int type) const override { return ScreenForType(type); }
+    int CurrentIndex() const override;
 };

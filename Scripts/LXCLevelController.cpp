@@ -31,3 +31,9 @@ int LXCLevelController::ScreenForType(int type) {
         return -1;
     }
 }
+
+int LXCLevelController::CurrentIndex() const {
+    return ApplicationModel::LXC_Levels
+               ? IndexOf(*ApplicationModel::LXC_Levels, ApplicationModel::LXC_CurrentLevel)
+               : -1;
+}

@@ -7,6 +7,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Image.h"
+
+#include <algorithm>
 
 #include <utility>
 
@@ -29,6 +32,34 @@ void LevelChoiceController::Awake() {
             const LevelFacts level = Level(i);
             StyleLevelButton(*button, level.weekNumber, level.progress, looks);
         }
+    const int current = CurrentIndex();
+    ShowPage(current >= 0 ? static_cast<std::size_t>(current) / std::max<std::size_t>(levelsPerPage, 1) : 0);
+}
+
+void LevelChoiceController::ShowPage(std::size_t page) {
+    if (levelPages.empty())
+        return;
+    shownPage = std::min(page, levelPages.size() - 1);
+    for (std::size_t k = 0; k < levelPages.size(); ++k)
+        if (ws::Object* object = levelPages[k].Get())
+            object->SetActive(k == shownPage);
+    for (std::size_t k = 0; k < pageDots.size(); ++k)
+        if (ws::Object* dot = pageDots[k].Get())
+            if (ws::Image* image = dot->GetComponent<ws::Image>())
+                image->sprite = k == shownPage ? shownPageDot : otherPageDot;
+    if (ws::Object* previous = previousPageButton.Get())
+        previous->SetActive(shownPage > 0);
+    if (ws::Object* next = nextPageButton.Get())
+        next->SetActive(shownPage + 1 < levelPages.size());
+}
+
+void LevelChoiceController::DidTapPreviousPageButton() {
+    if (shownPage > 0)
+        ShowPage(shownPage - 1);
+}
+
+void LevelChoiceController::DidTapNextPageButton() {
+    ShowPage(shownPage + 1);
 }
 
 void LevelChoiceController::StartGame(int levelNumber) {

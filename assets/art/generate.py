@@ -77,6 +77,7 @@ ROUND = {
     "yellow": ("#FFE27A", "#FFBE1A", "#F6CC4A", "#E8A300", "#B87E00", "#FFFFFF"),
     "purple": ("#B497F5", "#7E55D8", "#9474E0", "#6540BF", "#4E2F9A", "#FFFFFF"),
     "green": ("#8EDC6E", "#43A047", "#6CC152", "#34883A", "#23692A", "#FFFFFF"),
+    "blue": ("#7FD0F7", "#1E90DC", "#5DBCEB", "#1878BC", "#125C94", "#FFFFFF"),
 }
 
 
@@ -156,6 +157,24 @@ def restart_icon(face):
             f'stroke-linejoin="round"/>'
             f'<polygon points="{pts_str([tip, outer, inner])}" fill="#FFFFFF" stroke="#FFFFFF" '
             f'stroke-width="6" stroke-linejoin="round"/>\n')
+
+
+def arrow_icon(direction):
+    # A fat arrow pointing right (1) or left (-1): a shaft and a round-cornered head.
+    def icon(face):
+        pts = [(40, 64), (78, 64), (78, 40), (114, 73), (78, 106), (78, 82), (40, 82)]
+        if direction < 0:
+            pts = [(150 - x, y) for x, y in pts]
+        return (f'<polygon points="{pts_str(pts)}" fill="#FFFFFF" stroke="#FFFFFF" '
+                f'stroke-width="12" stroke-linejoin="round"/>\n')
+    return icon
+
+
+def page_dot(shown):
+    # The dots under a paged level choice: the shown page's dot filled.
+    if shown:
+        return svg(44, 44, '<circle cx="22" cy="22" r="18" fill="#1E90DC" stroke="#FFFFFF" stroke-width="4"/>\n')
+    return svg(44, 44, '<circle cx="22" cy="22" r="15" fill="#FFFFFF" stroke="#1E90DC" stroke-width="4"/>\n')
 
 
 # ---------------------------------------------------------------- navigation bar
@@ -455,11 +474,15 @@ def main():
     for name, colour, icon in [("Shared/HomeButton", "coral", house_icon),
                                ("Shared/HelpButton", "yellow", help_icon),
                                ("Home/InfoButton", "purple", info_icon),
-                               ("Home/InfoDismissButton", "green", check_icon)]:
+                               ("Home/InfoDismissButton", "green", check_icon),
+                               ("LevelChoice/PreviousPageButton", "blue", arrow_icon(-1)),
+                               ("LevelChoice/NextPageButton", "blue", arrow_icon(1))]:
         write(name + ".svg", round_button(colour, icon, False))
         write(name + "_Pressed.svg", round_button(colour, icon, True))
     write("Home/Background.svg", home_background())
     write("LevelChoice/Background.svg", choice_background())
+    write("LevelChoice/PageDot.svg", page_dot(False))
+    write("LevelChoice/PageDot_Shown.svg", page_dot(True))
     wb_defs = lin("face", "#62CBFA", "#2C9EE6")
     so_defs = lin("face", "#B18EF5", "#8660DE")
     for pressed in (False, True):

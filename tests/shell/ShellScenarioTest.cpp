@@ -272,3 +272,81 @@ TEST_F(ShellScenario, ScreensFitBothScreenShapesAndAreWrittenAsScreenshots) {
 }
 
 } // namespace
+
+// A sorting catalogue of `count` levels: the compiled ones, then copies of
+// the first open sort under later weeks, as a teacher's packs would add.
+void GrowSortingCatalogue(std::size_t count) {
+    ApplicationModel::SetLevels();
+    std::vector<BNF_Level>& levels = *ApplicationModel::BNF_Levels;
+    // Copied out first: growing the catalogue moves its levels.
+    const std::vector<std::string>* words = levels[4].OS_words;
+    const std::string soundBaseUrl = levels[4].soundBaseUrl;
+    for (int week = 100; levels.size() < count; ++week) {
+        BNF_Level level(3, week);
+        level.OS_words = words;
+        level.OS_droppedWords.emplace();
+        level.soundBaseUrl = soundBaseUrl;
+        levels.push_back(std::move(level));
+    }
+}
+
+TEST_F(ShellScenario, AChoiceOfManyWeeksShowsThemPageByPageAndOpensOnThePageOfTheWeekPlayed) {
+    const std::filesystem::path folder = WS_SHELL_SCREENSHOT_DIR;
+    const std::pair<int, int> sizes[] = {{2048, 1536}, {1334, 750}};
+    for (const auto& [width, height] : sizes) {
+        const std::string size = scenario::SizeName(width, height);
+        SCOPED_TRACE(size);
+        StopApp();
+        GrowSortingCatalogue(60);
+        Start(width, height);
+        Run("tap SortingButton");
+        ASSERT_EQ(Screen(), 2);
+        // 25 buttons a page: the first page, its dots, and only a way onwards.
+        EXPECT_TRUE(Shown("LevelButton1"));
+        EXPECT_TRUE(Shown("LevelButton25"));
+        EXPECT_FALSE(Shown("LevelButton26"));
+        EXPECT_FALSE(Shown("PreviousPageButton"));
+        EXPECT_TRUE(Shown("NextPageButton"));
+        EXPECT_TRUE(Shown("PageDot3"));
+        EXPECT_FALSE(Shown("PageDot4"));
+        ExpectButtonsOnScreenAndApart(driver->GetEngine().GetScene(), width, height, "page 1 " + size);
+
+        Run("tap NextPageButton");
+        EXPECT_FALSE(Shown("LevelButton25"));
+        EXPECT_TRUE(Shown("LevelButton26"));
+        EXPECT_TRUE(Shown("PreviousPageButton"));
+        Run("tap NextPageButton");
+        // The last page holds the last ten, and there is no page after it.
+        EXPECT_TRUE(Shown("LevelButton60"));
+        EXPECT_FALSE(Shown("NextPageButton"));
+        ExpectButtonsOnScreenAndApart(driver->GetEngine().GetScene(), width, height, "page 3 " + size);
+        Shoot(folder / ("screen2_page3_" + size + ".png"));
+        EXPECT_EQ(LookOf(Find("LevelButton60")).label, "Week 134");
+        Run("tap PreviousPageButton");
+
+        // A week of page 2 played: the choice opens again on page 2.
+        Run("tap LevelButton30");
+        EXPECT_EQ(Screen(), 5);
+        EXPECT_EQ(ApplicationModel::BNF_CurrentLevel, &(*ApplicationModel::BNF_Levels)[29]);
+        Run("tap HomeButton");
+        Run("tap SortingButton");
+        EXPECT_TRUE(Shown("LevelButton30"));
+        EXPECT_FALSE(Shown("LevelButton1"));
+    }
+}
+
+TEST_F(ShellScenario, PageButtonsAnswerTheKeyboard) {
+    GrowSortingCatalogue(30);
+    Start();
+    Run("load 2");
+    // The page buttons are in the focus round, between the rows of level buttons.
+    const auto focused = [] {
+        return ws::EventSystem::Current()->Focus().GetFocused();
+    };
+    for (int i = 0; i < 40 && !(focused() && focused()->GetName() == "NextPageButton"); ++i)
+        Run("key Tab");
+    ASSERT_NE(focused(), nullptr);
+    ASSERT_EQ(focused()->GetName(), "NextPageButton");
+    Run("key Enter");
+    EXPECT_TRUE(Shown("LevelButton30"));
+}
