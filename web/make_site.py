@@ -104,6 +104,10 @@ def copy_clips(assets: Path, out: Path):
     return clips, aac
 
 
+def clip_files(out: Path):
+    return sorted(p for p in (out / "speech").rglob("*") if p.suffix in (".opus", ".ogg", ".m4a"))
+
+
 def write_service_worker(shell: Path, out: Path):
     kept = ["index.html", "app.css", "app.js", "manifest.webmanifest", "wordstudy.js", "wordstudy.wasm",
             "speech/manifest.tsv"]
@@ -114,9 +118,18 @@ def write_service_worker(shell: Path, out: Path):
     for name in kept:
         digest.update(name.encode())
         digest.update((out / name).read_bytes())
+    # The clips' own version: a build that changes no clip keeps the clips
+    # a browser has already fetched.
+    clip_digest = hashlib.sha256()
+    for path in clip_files(out):
+        clip_digest.update(str(path.relative_to(out)).encode())
+        clip_digest.update(path.read_bytes())
+    manifests = [name for name in ["speech/manifest.tsv"] if (out / name).is_file()]
     template = (shell / "sw.js").read_text(encoding="utf-8")
-    text = template.replace("@WS_SITE_VERSION@", digest.hexdigest()[:16]).replace(
-        "@WS_SITE_PRECACHE@", json.dumps(["./"] + kept))
+    text = template.replace("@WS_SITE_VERSION@", digest.hexdigest()[:16]) \
+        .replace("@WS_CLIP_VERSION@", clip_digest.hexdigest()[:16]) \
+        .replace("@WS_SITE_PRECACHE@", json.dumps(["./"] + kept)) \
+        .replace("@WS_CLIP_MANIFESTS@", json.dumps(manifests))
     write_if_changed(out / "sw.js", text)
 
 

@@ -3,9 +3,12 @@
 // week, a word is dragged where a game has landed, Tab and Enter open a
 // screen, and the page's trace shows the same screens as the same steps in
 // the headless driver (the app under node) and that clips played; ?scan=
-// moves the focus by itself. Screenshots go to --out; the figures
-// (download size, time to the first screen, idle work, frame time while
-// dragging) are printed and written to --out/figures.json.
+// moves the focus by itself. The service worker keeps every clip, so an
+// offline start plays them all; a clip that failed plays once the network is
+// back; the audio context sleeps after the last clip; ordinary play puts no
+// warning on the console. Screenshots go to --out; the figures (download
+// size, time to the first screen, idle work, frame time while dragging) are
+// printed and written to --out/figures.json.
 //
 // node browser_test.mjs --site DIR --node-app wordstudy-node.js --assets DIR --out DIR
 
@@ -126,6 +129,55 @@ const browser = await chromium.launch({
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
 });
 
+// CPU over `milliseconds` in percent of one core: the page's main thread
+// (its tasks, through `cdp`), the audio service's process and all of
+// Chromium's processes (which include other work of the browser's own).
+const browserCdp = await browser.newBrowserCDPSession();
+async function idleCpuPercent(cdp, milliseconds) {
+  const processes = async () => (await browserCdp.send('SystemInfo.getProcessInfo')).processInfo;
+  const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const [before, tasksBefore] = [await processes(), await taskSeconds()];
+  await new Promise((resolve) => setTimeout(resolve, milliseconds));
+  const [after, tasksAfter] = [await processes(), await taskSeconds()];
+  const spent = { page: tasksAfter - tasksBefore, audio: 0, all: 0 };
+  for (const process of after) {
+    const earlier = before.find((p) => p.id === process.id);
+    const seconds = process.cpuTime - (earlier ? earlier.cpuTime : 0);
+    if (/audio/i.test(process.type)) spent.audio += seconds;
+    spent.all += seconds;
+  }
+  for (const key of Object.keys(spent)) spent[key] = +(100 * spent[key] / (milliseconds / 1000)).toFixed(2);
+  return spent;
+}
+
+// A clip that failed to download plays once the network is back: the page
+// fetches it again at its next play, and warned once, naming it.
+async function checkClipRetry() {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const warnings = [];
+  page.on('console', (message) => { if (message.type() === 'warning') warnings.push(message.text()); });
+  await page.goto(origin + '/?seed=7');
+  await page.waitForFunction(() => window.wordStudy && window.wordStudy.ready, null, { timeout: 60000 });
+  const clip = 'speech/Audio/BNF/Week_6/QV_Closed_W6_130_bird.opus';
+  let fetches = 0;
+  await page.route('**/' + clip, (route) => (++fetches <= 2 ? route.abort('internetdisconnected') : route.continue()));
+  const played = () => page.evaluate(() => [window.wordStudy.clipsDecoded, window.wordStudy.clipsFailed]);
+  const [decoded] = await played();
+  for (let i = 0; i < 3; i++) {
+    await page.evaluate((file) => window.Module.wsAudio.play(file, false), clip);
+    await page.waitForFunction((n) => window.wordStudy.clipsDecoded + window.wordStudy.clipsFailed >= n,
+                               decoded + i + 1, { timeout: 10000 }).catch(() => {});
+  }
+  const [decodedAfter, failed] = await played();
+  const named = warnings.filter((w) => w.includes(clip));
+  check(fetches === 3 && failed === 2 && decodedAfter === decoded + 1 && named.length === 1,
+        'clips: a clip that failed is fetched again at its next play and plays once the network is back (' +
+        fetches + ' fetches, ' + failed + ' failed, ' + named.length + ' warning naming it)');
+  await context.close();
+}
+
 async function runSize(label, cssWidth, cssHeight, query) {
   const size = cssWidth * 2 + 'x' + cssHeight * 2;
   const context = await browser.newContext({ viewport: { width: cssWidth, height: cssHeight }, deviceScaleFactor: 2,
@@ -133,7 +185,10 @@ async function runSize(label, cssWidth, cssHeight, query) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  // Ordinary play says nothing on the console above its verbose level.
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') problems.push(message.type() + ': ' + message.text());
+  });
   const cdp = await context.newCDPSession(page);
   await page.goto(origin + '/?seed=7' + query);
   await page.waitForFunction(() => window.wordStudy && (window.wordStudy.ready || window.wordStudy.problem),
@@ -245,19 +300,55 @@ async function runSize(label, cssWidth, cssHeight, query) {
                                            window.wordStudy.clipsFailed]);
   check(clips[1] > 0 && clips[2] === 0, label + ': ' + clips[1] + ' ' + clips[0] + ' clips decoded, ' + clips[2] +
         ' failed');
-  check(problems.length === 0, label + ': no page errors' + (problems.length ? ': ' + problems.join('; ') : ''));
+  check(problems.length === 0, label + ': no page errors nor console warnings' +
+        (problems.length ? ': ' + problems.join('; ') : ''));
+
+  // Every clip in the browser's format is kept by the service worker in
+  // the background once the home screen is drawn.
+  const clipSet = await page.waitForFunction(() => {
+    const state = window.wordStudy.offlineClips;
+    return state && state.total > 0 && state.missing === 0 ? state : null;
+  }, null, { timeout: 90000, polling: 250 }).then((handle) => handle.jsonValue()).catch(() => null);
+  figures[label].clipSetKeptMillisecondsAfterFirstScreen =
+    Math.round(await page.evaluate(() => window.wordStudy.clipSetKeptAt - window.wordStudy.firstScreenAt));
+  check(clipSet !== null, label + ': the service worker keeps the whole clip set (' +
+        JSON.stringify(await page.evaluate(() => window.wordStudy.offlineClips)) + ')');
+  // Silent when idle: the audio context sleeps once the last clip has ended,
+  // and the whole browser then costs next to nothing.
+  await page.waitForFunction(() => window.wordStudy.audioState() === 'suspended', null, { timeout: 8000 })
+    .catch(() => {});
+  const audioState = await page.evaluate(() => window.wordStudy.audioState());
+  check(audioState === 'suspended', label + ': the audio context sleeps after the last clip (' + audioState + ')');
+  figures[label].idleAfterTouchCpuPercent = await idleCpuPercent(cdp, 4000);
+  check(figures[label].idleAfterTouchCpuPercent.page + figures[label].idleAfterTouchCpuPercent.audio <= 0.3,
+        label + ': idle after a touch, the page and the audio service cost at most 0.3 % of a core (' +
+        JSON.stringify(figures[label].idleAfterTouchCpuPercent) + ')');
 
   if (label === 'tablet') {
-    // Offline after the first visit: the service worker's cache starts the app.
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(async () => (await caches.keys()).length > 0, null, { timeout: 20000 });
-    await page.waitForTimeout(1500);
+    // Offline after the first visit: the site and the clips come from the
+    // service worker's caches.
     await context.setOffline(true);
     await page.reload();
     const offline = await page.waitForFunction(
       () => window.wordStudy && (window.wordStudy.ready || window.wordStudy.problem), null, { timeout: 30000 })
       .then(() => page.evaluate(() => window.wordStudy.ready)).catch(() => false);
     check(offline === true, label + ': starts offline after the first visit');
+    if (offline) {
+      // Every clip of the manifest, fetched as a play fetches it, offline.
+      const playable = await page.evaluate(async () => {
+        const manifest = await (await fetch('speech/manifest.tsv')).text();
+        const files = manifest.split('\n').filter((l) => l && !l.startsWith('#')).map((l) => l.split('\t')[1]);
+        let ok = 0;
+        for (const file of files) {
+          const response = await fetch(file).catch(() => null);
+          if (response && response.ok && (await response.arrayBuffer()).byteLength > 0) ok++;
+        }
+        return [ok, files.length, document.getElementById('offline-note').hidden];
+      });
+      check(playable[0] === playable[1] && playable[2],
+            label + ': offline, every clip is there (' + playable[0] + ' of ' + playable[1] +
+            ') and the page says nothing of it');
+    }
     await context.setOffline(false);
   }
   await context.close();
@@ -301,6 +392,7 @@ async function checkScanning() {
 
 try {
   await checkScanning();
+  await checkClipRetry();
   await runSize('tablet', 1024, 768, '');
   // The phone takes the AAC copies that browsers without Opus get.
   await runSize('phone', 667, 375, '&clips=aac');

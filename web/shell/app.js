@@ -18,11 +18,15 @@
   // played), frame times and when the first screen was drawn.
   const status = {
     trace: [],
+    audioState: () => (audioContext ? audioContext.state : 'none'),
     frameMilliseconds: [],
     framesRun: 0,
     clipsDecoded: 0,
     clipsFailed: 0,
     clipFormat: '',
+    // The service worker's clip set: { total, missing, failed } once it has said.
+    offlineClips: null,
+    clipSetKeptAt: 0,
     framesDrawn: 0,
     firstScreenAt: 0,
     ready: false,
@@ -221,6 +225,10 @@
     return opus ? file : file.replace(/\.(opus|ogg)$/, '.m4a');
   }
 
+  // A clip that failed (offline, say) is forgotten, so the next play of it
+  // fetches it again; its warning is said once.
+  const clipsWarned = new Set();
+
   function clipBuffer(file) {
     let entry = clips.get(file);
     if (!entry) {
@@ -238,7 +246,11 @@
         })
         .catch((error) => {
           status.clipsFailed++;
-          console.warn('clip ' + file + ' cannot be played: ' + error);
+          clips.delete(file);
+          if (!clipsWarned.has(file)) {
+            clipsWarned.add(file);
+            console.warn('clip ' + clipFile(file) + ' cannot be played: ' + error);
+          }
           return null;
         })
         .finally(() => clipsLoaded++);
@@ -254,18 +266,51 @@
     }
   }
 
+  // The context sleeps about two seconds after the last clip ends (a running
+  // context costs a few percent of a core even when silent) and wakes for the
+  // next play; a clip started while it wakes begins when it runs, from its start.
+  const SleepAfterMilliseconds = 2000;
+  let clipsSounding = 0;
+  let sleepTimer = 0;
+
+  function wakeAudio() {
+    clearTimeout(sleepTimer);
+    sleepTimer = 0;
+    if (!firstTouch && audioContext.state === 'suspended') audioContext.resume().catch(() => {});
+  }
+
+  function sleepAudioSoon() {
+    if (clipsSounding > 0) return;
+    clearTimeout(sleepTimer);
+    sleepTimer = setTimeout(() => {
+      sleepTimer = 0;
+      if (clipsSounding === 0 && audioContext.state === 'running') audioContext.suspend().catch(() => {});
+    }, SleepAfterMilliseconds);
+  }
+
   const audioApi = {
     play(file, oneShot) {
       status.trace.push('clip ' + file);
+      offlineClips.played(clipFile(file));
       if (!audioContext) return;
+      wakeAudio();
       const serial = oneShot ? playSerial : ++playSerial;
       if (!oneShot) stopCurrent();
       clipBuffer(file).then((buffer) => {
         // A clip that arrives after another replaced it stays silent.
-        if (!buffer || (!oneShot && serial !== playSerial)) return;
+        if (!buffer || (!oneShot && serial !== playSerial)) {
+          sleepAudioSoon();
+          return;
+        }
+        wakeAudio();
         const source = audioContext.createBufferSource();
         source.buffer = buffer;
         source.connect(audioContext.destination);
+        clipsSounding++;
+        source.onended = () => {
+          clipsSounding--;
+          sleepAudioSoon();
+        };
         source.start();
         if (!oneShot) {
           stopCurrent();
@@ -278,6 +323,53 @@
       stopCurrent();
     },
     progress: () => (clipsWanted === 0 ? 1 : clipsLoaded / clipsWanted),
+  };
+
+  // ---- The whole clip set offline: once the home screen is drawn, the
+  // service worker fetches every clip in this browser's format in the
+  // background, the folder of the clip played last (the opened week) first.
+  // Nothing is said of it unless the page is offline with clips missing.
+
+  const offlineNote = document.getElementById('offline-note');
+  const offlineClips = {
+    folder: '',
+    missing: -1,
+    worker() {
+      const control = 'serviceWorker' in navigator && navigator.serviceWorker.controller;
+      return control || null;
+    },
+    start() {
+      if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+      navigator.serviceWorker.addEventListener('message', (event) => {
+        const message = event.data || {};
+        if (message.type !== 'clips') return;
+        status.offlineClips = { total: message.total, missing: message.missing, failed: message.failed };
+        if (message.missing === 0 && !status.clipSetKeptAt) status.clipSetKeptAt = performance.now();
+        this.missing = message.missing;
+        this.showNote();
+      });
+      window.addEventListener('online', () => { this.showNote(); this.ask(); });
+      window.addEventListener('offline', () => this.showNote());
+      this.ask();
+    },
+    ask() {
+      navigator.serviceWorker.ready.then((registration) => {
+        const worker = registration.active;
+        if (worker) worker.postMessage({ type: 'clip-set', format: opus ? 'opus' : 'aac', first: this.folder });
+      }).catch(() => {});
+    },
+    played(file) {
+      const folder = file.slice(0, file.lastIndexOf('/'));
+      if (folder === this.folder || /\/General$/.test(folder)) return;
+      this.folder = folder;
+      const worker = this.worker();
+      if (worker) worker.postMessage({ type: 'clips-first', folder });
+    },
+    showNote() {
+      const show = !navigator.onLine && this.missing > 0;
+      if (show) offlineNote.textContent = 'Offline: ' + this.missing + ' words are not on this device yet.';
+      offlineNote.hidden = !show;
+    },
   };
 
   // ---- The frame loop: a frame when the app asks for one, never otherwise.
@@ -336,7 +428,11 @@
   function onFirstTouch() {
     if (!firstTouch) return;
     firstTouch = false;
-    if (audioContext && audioContext.state !== 'running') audioContext.resume().catch(() => {});
+    if (audioContext && audioContext.state !== 'running') {
+      audioContext.resume().catch(() => {});
+      // Nothing may play after all: it sleeps again.
+      sleepAudioSoon();
+    }
     const root = document.documentElement;
     const full = root.requestFullscreen || root.webkitRequestFullscreen;
     if (full && !document.fullscreenElement) {
@@ -438,6 +534,14 @@
     console.error(message);
   }
 
+  // The app's log: its warnings and errors as the console's, everything
+  // else (a touched word, a drop) only in the console's verbose level.
+  function logLine(line) {
+    if (line.startsWith('error: ')) console.error(line);
+    else if (line.startsWith('warning: ')) console.warn(line);
+    else console.debug(line);
+  }
+
   function loadScript(src) {
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
@@ -463,7 +567,8 @@
           step();
           resolve(window.Module);
         },
-        printErr: (line) => console.warn(line),
+        print: (line) => console.log(line),
+        printErr: logLine,
       };
     });
     const [manifest] = await Promise.all([
@@ -499,6 +604,7 @@
     loading.classList.add('done');
     status.firstScreenAt = performance.now();
     status.ready = true;
+    offlineClips.start();
   }
 
   start().catch((error) => fail('Word Study cannot start: ' + error.message));
