@@ -13,7 +13,7 @@ bool OnAButton(const ws::Object* target) {
     for (const ws::Object* o = target; o; o = o->GetParent())
         for (std::size_t i = 0; i < o->GetComponentCount(); ++i) {
             const ws::Component* c = o->GetComponentAt(i);
-            if (c->IsActiveAndEnabled() && dynamic_cast<const ws::PointerClickHandler*>(c))
+            if (c->IsActiveAndEnabled() && ws::ComponentAs<ws::PointerClickHandler>(c))
                 return true;
         }
     return false;

@@ -27,7 +27,7 @@ double Pixels(float value) {
 
 bool IsPicked(const Object& object) {
     for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
-        const auto* focusable = dynamic_cast<const Focusable*>(object.GetComponentAt(i));
+        const auto* focusable = ComponentAs<Focusable>(object.GetComponentAt(i));
         if (focusable && focusable->IsPicked())
             return true;
     }

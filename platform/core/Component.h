@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ComponentKind.h"
 #include "platform/core/Handle.h"
 
 #include <cstdint>
@@ -52,6 +53,10 @@ public:
     // and are left out of the copy. WS_COMPONENT_COPYABLE(Type) writes it.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
+    // The number of its concrete class (ComponentKind.h); 0 until the
+    // component is attached to an object.
+    std::uint32_t GetKind() const { return kind; }
+
 protected:
     // A copy starts unattached and with no life steps taken.
     Component(const Component& other) : Tracked(other), enabled(other.enabled) {}
@@ -60,7 +65,11 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Every frame while active and enabled. The scene calls only components
+    // whose class overrides it: this empty one, called once, takes its
+    // component off the scene's update list. An override therefore never
+    // calls Component::Update.
+    virtual void Update();
     virtual void OnDestroy() {}
     // Called on a copy once the whole hierarchy is copied.
     virtual void OnCopied(const CopyMap&) {}
@@ -75,8 +84,33 @@ private:
     bool enableNotified = false;
     bool started = false;
     bool destroyed = false;
+    // Its class does not override Update (learnt at the first call).
+    bool updateIsEmpty = false;
+    std::uint32_t kind = 0;
     std::uint32_t disableCount = 0;
 };
+
+// The component as a T (a component class or an interface it implements), or
+// null: a look-up by kind, which costs a table read once the pair of kind and
+// T has been seen.
+template <class T>
+T* ComponentAs(Component* component) {
+    if (!component)
+        return nullptr;
+    if (component->GetKind() == 0)
+        return dynamic_cast<T*>(component);
+    if (!detail::KindIs<T>(component->GetKind(), component))
+        return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(component);
+    else
+        return dynamic_cast<T*>(component);
+}
+
+template <class T>
+const T* ComponentAs(const Component* component) {
+    return ComponentAs<T>(const_cast<Component*>(component));
+}
 
 #define WS_COMPONENT_COPYABLE(Type)                                                                          \
     std::unique_ptr<::ws::Component> Clone() const override {                                                \

@@ -33,13 +33,13 @@ void SendUpwards(Object* object, Call&& call) {
         std::vector<Ref<Component>> receivers;
         for (std::size_t i = 0; i < o->GetComponentCount(); ++i) {
             Component* c = o->GetComponentAt(i);
-            if (dynamic_cast<Receiver*>(c))
+            if (ComponentAs<Receiver>(c))
                 receivers.emplace_back(c);
         }
         for (const Ref<Component>& ref : receivers) {
             Component* c = ref.Get();
             if (c && c->GetObject()->IsActive())
-                call(*dynamic_cast<Receiver*>(c));
+                call(*ComponentAs<Receiver>(c));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace ws {
 
@@ -16,6 +17,7 @@ Object* Object::Create(std::string name, Object* parent) {
     if (parent) {
         raw->parent = parent;
         parent->children.push_back(std::move(object));
+        Scene::NoteChangeInCurrent();
     } else if (Scene* scene = Scene::Current()) {
         scene->AddRoot(std::move(object));
     } else {
@@ -52,6 +54,7 @@ void Object::RefreshActive() {
         return;
     }
     active = nowActive;
+    Scene::NoteChangeInCurrent();
     SyncOwnComponents();
     for (const Ref<Object>& kid : HoldWeakly(children))
         if (Object* child = kid.Get(); child && child->parent == this)
@@ -95,7 +98,9 @@ void Object::SyncLifecycle() {
 
 void Object::AttachComponent(std::unique_ptr<Component> component) {
     component->owner = this;
+    component->kind = ComponentKindOf(typeid(*component));
     components.push_back(std::move(component));
+    Scene::NoteChangeInCurrent();
     SyncOwnComponents();
 }
 
@@ -112,6 +117,7 @@ std::unique_ptr<Object> Object::DetachFromParent() {
     std::unique_ptr<Object> self = std::move(*it);
     siblings.erase(it);
     parent = nullptr;
+    Scene::NoteChangeInCurrent();
     return self;
 }
 
@@ -130,6 +136,7 @@ void Object::SetParent(Object* newParent, KeepWorldPosition keep) {
     if (newParent) {
         parent = newParent;
         newParent->children.push_back(std::move(self));
+        Scene::NoteChangeInCurrent();
     } else if (Scene* scene = Scene::Current()) {
         scene->AddRoot(std::move(self));
     }
@@ -168,8 +175,10 @@ void Object::SetAsLastSibling() {
     auto& siblings = parent->children;
     const auto it = std::find_if(siblings.begin(), siblings.end(),
                                  [this](const auto& child) { return child.get() == this; });
-    if (it != siblings.end())
+    if (it != siblings.end()) {
         std::rotate(it, it + 1, siblings.end());
+        Scene::NoteChangeInCurrent();
+    }
 }
 
 Object* Object::FindChild(std::string_view childName) const {
@@ -199,6 +208,7 @@ void Object::DestroyNow() {
             child->DestroyNow();
 
     destroyPending = true;
+    Scene::NoteChangeInCurrent();
     RefreshActive(); // OnDisable for whatever was enabled
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
@@ -242,6 +252,7 @@ std::unique_ptr<Object> Object::CopyTree(const Object& from, Object* copyParent,
             continue;
         }
         clone->owner = to.get();
+        clone->kind = ComponentKindOf(typeid(*clone));
         map.copies[c.get()] = clone.get();
         to->components.push_back(std::move(clone));
     }
@@ -273,6 +284,7 @@ Object* Object::InstantiateCopy(const Object& original, Object* parent, KeepWorl
     if (parent) {
         raw->parent = parent;
         parent->children.push_back(std::move(copy));
+        Scene::NoteChangeInCurrent();
     } else if (Scene* scene = Scene::Current()) {
         scene->AddRoot(std::move(copy));
     } else {

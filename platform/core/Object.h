@@ -68,7 +68,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* match = dynamic_cast<T*>(c.get()); match && !c->destroyed)
+            if (auto* match = ComponentAs<T>(c.get()); match && !c->destroyed)
                 return match;
         return nullptr;
     }
@@ -89,7 +89,7 @@ public:
         if (include == IncludeInactive::No && !active)
             return;
         for (const auto& c : components)
-            if (auto* match = dynamic_cast<T*>(c.get()); match && !c->destroyed)
+            if (auto* match = ComponentAs<T>(c.get()); match && !c->destroyed)
                 out.push_back(match);
         for (const auto& child : children)
             child->GetComponentsInChildren<T>(out, include);

@@ -11,6 +11,17 @@ Scene* Scene::Current() {
     return engine ? &engine->GetScene() : nullptr;
 }
 
+std::uint64_t Scene::lastStamp = 0;
+
+Scene::Scene() {
+    NoteChange();
+}
+
+void Scene::NoteChangeInCurrent() {
+    if (Scene* scene = Current())
+        scene->NoteChange();
+}
+
 Scene::~Scene() {
     Clear();
 }
@@ -18,6 +29,7 @@ Scene::~Scene() {
 void Scene::AddRoot(std::unique_ptr<Object> object) {
     object->parent = nullptr;
     roots.push_back(std::move(object));
+    NoteChange();
 }
 
 std::unique_ptr<Object> Scene::TakeRoot(const Object* object) {
@@ -27,6 +39,7 @@ std::unique_ptr<Object> Scene::TakeRoot(const Object* object) {
         return nullptr;
     std::unique_ptr<Object> taken = std::move(*it);
     roots.erase(it);
+    NoteChange();
     return taken;
 }
 
@@ -111,6 +124,7 @@ void Scene::ClearForScreenChange() {
         if (Object* object = ref.Get())
             TakeRoot(object).reset();
     destroyQueue.clear();
+    NoteChange();
 }
 
 void Scene::Clear() {
@@ -120,47 +134,59 @@ void Scene::Clear() {
     auto freed = std::move(roots);
     freed.clear();
     destroyQueue.clear();
+    NoteChange();
 }
 
-namespace {
-
-void CollectUpdatable(Object& object, std::vector<Ref<Component>>& out) {
+void Scene::CollectUpdatable(Object& object, std::vector<Ref<Component>>& starts,
+                             std::vector<Ref<Component>>& updates) {
     if (!object.IsActive())
         return;
     for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
         Component* c = object.GetComponentAt(i);
-        if (c->IsActiveAndEnabled())
-            out.emplace_back(c);
+        if (!c->IsActiveAndEnabled())
+            continue;
+        if (!c->started)
+            starts.emplace_back(c);
+        if (!c->updateIsEmpty)
+            updates.emplace_back(c);
     }
     for (std::size_t i = 0; i < object.GetChildCount(); ++i)
-        CollectUpdatable(*object.GetChild(i), out);
+        CollectUpdatable(*object.GetChild(i), starts, updates);
 }
 
-} // namespace
-
-void Scene::CollectActiveComponents() {
+void Scene::CollectIfChanged() {
+    // Unchanged since the last walk: every component it found has started
+    // or been left unstarted by a change that moved the stamp, so nothing
+    // waits to start, and the update list is what a walk would find.
+    if (collectedStamp == stamp) {
+        startList.clear();
+        return;
+    }
+    startList.clear();
     updateList.clear();
     for (const auto& root : roots)
-        CollectUpdatable(*root, updateList);
+        CollectUpdatable(*root, startList, updateList);
+    collectedStamp = stamp;
 }
 
 void Scene::StartCollected() {
-    for (const auto& ref : updateList) {
+    for (const auto& ref : startList) {
         Component* c = ref.Get();
         if (c && !c->started && c->IsActiveAndEnabled()) {
             c->started = true;
             c->Start();
         }
     }
+    startList.clear();
 }
 
 void Scene::RunStarts() {
-    CollectActiveComponents();
+    CollectIfChanged();
     StartCollected();
 }
 
 void Scene::RunUpdates() {
-    CollectActiveComponents();
+    CollectIfChanged();
     // Every Start of the frame runs before its first Update.
     StartCollected();
     for (const auto& ref : updateList) {

@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,7 @@ namespace ws {
 // changes. It owns its root objects; each object owns its children.
 class Scene {
 public:
-    Scene() = default;
+    Scene();
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -41,8 +42,21 @@ public:
     // Frees everything, survivors included (engine shutdown, tests).
     void Clear();
 
+    // Something a walk over the scene depends on changed: an object was
+    // made, moved, reordered, shown, hidden or freed, or a component was
+    // attached, switched on or off or destroyed. What is kept from such a
+    // walk (the update list, the layer list) is kept with the stamp it was
+    // built at and built again once the stamp moves on. Stamps never repeat,
+    // not even across scenes.
+    void NoteChange() { stamp = ++lastStamp; }
+    std::uint64_t ChangeStamp() const { return stamp; }
+    // NoteChange on the running engine's scene, if there is one.
+    static void NoteChangeInCurrent();
+
     // Starts what has not started yet, then updates every active, enabled
-    // component. Components added meanwhile wait for the next frame.
+    // component whose class has an Update. Components added meanwhile wait
+    // for the next frame. While nothing changes, a frame visits only the
+    // components that update.
     void RunUpdates();
     // Runs Start on every active, enabled component that has not started:
     // a screen just opened takes this step before it is first drawn.
@@ -57,12 +71,21 @@ private:
     void AddRoot(std::unique_ptr<Object> object);
     std::unique_ptr<Object> TakeRoot(const Object* object);
     void QueueDestruction(Object* object);
-    void CollectActiveComponents();
+    void CollectIfChanged();
+    static void CollectUpdatable(Object& object, std::vector<Ref<Component>>& starts,
+                                 std::vector<Ref<Component>>& updates);
     void StartCollected();
+
+    static std::uint64_t lastStamp;
 
     std::vector<std::unique_ptr<Object>> roots;
     std::vector<Ref<Object>> destroyQueue;
-    std::vector<Ref<Component>> updateList; // reused every frame
+    // Kept from the last walk, in scene order: what had not started, and
+    // what updates.
+    std::vector<Ref<Component>> startList;
+    std::vector<Ref<Component>> updateList;
+    std::uint64_t stamp = 0;
+    std::uint64_t collectedStamp = 0;
     bool building = false;
 };
 

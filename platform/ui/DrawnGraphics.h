@@ -36,9 +36,9 @@ void VisitDrawnGraphics(const Scene& scene, OnImage&& onImage, OnText&& onText) 
     VisitDrawnObjects(scene, [&](Layer&, Object& object) {
         for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
             const Component* component = object.GetComponentAt(i);
-            if (const auto* image = dynamic_cast<const Image*>(component); image && image->IsDrawn())
+            if (const auto* image = ComponentAs<Image>(component); image && image->IsDrawn())
                 onImage(*image);
-            else if (const auto* text = dynamic_cast<const Text*>(component); text && text->IsDrawn())
+            else if (const auto* text = ComponentAs<Text>(component); text && text->IsDrawn())
                 onText(*text);
         }
     });

@@ -16,7 +16,7 @@ template <class Handler>
 bool HasActiveHandler(const Object& object) {
     for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
         const Component* c = object.GetComponentAt(i);
-        if (c->IsActiveAndEnabled() && dynamic_cast<const Handler*>(c))
+        if (c->IsActiveAndEnabled() && ComponentAs<Handler>(c))
             return true;
     }
     return false;
@@ -42,7 +42,7 @@ bool ExecuteOn(Object* target, Call&& call) {
     std::vector<Ref<Component>> handlers;
     for (std::size_t i = 0; i < target->GetComponentCount(); ++i) {
         Component* c = target->GetComponentAt(i);
-        if (dynamic_cast<Handler*>(c))
+        if (ComponentAs<Handler>(c))
             handlers.emplace_back(c);
     }
     bool called = false;
@@ -51,7 +51,7 @@ bool ExecuteOn(Object* target, Call&& call) {
         if (!c || !c->IsActiveAndEnabled())
             continue;
         called = true;
-        call(*dynamic_cast<Handler*>(c));
+        call(*ComponentAs<Handler>(c));
     }
     return called;
 }

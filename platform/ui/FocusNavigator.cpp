@@ -31,7 +31,7 @@ constexpr std::size_t BarsPerFrame = 4;
 Focusable* WantingFocusable(const Object& object) {
     for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
         Component* c = object.GetComponentAt(i);
-        auto* focusable = dynamic_cast<Focusable*>(c);
+        auto* focusable = ComponentAs<Focusable>(c);
         if (focusable && c->IsActiveAndEnabled() && focusable->WantsFocus())
             return focusable;
     }

@@ -81,5 +81,79 @@ TEST(SceneTest, ObjectDestroyedByAnOnDestroyIsFreedInTheSameStep) {
     EXPECT_EQ(engine.GetScene().PendingDestructionCount(), 0u);
 }
 
+// The scene keeps its list of what to start and update between frames; each
+// kind of change between two frames must show in the next frame as a fresh
+// walk would find it.
+TEST(SceneTest, KeptUpdateListFollowsEveryKindOfChangeBetweenFrames) {
+    Log log;
+    Engine engine;
+    Object* a = Object::Create("A");
+    Object* b = Object::Create("B");
+    a->AddComponent<Probe>(log, "a");
+    Probe* bProbe = b->AddComponent<Probe>(log, "b");
+    // Components with no Update of their own drop out of the walk unseen.
+    struct Still : Component {};
+    for (int i = 0; i < 20; ++i)
+        Object::Create("Still", a)->AddComponent<Still>();
+    const auto frame = [&] {
+        log.clear();
+        engine.Frame(1.0 / 60);
+        return log;
+    };
+    EXPECT_EQ(frame(), (Log{"a:Start", "b:Start", "a:Update", "b:Update"}));
+    EXPECT_EQ(frame(), (Log{"a:Update", "b:Update"}));
+    EXPECT_EQ(frame(), (Log{"a:Update", "b:Update"}));
+
+    b->SetParent(a);
+    Object::Create("C", a)->AddComponent<Probe>(log, "c");
+    EXPECT_EQ(frame(), (Log{"c:Start", "a:Update", "b:Update", "c:Update"}));
+    b->SetAsLastSibling();
+    EXPECT_EQ(frame(), (Log{"a:Update", "c:Update", "b:Update"}));
+    bProbe->SetEnabled(false);
+    EXPECT_EQ(frame(), (Log{"a:Update", "c:Update"}));
+    bProbe->SetEnabled(true);
+    a->FindChild("C")->SetActive(false);
+    EXPECT_EQ(frame(), (Log{"a:Update", "b:Update"}));
+    Object* copy = Instantiate(*b);
+    copy->GetComponent<Probe>()->name = "copy";
+    log.clear();
+    EXPECT_EQ(frame(), (Log{"copy:Start", "a:Update", "b:Update", "copy:Update"}));
+    Destroy(b);
+    frame();
+    EXPECT_EQ(frame(), (Log{"a:Update", "copy:Update"}));
+}
+
+TEST(SceneTest, ComponentsAreFoundByTheirClassOrAnInterfaceTheyImplement) {
+    Engine engine;
+    struct Named {
+        virtual ~Named() = default;
+        virtual const char* Name() const = 0;
+    };
+    struct Base : Component {};
+    struct Derived final : Base, Named {
+        Derived() = default;
+        Derived(const Derived&) = default;
+        WS_COMPONENT_COPYABLE(Derived)
+        const char* Name() const override { return "derived"; }
+    };
+    struct Other final : Component {};
+    Object* object = Object::Create("O");
+    Other* other = object->AddComponent<Other>();
+    Derived* derived = object->AddComponent<Derived>();
+    for (int round = 0; round < 2; ++round) { // the second round reads the remembered answers
+        EXPECT_EQ(object->GetComponent<Other>(), other);
+        EXPECT_EQ(object->GetComponent<Base>(), derived);
+        EXPECT_EQ(object->GetComponent<Derived>(), derived);
+        ASSERT_NE(object->GetComponent<Named>(), nullptr);
+        EXPECT_STREQ(object->GetComponent<Named>()->Name(), "derived");
+        EXPECT_EQ(ComponentAs<Named>(other), nullptr);
+        EXPECT_EQ(ComponentAs<Base>(static_cast<const Component*>(other)), nullptr);
+    }
+    EXPECT_NE(other->GetKind(), derived->GetKind());
+    const Derived* copied = Instantiate(*object)->GetComponent<Derived>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetKind(), derived->GetKind());
+}
+
 } // namespace
 } // namespace ws

@@ -73,6 +73,30 @@ TEST_F(LayerOrderTest, HigherSortOrderWinsOverSceneOrder) {
     EXPECT_EQ(HitAt(centre), top);
 }
 
+// The layer list is kept between hit tests; every change must show at the next.
+TEST_F(LayerOrderTest, HitTestsFollowChangesOfLayersSinceTheLastOne) {
+    Object* high = MakeLayer("High", 10);
+    Object* top = MakeImage("Top", high);
+    Object* low = MakeLayer("Low", 0);
+    Object* bottom = MakeImage("Bottom", low);
+    Layer* highLayer = high->GetComponent<Layer>();
+    Layer* lowLayer = low->GetComponent<Layer>();
+    ASSERT_TRUE(highLayer && lowLayer);
+    EXPECT_EQ(HitAt(centre), top);
+    highLayer->sortOrder = -1;
+    EXPECT_EQ(HitAt(centre), bottom);
+    low->SetActive(false);
+    EXPECT_EQ(HitAt(centre), top);
+    low->SetActive(true);
+    lowLayer->SetEnabled(false);
+    EXPECT_EQ(HitAt(centre), top);
+    Object* added = MakeImage("Added", MakeLayer("Added", 20));
+    EXPECT_EQ(HitAt(centre), added);
+    Destroy(added->GetParent());
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(HitAt(centre), top);
+}
+
 TEST_F(LayerOrderTest, WithinEqualOrderTheLaterDrawnWins) {
     Object* first = MakeLayer("First", 0);
     Object* parent = MakeImage("Parent", first);
