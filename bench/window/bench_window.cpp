@@ -5,6 +5,12 @@
 // are interleaved; the figures are their medians. They are printed and
 // written to window_figures.txt beside this program. Not a timed test.
 //
+// Beside the app, in the same interleaved runs, the floor of this display
+// path (window_floor: a borderless window at the display's size with SDL's
+// software renderer, drawn and presented once) gives the least time to first
+// pixels and the least memory any SDL program has here; the app's first
+// pixels are also given as a multiple of the floor's.
+//
 // Each run: exec to the first drawn pixels; VmRSS, VmHWM and threads after
 // 3 s; idle CPU; CPU while the mouse hovers over the still home screen; the
 // time from a tap on the home screen's word-building button to the new
@@ -309,7 +315,7 @@ double StatusField(pid_t pid, const char* name) {
 struct Config {
     int width = 0;
     int height = 0;
-    std::string path; // software or gpu
+    std::string path; // software, gpu, or floor (the floor program)
     std::string Name() const { return std::to_string(width) + "x" + std::to_string(height) + " " + path; }
 };
 
@@ -353,74 +359,9 @@ void MeasureWhile(Watcher& x, pid_t pid, Figures& out, const std::string& name, 
     out[name + "_frames_per_second"] = x.FramesSince(start) / seconds;
 }
 
-struct Options {
-    bool noRendererFlag = false;
-    bool windowed = false;
-};
-
-Figures RunOnce(const std::string& binary, const std::string& display, const Config& config,
-                const Layout& layout, const Options& options) {
-    Figures figures;
-    Watcher x(display);
-    if (!x.Ready())
-        return figures;
-    x.MoveTo(2, 2);
-    const std::vector<unsigned long> empty = x.Sample();
-
-    std::vector<std::string> args{"wordstudy"};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view entry(*e);
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("SDL_", 0) != 0)
-            env.emplace_back(entry);
-    }
-    env.push_back("DISPLAY=" + display);
-    env.push_back("SDL_AUDIODRIVER=dummy");
-    if (options.windowed) {
-        args.push_back("--windowed");
-        args.push_back(std::to_string(config.width) + "x" + std::to_string(config.height));
-    }
-    if (!options.noRendererFlag) {
-        args.push_back("--renderer");
-        args.push_back(config.path);
-    } else if (config.path == "software") {
-        env.push_back("SDL_RENDER_DRIVER=software");
-        env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
-    }
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const Clock::time_point start = Clock::now();
-    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return figures;
-
-    // The first drawn pixels: the rows show the screen's many colours
-    // (a window mapped but not drawn yet is one colour).
-    while (MillisecondsSince(start) < 10000) {
-        const std::vector<unsigned long> now = x.Sample();
-        if (Watcher::Colours(now) >= 4 && Watcher::ShareChanged(empty, now) > 0.5) {
-            figures["first_pixels_ms"] = MillisecondsSince(start);
-            break;
-        }
-        SleepMs(0.5);
-    }
-    WaitFor(x, 3000 - MillisecondsSince(start));
-    figures["vmrss_mb"] = StatusField(pid, "VmRSS:") / 1024.0;
-    figures["vmhwm_mb"] = StatusField(pid, "VmHWM:") / 1024.0;
-    figures["threads"] = StatusField(pid, "Threads:");
-
+// The app's figures after its start: idle, hovering, a tap to a new screen,
+// the word-building screen idle and dragged.
+void MeasureApp(Watcher& x, pid_t pid, Figures& figures, const Layout& layout) {
     MeasureWhile(x, pid, figures, "idle", [&] { WaitFor(x, 1000); });
     // Over the sky of the home screen, where nothing reacts to hovering.
     const Target sky{x.width * 0.5, x.height * 0.2};
@@ -462,6 +403,86 @@ Figures RunOnce(const std::string& binary, const std::string& display, const Con
             x.Button(false);
             WaitFor(x, 800);
         }
+    }
+}
+
+struct Options {
+    bool noRendererFlag = false;
+    bool windowed = false;
+};
+
+Figures RunOnce(const std::string& binary, const std::string& display, const Config& config,
+                const Layout& layout, const Options& options) {
+    const bool floor = config.path == "floor";
+    Figures figures;
+    Watcher x(display);
+    if (!x.Ready())
+        return figures;
+    x.MoveTo(2, 2);
+    const std::vector<unsigned long> empty = x.Sample();
+
+    std::vector<std::string> args{floor ? "window_floor" : "wordstudy"};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("SDL_", 0) != 0)
+            env.emplace_back(entry);
+    }
+    env.push_back("DISPLAY=" + display);
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    if (floor) {
+        // Its own choice of path: the software renderer.
+    } else if (options.windowed) {
+        args.push_back("--windowed");
+        args.push_back(std::to_string(config.width) + "x" + std::to_string(config.height));
+    }
+    if (floor) {
+    } else if (!options.noRendererFlag) {
+        args.push_back("--renderer");
+        args.push_back(config.path);
+    } else if (config.path == "software") {
+        env.push_back("SDL_RENDER_DRIVER=software");
+        env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const Clock::time_point start = Clock::now();
+    const std::string program = floor ? std::string(WS_WINDOW_FLOOR_BINARY) : binary;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return figures;
+
+    // The first drawn pixels: the rows show the screen's many colours
+    // (a window mapped but not drawn yet is one colour).
+    while (MillisecondsSince(start) < 10000) {
+        const std::vector<unsigned long> now = x.Sample();
+        if (Watcher::Colours(now) >= 4 && Watcher::ShareChanged(empty, now) > 0.5) {
+            figures["first_pixels_ms"] = MillisecondsSince(start);
+            break;
+        }
+        SleepMs(0.5);
+    }
+    WaitFor(x, 3000 - MillisecondsSince(start));
+    figures["vmrss_mb"] = StatusField(pid, "VmRSS:") / 1024.0;
+    figures["vmhwm_mb"] = StatusField(pid, "VmHWM:") / 1024.0;
+    figures["threads"] = StatusField(pid, "Threads:");
+
+    if (floor) {
+        // Nothing more to see of it.
+    } else {
+        MeasureApp(x, pid, figures, layout);
     }
     kill(pid, SIGTERM);
     int status = 0;
@@ -515,13 +536,14 @@ int main(int argc, char** argv) {
     }
     std::vector<Config> configs;
     for (const auto& [width, height] : sizes)
-        for (const char* path : {"software", "gpu"})
+        for (const char* path : {"floor", "software", "gpu"})
             configs.push_back({width, height, path});
+    const std::size_t configsPerSize = 3;
 
     std::map<std::string, std::map<std::string, std::vector<double>>> samples;
     for (int run = 0; run < runs; ++run) {
         for (std::size_t c = 0; c < configs.size(); ++c) {
-            const std::size_t size = c / 2;
+            const std::size_t size = c / configsPerSize;
             const Figures figures = RunOnce(binary, screens[size]->name, configs[c], layouts[size], options);
             if (figures.empty())
                 std::printf("bench_window: %s: the app could not be started or watched\n",
@@ -531,7 +553,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The app's first pixels over the floor's at the same size.
+    for (const Config& config : configs) {
+        if (config.path == "floor")
+            continue;
+        const Config floor{config.width, config.height, "floor"};
+        const double ratio = Median(samples[config.Name()]["first_pixels_ms"]) /
+                             Median(samples[floor.Name()]["first_pixels_ms"]);
+        samples[config.Name()]["first_pixels_vs_floor"].push_back(ratio);
+    }
+
     const char* rows[] = {"first_pixels_ms",
+                          "first_pixels_vs_floor",
                           "vmrss_mb",
                           "vmhwm_mb",
                           "threads",
@@ -549,18 +582,24 @@ int main(int argc, char** argv) {
     std::ostringstream table;
     table << "window figures: medians of " << runs << " interleaved run(s) of " << binary << "\n";
     char cell[64];
-    std::snprintf(cell, sizeof cell, "%-26s", "");
+    std::snprintf(cell, sizeof cell, "%-24s", "");
     table << cell;
     for (const Config& config : configs) {
-        std::snprintf(cell, sizeof cell, "%18s", config.Name().c_str());
+        std::snprintf(cell, sizeof cell, "%22s", config.Name().c_str());
         table << cell;
     }
     table << "\n";
     for (const char* row : rows) {
-        std::snprintf(cell, sizeof cell, "%-26s", row);
+        std::snprintf(cell, sizeof cell, "%-24s", row);
         table << cell;
         for (const Config& config : configs) {
-            std::snprintf(cell, sizeof cell, "%18.1f", Median(samples[config.Name()][row]));
+            const std::vector<double>& values = samples[config.Name()][row];
+            if (values.empty())
+                std::snprintf(cell, sizeof cell, "%22s", "-");
+            else
+                std::snprintf(cell, sizeof cell,
+                              std::string_view(row) == "first_pixels_vs_floor" ? "%22.2f" : "%22.1f",
+                              Median(values));
             table << cell;
         }
         table << "\n";
