@@ -98,7 +98,8 @@ void Object::SyncLifecycle() {
 
 void Object::AttachComponent(std::unique_ptr<Component> component) {
     component->owner = this;
-    component->kind = ComponentKindOf(typeid(*component));
+    const Component& attached = *component;
+    component->kind = ComponentKindOf(typeid(attached));
     components.push_back(std::move(component));
     Scene::NoteChangeInCurrent();
     SyncOwnComponents();
@@ -252,7 +253,8 @@ std::unique_ptr<Object> Object::CopyTree(const Object& from, Object* copyParent,
             continue;
         }
         clone->owner = to.get();
-        clone->kind = ComponentKindOf(typeid(*clone));
+        const Component& copied = *clone;
+        clone->kind = ComponentKindOf(typeid(copied));
         map.copies[c.get()] = clone.get();
         to->components.push_back(std::move(clone));
     }
