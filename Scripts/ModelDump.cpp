@@ -2,143 +2,90 @@
 
 #include "Scripts/ApplicationModel.h"
 
-#include "platform/core/JsonWriter.h"
+#include "platform/core/JsonWrite.h"
 
 #include <optional>
 #include <vector>
 
 namespace {
 
-void WriteStrings(ws::JsonWriter& json, const std::vector<std::string>& strings) {
-    json.BeginArray();
-    for (const std::string& text : strings)
-        json.String(text);
-    json.EndArray();
-}
+using ws::Json;
 
 // The fields both kinds of level have.
 template <class Level>
-void WriteLevelHead(ws::JsonWriter& json, const Level& level) {
-    json.Key("weekNumber");
-    json.Int(level.weekNumber);
-    json.Key("progress");
-    json.Int(level.progress);
-    json.Key("type");
-    json.Int(level.type);
+Json LevelHead(const Level& level) {
+    return {{"weekNumber", level.weekNumber}, {"progress", level.progress}, {"type", level.type}};
 }
 
-void WriteValue(ws::JsonWriter& json, const std::string& text) {
-    json.String(text);
-}
-
-void WriteValue(ws::JsonWriter& json, int number) {
-    json.Int(number);
+Json LevelJson(const LXC_Level& level) {
+    Json json = LevelHead(level);
+    json["words"] = level.words;
+    json["currentWord"] = level.currentWord;
+    json["tileStrings"] = level.tileStrings;
+    return json;
 }
 
 template <class Value>
-void WriteMap(ws::JsonWriter& json, const OrderedMap<std::string, Value>& map) {
-    json.BeginObject();
-    for (const auto& [key, value] : map) {
-        json.Key(key);
-        WriteValue(json, value);
-    }
-    json.EndObject();
+Json MapJson(const OrderedMap<std::string, Value>& map) {
+    Json json = Json::object();
+    for (const auto& [key, value] : map)
+        json[key] = value;
+    return json;
 }
 
-void WriteLevel(ws::JsonWriter& json, const LXC_Level& level) {
-    json.BeginObject();
-    WriteLevelHead(json, level);
-    json.Key("words");
-    WriteStrings(json, level.words);
-    json.Key("currentWord");
-    json.String(level.currentWord);
-    json.Key("tileStrings");
-    WriteStrings(json, level.tileStrings);
-    json.EndObject();
-}
-
-void WriteLevel(ws::JsonWriter& json, const BNF_Level& level) {
-    json.BeginObject();
-    WriteLevelHead(json, level);
-    json.Key("soundBaseUrl");
-    json.String(level.soundBaseUrl);
-    if (level.CS_containerLabels) {
-        json.Key("CS_containerLabels");
-        WriteStrings(json, *level.CS_containerLabels);
-    }
-    if (level.CS_words) {
-        json.Key("CS_words");
-        WriteMap(json, *level.CS_words);
-    }
-    if (level.CS_pickedWords) {
-        json.Key("CS_pickedWords");
-        WriteStrings(json, *level.CS_pickedWords);
-    }
-    if (level.OS_words) {
-        json.Key("OS_words");
-        WriteStrings(json, *level.OS_words);
-    }
-    if (level.OS_droppedWords) {
-        json.Key("OS_droppedWords");
-        WriteMap(json, *level.OS_droppedWords);
-    }
-    json.EndObject();
+Json LevelJson(const BNF_Level& level) {
+    Json json = LevelHead(level);
+    json["soundBaseUrl"] = level.soundBaseUrl;
+    if (level.CS_containerLabels)
+        json["CS_containerLabels"] = *level.CS_containerLabels;
+    if (level.CS_words)
+        json["CS_words"] = MapJson(*level.CS_words);
+    if (level.CS_pickedWords)
+        json["CS_pickedWords"] = *level.CS_pickedWords;
+    if (level.OS_words)
+        json["OS_words"] = *level.OS_words;
+    if (level.OS_droppedWords)
+        json["OS_droppedWords"] = MapJson(*level.OS_droppedWords);
+    return json;
 }
 
 template <class Level>
-void WriteCatalogue(ws::JsonWriter& json, const std::optional<std::vector<Level>>& levels) {
-    if (!levels) {
-        json.Null();
-        return;
-    }
-    json.BeginArray();
+Json CatalogueJson(const std::optional<std::vector<Level>>& levels) {
+    if (!levels)
+        return nullptr;
+    Json json = Json::array();
     for (const Level& level : *levels)
-        WriteLevel(json, level);
-    json.EndArray();
+        json.push_back(LevelJson(level));
+    return json;
 }
 
 // The current level as its catalogue index; null when none is chosen (or, which
 // never happens, when it is not a catalogue entry).
 template <class Level>
-void WriteCurrentIndex(ws::JsonWriter& json, const std::optional<std::vector<Level>>& levels,
-                       const Level* current) {
+Json CurrentIndexJson(const std::optional<std::vector<Level>>& levels, const Level* current) {
     if (levels && current) {
         for (std::size_t i = 0; i < levels->size(); ++i) {
-            if (&(*levels)[i] == current) {
-                json.Int(static_cast<long long>(i));
-                return;
-            }
+            if (&(*levels)[i] == current)
+                return i;
         }
     }
-    json.Null();
+    return nullptr;
 }
 
 } // namespace
 
 std::string DumpModelJson(int screenIndex) {
-    ws::JsonWriter json;
-    json.BeginObject();
-    json.Key("screen");
-    json.Int(screenIndex);
-    json.Key("flags");
-    json.BeginObject();
-    json.Key("LXC_InstructionsPlayed");
-    json.Bool(ApplicationModel::LXC_InstructionsPlayed);
-    json.Key("BNF_OS_InstructionsPlayed");
-    json.Bool(ApplicationModel::BNF_OS_InstructionsPlayed);
-    json.Key("BNF_CS_SpellingPlayed");
-    json.Bool(ApplicationModel::BNF_CS_SpellingPlayed);
-    json.Key("BNF_CS_ConsonantsPlayed");
-    json.Bool(ApplicationModel::BNF_CS_ConsonantsPlayed);
-    json.EndObject();
-    json.Key("LXC_Levels");
-    WriteCatalogue(json, ApplicationModel::LXC_Levels);
-    json.Key("LXC_CurrentLevel");
-    WriteCurrentIndex(json, ApplicationModel::LXC_Levels, ApplicationModel::LXC_CurrentLevel);
-    json.Key("BNF_Levels");
-    WriteCatalogue(json, ApplicationModel::BNF_Levels);
-    json.Key("BNF_CurrentLevel");
-    WriteCurrentIndex(json, ApplicationModel::BNF_Levels, ApplicationModel::BNF_CurrentLevel);
-    json.EndObject();
-    return json.Text();
+    Json json;
+    json["screen"] = screenIndex;
+    json["flags"] = {{"LXC_InstructionsPlayed", ApplicationModel::LXC_InstructionsPlayed},
+                     {"BNF_OS_InstructionsPlayed", ApplicationModel::BNF_OS_InstructionsPlayed},
+                     {"BNF_CS_SpellingPlayed", ApplicationModel::BNF_CS_SpellingPlayed},
+                     {"BNF_CS_ConsonantsPlayed", ApplicationModel::BNF_CS_ConsonantsPlayed}};
+    json["LXC_Levels"] = CatalogueJson(ApplicationModel::LXC_Levels);
+    json["LXC_CurrentLevel"] =
+        CurrentIndexJson(ApplicationModel::LXC_Levels, ApplicationModel::LXC_CurrentLevel);
+    json["BNF_Levels"] = CatalogueJson(ApplicationModel::BNF_Levels);
+    json["BNF_CurrentLevel"] =
+        CurrentIndexJson(ApplicationModel::BNF_Levels, ApplicationModel::BNF_CurrentLevel);
+    return ws::JsonLine(json);
 }

@@ -1,6 +1,6 @@
 #include "platform/app/SceneQuery.h"
 
-#include "platform/core/JsonWriter.h"
+#include "platform/core/JsonWrite.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ws {
 namespace {
@@ -121,45 +122,25 @@ Object* SceneQuery::Select(std::string_view selector, std::string& error) const 
 std::string SceneQuery::DumpJson() const {
     const EventSystem* events = EventSystem::Current();
     const Object* focused = events ? events->Focus().GetFocused() : nullptr;
-    JsonWriter json;
-    json.BeginArray();
+    Json json = Json::array();
     for (const Object* object : objects) {
         const Rect rect = object->Transform().GetScreenRect();
-        json.BeginObject();
-        json.Key("name");
-        json.String(object->GetName());
-        json.Key("path");
-        json.String(PathOf(*object));
-        json.Key("tag");
-        json.String(object->GetTag());
-        if (const std::string* text = OwnText(*object)) {
-            json.Key("text");
-            json.String(*text);
-        }
-        if (const Sprite* sprite = OwnSprite(*object)) {
-            json.Key("sprite");
-            json.String(sprite->name);
-        }
-        if (object == focused) {
-            json.Key("focused");
-            json.Bool(true);
-        }
-        if (IsPicked(*object)) {
-            json.Key("picked");
-            json.Bool(true);
-        }
-        json.Key("x");
-        json.Number(Pixels(rect.x));
-        json.Key("y");
-        json.Number(Pixels(rect.y));
-        json.Key("w");
-        json.Number(Pixels(rect.w));
-        json.Key("h");
-        json.Number(Pixels(rect.h));
-        json.EndObject();
+        Json entry = {{"name", object->GetName()}, {"path", PathOf(*object)}, {"tag", object->GetTag()}};
+        if (const std::string* text = OwnText(*object))
+            entry["text"] = *text;
+        if (const Sprite* sprite = OwnSprite(*object))
+            entry["sprite"] = sprite->name;
+        if (object == focused)
+            entry["focused"] = true;
+        if (IsPicked(*object))
+            entry["picked"] = true;
+        entry["x"] = JsonNumber(Pixels(rect.x));
+        entry["y"] = JsonNumber(Pixels(rect.y));
+        entry["w"] = JsonNumber(Pixels(rect.w));
+        entry["h"] = JsonNumber(Pixels(rect.h));
+        json.push_back(std::move(entry));
     }
-    json.EndArray();
-    return json.Text();
+    return JsonLine(json);
 }
 
 } // namespace ws
