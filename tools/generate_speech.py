@@ -43,7 +43,9 @@ FESTIVAL_VOICE = "cmu_us_slt_arctic_hts"
 # effect on HTS voices. Below 1 is slower.
 FESTIVAL_HTS_RATE = 0.83
 FLITE_VOICE = "slt"
-FLITE_DURATION_STRETCH = 1.2
+# The speed of words and sentences (flite's duration stretch is its inverse);
+# below 1 is slower.
+FLITE_RATE = 0.83
 
 LEAD_MARGIN = 0.080  # seconds kept before the first sound
 TAIL_MARGIN = 0.120  # and after the last: tighter cuts clip soft /f/ and /h/
@@ -273,7 +275,7 @@ def respell(text, lexicon):
 def engine_settings(engine):
     if engine == "festival":
         return {"engine": "festival", "voice": FESTIVAL_VOICE, "rate": FESTIVAL_HTS_RATE}
-    return {"engine": "flite", "voice": FLITE_VOICE, "duration_stretch": FLITE_DURATION_STRETCH}
+    return {"engine": "flite", "voice": FLITE_VOICE, "rate": FLITE_RATE}
 
 
 def lookup(words, lexicon_path):
@@ -496,13 +498,77 @@ def synthesise_festival(todo, lexicon, workdir, jobs, ready):
             raise GenerationError("festival failed: " + err.strip()[-2000:])
 
 
+VOWELS = {"aa", "ae", "ah", "ao", "aw", "ax", "axr", "ay", "eh", "er", "ey", "ih", "iy", "ow", "oy", "uh", "uw"}
+
+
+def flite_addenda(lexicon, path):
+    """Writes the lexicon's pronunciations as flite's lexicon addenda
+    ("word : phones", each vowel carrying its syllable's stress)."""
+    lines = []
+    for word, (syllables, _, _, _) in sorted(lexicon.items()):
+        if syllables is not None:
+            phones = [p + str(stress) if p in VOWELS else p for syllable, stress in syllables for p in syllable]
+            lines.append("%s : %s" % (word, " ".join(phones)))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("".join(line + "\n" for line in lines))
+
+
+def flite_command(text, wav, rate, carrier, addenda):
+    """Says `text` into `wav` at `rate` (None: the default); in the carrier
+    phrase, the start of the word goes into wav.start."""
+    rate = rate or FLITE_RATE
+    command = ["flite", "-voice", FLITE_VOICE, "--setf", "duration_stretch=%.4f" % (1.0 / rate)]
+    if addenda:
+        command += ["-add_lex", addenda]
+    if not carrier:
+        return command + ["-t", text, "-o", wav]
+    return command + ["-psdur", "-t", CARRIER_TEXT.replace("{word}", text), "-o", wav]
+
+
+def flite_say(text, wav, lexicon, addenda):
+    """Says `text` into `wav` with flite, with its word's settings when it is one word of the lexicon."""
+    rate, carrier = alone_settings(text, lexicon)
+    out = run(flite_command(respell_unless_listed(text, lexicon), wav, rate, carrier, addenda))
+    if carrier:
+        # Segments with their end times: the carrier's own come first.
+        ends = [float(t) for t in re.findall(r"\S+:([0-9.]+)", out)]
+        lead = len(flite_carrier_segments())
+        if len(ends) <= lead:
+            raise GenerationError("flite said no word in the carrier for %r" % text)
+        with open(wav + ".start", "w", encoding="utf-8") as f:
+            f.write("%f\n" % ends[lead - 1])
+
+
+_carrier_segments = None
+
+
+def flite_carrier_segments():
+    """The segments flite says for the carrier phrase before the word (pause and "Say")."""
+    global _carrier_segments
+    if _carrier_segments is None:
+        before = CARRIER_TEXT.split("{word}")[0].strip()
+        out = run(["flite", "-voice", FLITE_VOICE, "-ps", "-t", before, "none"]).split()
+        _carrier_segments = out[:-1] if out and out[-1] == "pau" else out
+    return _carrier_segments
+
+
+def respell_unless_listed(text, lexicon):
+    """Respells the words whose pronunciation the lexicon does not give (flite says those from the addenda)."""
+    def replace(match):
+        entry = lexicon.get(match.group(0).lower())
+        return entry[1] if entry and entry[0] is None else match.group(0)
+    return re.sub(r"[A-Za-z']+", replace, text)
+
+
 def synthesise_flite(todo, lexicon, workdir, jobs):
     progress = Progress(len(todo), "synthesised")
+    addenda = os.path.join(workdir, "addenda.txt")
+    flite_addenda(lexicon, addenda)
+    flite_carrier_segments()
 
     def one(item):
         index, text = item
-        run(["flite", "-voice", FLITE_VOICE, "--setf", "duration_stretch=%s" % FLITE_DURATION_STRETCH,
-             "-t", respell(text, lexicon), "-o", os.path.join(workdir, "%d.wav" % index)])
+        flite_say(text, os.path.join(workdir, "%d.wav" % index), lexicon, addenda)
         progress.add()
 
     with ThreadPoolExecutor(jobs) as pool:
