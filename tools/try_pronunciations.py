@@ -102,11 +102,64 @@ def variants(word, syllables):
     return lines
 
 
-def score_item(item):
-    word, path, levels, every_word, homophones = item
-    audio = listening.decode_clip(path)
-    return ([listening.score_audio(audio, word, level_words, homophones) for level_words in levels],
-            listening.score_audio(audio, word, every_word, homophones))
+def settings_of(candidate, lexicon):
+    """(syllables, rate, carrier) a candidate is said with: its own, else the lexicon's present ones."""
+    word, entry, rate, carrier = candidate
+    present_entry, _, present_rate, present_carrier = lexicon.get(word, (None, None, None, False))
+    return (entry if entry is not None else present_entry, rate if rate is not None else present_rate,
+            carrier if carrier is not None else present_carrier)
+
+
+def say_with_festival(candidates, lexicon, workdir, jobs):
+    """Says each candidate into workdir/<index>.wav in `jobs` festival
+    processes, each set up with the lexicon. A candidate's syllables stay in
+    its process's lexicon, so all candidates of a word go to one process,
+    those keeping the present pronunciation first."""
+    scripts = [speech.festival_setup(lexicon) for _ in range(max(1, jobs))]
+    order = sorted(range(len(candidates)), key=lambda i: (candidates[i][0], candidates[i][1] is not None, i))
+    process_of = {}
+    for index in order:
+        word = candidates[index][0]
+        number = process_of.setdefault(word, len(process_of) % len(scripts))
+        syllables, rate, carrier = settings_of(candidates[index], lexicon)
+        scripts[number] += speech.festival_word_lines(word, syllables, rate, carrier,
+                                                      os.path.join(workdir, "%d.wav" % index))
+    processes = [speech.run_festival(lines, workdir, "try%d" % n) for n, lines in enumerate(scripts)]
+    for process in processes:
+        _, err = process.communicate()
+        if process.returncode != 0:
+            raise SystemExit("festival failed: " + err.strip()[-2000:])
+
+
+def say_with_flite(candidates, lexicon, workdir, jobs):
+    """Says each candidate into workdir/<index>.wav with flite, its own lexicon addenda each."""
+    def one(index):
+        word = candidates[index][0]
+        syllables, rate, carrier = settings_of(candidates[index], lexicon)
+        own = dict(lexicon)
+        own[word] = (syllables, word, rate, carrier)
+        addenda = os.path.join(workdir, "%d.addenda" % index)
+        speech.flite_addenda(own, addenda)
+        speech.flite_say(word, os.path.join(workdir, "%d.wav" % index), own, addenda)
+
+    speech.flite_carrier_segments()
+    with ThreadPoolExecutor(max(1, jobs)) as pool:
+        list(pool.map(one, range(len(candidates))))
+
+
+def hear_candidates(candidates, clips, levels, workdir, jobs):
+    """Per candidate: (the word heard among the words of each of its levels, heard open, heard free)."""
+    words = {c[0] for c in candidates}
+    level_clips = {"%s@%d" % (word, number): [("%s@%d/%s" % (word, number, w), w) for w in level_words]
+                   for word in words for number, level_words in enumerate(levels[word])}
+    sources = {index: {"%s@%d/%s" % (c[0], number, c[0]): clip for number in range(len(levels[c[0]]))}
+               for index, (c, clip) in enumerate(zip(candidates, clips))}
+    scored = listening.score_sources(sources, level_clips, listening.MEASURES, jobs, workdir)
+    results = []
+    for index, candidate in enumerate(candidates):
+        heard = [h for _, h in (scored[index][name] for name in sorted(sources[index]))]
+        results.append(([h["closed"] for h in heard], heard[0]["open"], heard[0]["free"]))
+    return results
 
 
 def main():
@@ -116,6 +169,8 @@ def main():
     parser.add_argument("--lexicon", required=True)
     parser.add_argument("--leveller", required=True, help="the ws_level program")
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 2))
+    parser.add_argument("--engine", choices=("auto", "festival", "flite"), default="auto",
+                        help="the synthesiser, as for generate_speech.py")
     parser.add_argument("--file", help="candidates, one a line")
     parser.add_argument("--variants", nargs="+", metavar="WORD",
                         help="try the standard variants of these words (vowel forms, rates, prefix stress)")
@@ -153,29 +208,16 @@ def main():
         for word in level_words:
             levels.setdefault(word, []).append(sorted(level_words))
 
+    engine = speech.choose_engine(args.engine)
     with tempfile.TemporaryDirectory() as workdir:
-        # The candidates are said in `jobs` festival processes, each set up
-        # with the lexicon. A candidate's syllables stay in its process's
-        # lexicon, so all candidates of a word go to one process, those
-        # keeping the present pronunciation first.
-        scripts = [speech.festival_setup(lexicon) for _ in range(max(1, args.jobs))]
-        order = sorted(range(len(candidates)), key=lambda i: (candidates[i][0], candidates[i][1] is not None, i))
-        process_of = {}
-        for index in order:
-            word, entry, rate, carrier = candidates[index]
+        for word, _, _, _ in candidates:
             if word not in levels:
                 raise SystemExit("try_pronunciations: %r is no word of the content" % word)
-            number = process_of.setdefault(word, len(process_of) % len(scripts))
-            present_entry, _, present_rate, present_carrier = lexicon.get(word, (None, None, None, False))
-            scripts[number] += speech.festival_word_lines(word, entry if entry is not None else present_entry,
-                                                          rate if rate is not None else present_rate,
-                                                          carrier if carrier is not None else present_carrier,
-                                                          os.path.join(workdir, "%d.wav" % index))
-        processes = [speech.run_festival(lines, workdir, "try%d" % n) for n, lines in enumerate(scripts)]
-        for process in processes:
-            _, err = process.communicate()
-            if process.returncode != 0:
-                raise SystemExit("festival failed: " + err.strip()[-2000:])
+        if engine == "festival":
+            say_with_festival(candidates, lexicon, workdir, args.jobs)
+        else:
+            say_with_flite(candidates, lexicon, workdir, args.jobs)
+
         def encode(index):
             out = os.path.join(workdir, "%d.opus" % index)
             speech.encode(os.path.join(workdir, "%d.wav" % index), out, True, args.leveller)
@@ -183,22 +225,17 @@ def main():
 
         with ThreadPoolExecutor(max(1, args.jobs)) as pool:
             clips = list(pool.map(encode, range(len(candidates))))
-        dictionary = os.path.join(workdir, "words.dict")
-        homophones = listening.write_dictionary(set(levels), dictionary)
-        every_word = sorted(levels)
-        items = [(c[0], clip, levels[c[0]], every_word, homophones) for c, clip in zip(candidates, clips)]
-        with Pool(max(1, args.jobs), initializer=listening.start_worker, initargs=(dictionary,)) as pool:
-            results = pool.map(score_item, items)
+        results = hear_candidates(candidates, clips, levels, workdir, args.jobs)
 
     best = {}
-    for (word, entry, rate, carrier), (heard, heard_among_all) in zip(candidates, results):
+    for (word, entry, rate, carrier), (heard, heard_open, heard_free) in zip(candidates, results):
         said = (format_syllables(entry) if entry else "(as now)") + (" in carrier" if carrier else "")
         right = sum(h == word for h in heard)
-        print("%-12s %-34s rate %-5s heard right %d/%d (%s), among all words: %s"
-              % (word, said, rate if rate else "-", right, len(heard), ", ".join(heard), heard_among_all))
+        print("%-12s %-34s rate %-5s closed %d/%d (%s), open: %s, free: %s"
+              % (word, said, rate if rate else "-", right, len(heard), ", ".join(heard), heard_open, heard_free))
         # The present pronunciation comes first and wins ties; then a rate
         # alone, which changes the least.
-        key = (right, heard_among_all == word)
+        key = (right, heard_open == word, heard_free == word)
         if word not in best or key > best[word][0]:
             best[word] = (key, entry, rate, carrier)
     if args.choose:
