@@ -53,7 +53,6 @@ std::string LXC_City12::SecondHintClip() const {
 }
 
 void LXC_City12::Awake() {
-    scaleFactor = static_cast<float>(ws::Engine::Current().ScreenHeight()) / defaultHeight;
     if (Object* panel = correctArea.Get())
         correctAreaInitialPosition = panel->Transform().GetPosition();
     level = ApplicationModel::LXC_CurrentLevel;

@@ -2,6 +2,7 @@
 
 #include "Grabble/Scripts/WordBuildingDropTarget.h"
 #include "platform/core/Component.h"
+#include "platform/core/LayoutReceiver.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/time/Routine.h"
@@ -29,7 +30,7 @@ class LXC_Level;
 // in their design (windows, tile slots, the pictures of the ending). It sits
 // on the object named "LXC_City12Controller", where the drop cells find it,
 // and changes the current level's record in place.
-class LXC_City12 final : public ws::Component, public WordBuildingDropTarget {
+class LXC_City12 final : public ws::Component, public WordBuildingDropTarget, public ws::LayoutReceiver {
 public:
     enum class WordBuildStatus { Wrong = 0, Incomplete = 1, Complete = 2 };
 
@@ -85,12 +86,14 @@ public:
     LXC_Level* GetLevel() const { return level; }
     const std::vector<ws::Ref<DragAndDropCell>>& GetDroppedCells() const { return droppedCells; }
 
-    static constexpr float defaultHeight = 1536;
     // Design units between the build area's reference point and the first tile.
     static constexpr float firstTileOffset = 220;
 
 protected:
     void Awake() override;
+    // After the screen's new frames: the finished words rest over their
+    // windows again, and the next panel starts where the new design has it.
+    void OnLayoutChanged() override;
     void Start() override;
 
 private:
@@ -131,8 +134,9 @@ private:
 
     std::vector<ws::Ref<DragAndDropCell>> droppedCells;
     ws::Vec3 correctAreaInitialPosition{};
+    // Each finished word's panel and the window it rests over.
+    std::vector<std::pair<ws::Ref<ws::Object>, ws::Ref<ws::Object>>> restingPanels;
     LXC_Level* level = nullptr;
-    float scaleFactor = 1;
     int nrOfItemsToFillCorrectWord = 0;
     int nrOfWrongWords = 0;
     std::vector<ws::Ref<DragAndDropItem>> itemsToDelete;

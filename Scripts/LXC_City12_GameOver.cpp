@@ -60,9 +60,13 @@ ws::Routine LXC_City12::DisplayFormedWord(float delayTime) {
         panel->SetActive(true);
         const ws::Vec3 target = window->Transform().GetPosition();
         const Ref<LXC_City12> self(this);
-        ws::MoveTo(*panel, {target.x, target.y, 0}, PanelFlightSeconds, {.onComplete = [self] {
-            if (LXC_City12* controller = self.Get())
+        const Ref<Object> flown(panel);
+        const Ref<Object> over(window);
+        ws::MoveTo(*panel, {target.x, target.y, 0}, PanelFlightSeconds, {.onComplete = [self, flown, over] {
+            if (LXC_City12* controller = self.Get()) {
+                controller->restingPanels.emplace_back(flown, over);
                 controller->ResetCorrectArea();
+            }
         }});
     } else {
         ws::Log::Error("the word-building screen has no window for word " + std::to_string(index + 1));
@@ -87,6 +91,19 @@ void LXC_City12::GoToNextWord(float gameOverDelay) {
     }
     playButtonShouldPulsate = false;
     ws::StartRoutine(*this, GameOver(gameOverDelay));
+}
+
+void LXC_City12::OnLayoutChanged() {
+    if (Object* waiting = correctArea.Get())
+        correctAreaInitialPosition = waiting->Transform().GetPosition();
+    for (const auto& [panelRef, windowRef] : restingPanels) {
+        Object* panel = panelRef.Get();
+        const Object* window = windowRef.Get();
+        if (!panel || !window)
+            continue;
+        panel->Transform().sizeDelta = window->Transform().GetSize();
+        panel->Transform().SetPosition(window->Transform().GetPosition());
+    }
 }
 
 void LXC_City12::ResetCorrectArea() {
@@ -131,8 +148,9 @@ void LXC_City12::PlaneEnding() {
         const float planeWidth = plane->Transform().GetSize().x;
         ws::TweenOptions afterTakeOff;
         afterTakeOff.delay = 2;
-        ws::MoveTo(*plane, {start.x - screenWidth - planeWidth * scaleFactor, start.y, 0}, 0.8 * p,
-                   std::move(afterTakeOff));
+        ws::MoveTo(*plane,
+                   {start.x - screenWidth - planeWidth * ws::Engine::Current().ScaleFactor(), start.y, 0},
+                   0.8 * p, std::move(afterTakeOff));
     }
     ws::StartRoutine(*this, PlayCongratulatoryAudio(static_cast<float>(0.6 * p)));
 }
@@ -148,7 +166,7 @@ void LXC_City12::ClearScreenForGameOver() {
     for (Object* panel : panels)
         panel->SetActive(false);
 
-    const float sf = scaleFactor;
+    const float sf = ws::Engine::Current().ScaleFactor();
     ws::Sequence harbour;
     if (Object* ship = shipImage.Get()) {
         const ws::Vec3 s = ship->Transform().localScale;

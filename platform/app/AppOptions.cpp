@@ -47,8 +47,8 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 } // namespace
 
 const char* AppOptions::Usage() {
-    return "usage: wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH] [--scan "
-           "SECONDS]\n"
+    return "usage: wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH] "
+           "[--pixel-ratio R] [--scan SECONDS]\n"
            "       wordstudy [--windowed [WxH]] [--renderer auto|gpu|software] [--seed N] [--scan SECONDS]";
 }
 
@@ -68,6 +68,7 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
     bool scriptGiven = false;
     bool traceGiven = false;
     bool rendererGiven = false;
+    bool pixelRatioGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         auto value = [&](std::string_view& out) {
@@ -119,6 +120,19 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
                         std::string(text) + "\"";
                 return std::nullopt;
             }
+        } else if (flag == "--pixel-ratio") {
+            if (!value(text))
+                return std::nullopt;
+            const std::string number(text);
+            char* end = nullptr;
+            const double ratio = std::strtod(number.c_str(), &end);
+            if (number.empty() || end != number.c_str() + number.size() || !(ratio >= MinPixelRatio) ||
+                !(ratio <= MaxPixelRatio)) {
+                error = "--pixel-ratio needs a number from 0.5 to 8, not \"" + number + "\"";
+                return std::nullopt;
+            }
+            options.pixelRatio = ratio;
+            pixelRatioGiven = true;
         } else if (flag == "--scan") {
             if (!value(text))
                 return std::nullopt;
@@ -170,6 +184,10 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
     }
     if (options.headless && rendererGiven) {
         error = "--renderer chooses how the window draws; it does not go with --headless";
+        return std::nullopt;
+    }
+    if (!options.headless && pixelRatioGiven) {
+        error = "--pixel-ratio sets the headless screen's; a window takes the display's own";
         return std::nullopt;
     }
     if (!options.headless && (scriptGiven || traceGiven)) {

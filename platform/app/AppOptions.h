@@ -10,7 +10,7 @@
 namespace ws {
 
 // The command line shared by the windowed and the headless runner:
-//   wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH]
+//   wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH] [--pixel-ratio R]
 //   wordstudy [--windowed [WxH]] [--renderer auto|gpu|software] [--seed N]
 // and on both [--scan SECONDS] (one-switch play).
 struct AppOptions {
@@ -23,6 +23,12 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;
     int width = DefaultWidth;
     int height = DefaultHeight;
+    // Headless: device pixels per CSS pixel, so that --size and this give
+    // the screen's size in CSS pixels (which chooses the layout). The window
+    // takes its ratio from the display.
+    static constexpr double MinPixelRatio = 0.5;
+    static constexpr double MaxPixelRatio = 8;
+    double pixelRatio = 1;
     // The windowed runner: full screen unless --windowed, whose window is
     // 1024 x 768 points (the 4:3 design) unless a size follows it.
     bool windowed = false;

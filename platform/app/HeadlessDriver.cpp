@@ -71,6 +71,7 @@ HeadlessDriver::HeadlessDriver(const AppConfig& appConfig, const AppOptions& app
     engine = std::make_unique<Engine>();
     engine->SetHeadless(true);
     engine->SetScreenSize(options.width, options.height);
+    engine->SetPixelRatio(static_cast<float>(options.pixelRatio));
     scheduler = std::make_unique<Scheduler>();
     scheduler->Install(*engine);
     events = std::make_unique<EventSystem>(*engine);
@@ -272,6 +273,21 @@ bool HeadlessDriver::RunCommand(const std::vector<std::string>& words, std::stri
         if (!ResolveCentre(words[1], from, error))
             return false;
         Drag(from, {static_cast<float>(x), static_cast<float>(y)});
+        return true;
+    }
+    if (command == "resize") {
+        if (!expect(2, "resize WIDTH HEIGHT"))
+            return false;
+        long w = 0, h = 0;
+        if (!ParseWhole(words[1], MaxScreenSide, w) || !ParseWhole(words[2], MaxScreenSide, h) || w < 1 ||
+            h < 1) {
+            error = "resize needs a width and a height in pixels, each from 1 to " +
+                    std::to_string(MaxScreenSide) + ", not \"" + words[1] + " " + words[2] + "\"";
+            return false;
+        }
+        // As a rotation: the new layout shows at the next frame.
+        engine->SetScreenSize(static_cast<int>(w), static_cast<int>(h));
+        Frames(1);
         return true;
     }
     if (command == "key") {

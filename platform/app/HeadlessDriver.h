@@ -32,6 +32,8 @@ public:
     static constexpr int DragMoveFrames = 8;
     // Scripts can wait up to a day of virtual time per command.
     static constexpr long MaxFrames = 60L * 60 * 60 * 24;
+    // The largest side `resize` takes, as --size does.
+    static constexpr long MaxScreenSide = 16384;
 
     enum class ExitStatus { Ok = 0, BadArguments = 1, CommandFailed = 2 };
 

@@ -194,10 +194,25 @@ Vec2 NativeWindow::PointsToScreen(float x, float y) const {
             height - y * height / static_cast<float>(std::max(1, pointsHigh))};
 }
 
+float NativeWindow::DisplayPixelRatio() const {
+    // A CSS pixel is 1/96 inch. A display that reports no DPI, or an
+    // implausible one, is taken as 96 DPI.
+    float diagonal = 0;
+    float horizontal = 0;
+    float vertical = 0;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0)
+        return 1;
+    const float ratio = horizontal / 96.0f;
+    return ratio >= 0.5f && ratio <= 8.0f ? ratio : 1.0f;
+}
+
 void NativeWindow::SyncScreenSize() {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(sdlRenderer, &width, &height);
+    if (engine)
+        engine->SetPixelRatio(DisplayPixelRatio());
     if (engine && width > 0 && height > 0 &&
         (width != engine->ScreenWidth() || height != engine->ScreenHeight()))
         engine->SetScreenSize(width, height);

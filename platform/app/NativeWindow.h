@@ -94,6 +94,8 @@ private:
     bool MovesWantFrame() const;
     double RefreshInterval() const;
     void Present();
+    // Device pixels per CSS pixel, from the display's DPI (96 DPI is 1).
+    float DisplayPixelRatio() const;
     void SyncScreenSize();
     bool CreateRenderer(std::string& error);
     void ReleaseAllPointers();

@@ -55,6 +55,14 @@ const Sprite* SceneQuery::OwnSprite(const Object& object) {
                                                                               : nullptr;
 }
 
+float SceneQuery::FontPixels(const Text& text) {
+    // The em size as drawn: the font size in local units times the scale
+    // of the whole chain up to the screen.
+    const Object* object = text.GetObject();
+    const float scale = object ? std::abs(object->Transform().GetLossyScale().y) : 1;
+    return static_cast<float>(text.fontSize) * scale;
+}
+
 std::string SceneQuery::PathOf(const Object& object) {
     std::string path = object.GetName();
     for (const Object* p = object.GetParent(); p; p = p->GetParent())
@@ -130,6 +138,8 @@ std::string SceneQuery::DumpJson() const {
             entry["text"] = *text;
         if (const Sprite* sprite = OwnSprite(*object))
             entry["sprite"] = sprite->name;
+        if (const Text* text = object->GetComponent<Text>())
+            entry["fontPx"] = JsonNumber(Pixels(FontPixels(*text)));
         if (object == focused)
             entry["focused"] = true;
         if (IsPicked(*object))

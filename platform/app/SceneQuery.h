@@ -9,6 +9,7 @@ namespace ws {
 class Object;
 class Scene;
 struct Sprite;
+class Text;
 
 // The driver's view of a screen: its shown objects on drawing layers, in
 // "first" order (the layers by sort order, each depth first with children in
@@ -24,7 +25,7 @@ public:
     Object* Select(std::string_view selector, std::string& error) const;
 
     // The shown objects as one line of JSON: a list of {name, path, tag,
-    // text (only for an object with a text element of its own), sprite (only
+    // text and fontPx (only for an object with a text element of its own), sprite (only
     // for one whose own image element shows a picture), x, y, w, h}.
     std::string DumpJson() const;
 
@@ -33,6 +34,8 @@ public:
     // The picture the object's own image element shows now (a button's
     // pressed look included), or null when it shows none.
     static const Sprite* OwnSprite(const Object& object);
+    // The em size of the text as drawn, in device pixels.
+    static float FontPixels(const Text& text);
     // Names from the root, joined by '/'.
     static std::string PathOf(const Object& object);
 

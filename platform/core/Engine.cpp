@@ -21,8 +21,14 @@ Engine::~Engine() {
 }
 
 void Engine::SetScreenSize(int width, int height) {
-    screenWidth = width > 0 ? width : 1;
-    screenHeight = height > 0 ? height : 1;
+    const int w = width > 0 ? width : 1;
+    const int h = height > 0 ? height : 1;
+    if (w == screenWidth && h == screenHeight)
+        return;
+    screenWidth = w;
+    screenHeight = h;
+    // A screen being built reads the new size itself.
+    layoutChangePending = currentScreen >= 0;
 }
 
 void Engine::LoadScreenNow(int index) {
@@ -40,6 +46,7 @@ void Engine::OpenScreen(int index) {
         timePhase->StopForScreenChange();
     scene.ClearForScreenChange();
     currentScreen = index;
+    layoutChangePending = false;
     scene.BeginBuild();
     (*builder)(scene);
     scene.EndBuild();
@@ -51,6 +58,7 @@ void Engine::OpenScreen(int index) {
 void Engine::Frame(double dt) {
     inFrame = true;
     clock.Advance(dt);
+    ApplyLayoutChange();
     if (pointerInput)
         pointerInput->ProcessPointerInput();
     scene.RunUpdates();

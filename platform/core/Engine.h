@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Clock.h"
+#include "platform/core/LayoutClass.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screens.h"
 
@@ -19,6 +20,10 @@ public:
     // the drop goes to the cell under the pointer before the drag end goes to
     // the dragged object.
     virtual void ProcessPointerInput() = 0;
+    // The screen changed size: every gesture in progress ends as a release
+    // outside the screen would (a dragged item goes home, a press clicks
+    // nothing), and the rest of that finger's moves are ignored.
+    virtual void EndGesturesForLayoutChange() {}
 };
 
 class TimePhase {
@@ -27,6 +32,9 @@ public:
     virtual void ResumeDueRoutines() = 0;
     virtual void RunDueCalls() = 0;
     virtual void AdvanceTweens() = 0;
+    // The screen changed size: tweens in motion land at once (their
+    // completion callbacks run); those still waiting for their delay wait on.
+    virtual void FinishMovingTweens() {}
     virtual void ResumeEndOfFrameRoutines() = 0;
     // The screen is being left: everything owned by its objects stops.
     virtual void StopForScreenChange() = 0;
@@ -52,6 +60,8 @@ public:
 //   destruction -> a requested screen change (its creation steps, then its
 //   components' Start steps) -> draw -> routines waiting for the end of the
 //   frame.
+// A change of screen size or pixel ratio is applied at the start of the next
+// frame, before pointer input (see ApplyLayoutChange).
 class Engine {
 public:
     static constexpr float DesignHeight = 1536;
@@ -75,11 +85,18 @@ public:
     void SetHeadless(bool value) { headless = value; }
     bool IsHeadless() const { return headless; }
 
+    // The screen's size in device pixels. Changed while a screen is open
+    // (a rotation, a window resize), the layout follows at the next frame.
     void SetScreenSize(int width, int height);
     int ScreenWidth() const { return screenWidth; }
     int ScreenHeight() const { return screenHeight; }
-    // Design units to pixels: screen height / 1536.
-    float ScaleFactor() const { return static_cast<float>(screenHeight) / DesignHeight; }
+    // Device pixels per CSS pixel (1 for a 96 DPI display).
+    void SetPixelRatio(float ratio);
+    float PixelRatio() const { return pixelRatio; }
+    LayoutClass GetLayoutClass() const { return LayoutClassFor(screenWidth, screenHeight, pixelRatio); }
+    // Design units to pixels: the screen's short side / 1536, so a landscape
+    // design is 1536 units high and an upright one 1536 units wide.
+    float ScaleFactor() const;
 
     void SetPointerInput(PointerInputPhase* phase) { pointerInput = phase; }
     void SetTimePhase(TimePhase* phase) { timePhase = phase; }
@@ -104,6 +121,9 @@ public:
 
 private:
     void OpenScreen(int index);
+    // When the screen changed size since the last frame: ends the gestures
+    // and the moving tweens, then tells the scene's layout receivers.
+    void ApplyLayoutChange();
 
     static Engine* current;
 
@@ -117,6 +137,8 @@ private:
     int currentScreen = -1;
     int screenWidth = 2048;
     int screenHeight = 1536;
+    float pixelRatio = 1;
+    bool layoutChangePending = false;
     bool inFrame = false;
     bool headless = false;
     std::vector<std::pair<int, std::function<void(int)>>> screenOpenedListeners;

@@ -443,6 +443,27 @@ void Scheduler::AdvanceTweens() {
     std::erase_if(tweens, [](const Tween& tween) { return tween.finished || tween.killed; });
 }
 
+void Scheduler::FinishMovingTweens() {
+    walkingTweens = true;
+    for (Tween& tween : tweens) {
+        Object* target = tween.target.Get();
+        if (tween.killed || !tween.begun || !target)
+            continue;
+        ApplyTween(tween, *target, 1.0);
+        tween.finished = true;
+    }
+    for (std::size_t i = 0; i < tweens.size(); ++i) {
+        Tween& tween = tweens[i];
+        if (!tween.finished || tween.killed || !tween.onComplete)
+            continue;
+        const std::function<void()> onComplete = std::move(tween.onComplete);
+        tween.onComplete = nullptr;
+        onComplete();
+    }
+    walkingTweens = false;
+    std::erase_if(tweens, [](const Tween& tween) { return tween.finished || tween.killed; });
+}
+
 void Scheduler::KillTween(TweenHandle tween) {
     if (tween.id == 0)
         return;

@@ -69,6 +69,7 @@ public:
     void ResumeDueRoutines() override;
     void RunDueCalls() override;
     void AdvanceTweens() override;
+    void FinishMovingTweens() override;
     void ResumeEndOfFrameRoutines() override;
     void StopForScreenChange() override;
     bool HasPendingWork() const override;

@@ -258,6 +258,19 @@ void EventSystem::ProcessPointerInput() {
     focus.Refresh();
 }
 
+void EventSystem::EndGesturesForLayoutChange() {
+    // Far outside the screen, over no object: the drop reaches no cell, so
+    // a dragged item goes home; a press clicks nothing and makes no tap.
+    const Vec2 nowhere{-1.0e6f, -1.0e6f};
+    std::vector<int> down;
+    for (const PointerState& p : pointers)
+        if (p.down)
+            down.push_back(p.pointerId);
+    for (const int id : down)
+        if (PointerState* pointer = FindPointer(id); pointer && pointer->down)
+            HandleRelease(*pointer, nowhere);
+}
+
 void EventSystem::SetSelected(Object* object) {
     Object* old = selected.Get();
     if (old == object)

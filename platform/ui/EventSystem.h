@@ -83,6 +83,7 @@ public:
     const FocusNavigator& Focus() const { return focus; }
 
     void ProcessPointerInput() override;
+    void EndGesturesForLayoutChange() override;
 
     // Where the followed pointer was at its last delivered event.
     Vec2 PointerPosition() const { return pointerPosition; }

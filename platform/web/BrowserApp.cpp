@@ -104,8 +104,11 @@ Vec2 BrowserApp::CanvasToScreen(float x, float y) const {
 void BrowserApp::SyncScreenSize() {
     const int width = page::CanvasWidth();
     const int height = page::CanvasHeight();
-    if (engine && width > 0 && height > 0 &&
-        (width != engine->ScreenWidth() || height != engine->ScreenHeight()))
+    if (!engine)
+        return;
+    // A rotation or a zoom: the layout follows at the next frame.
+    engine->SetPixelRatio(static_cast<float>(page::PixelRatio()));
+    if (width > 0 && height > 0 && (width != engine->ScreenWidth() || height != engine->ScreenHeight()))
         engine->SetScreenSize(width, height);
 }
 

@@ -8,6 +8,8 @@ namespace ws::page {
 // The canvas's size in device pixels.
 int CanvasWidth();
 int CanvasHeight();
+// The browser's device pixels per CSS pixel.
+double PixelRatio();
 
 // Drawing: one frame is BeginFrame, the items in order, EndFrame. The
 // transform maps local units (y up) to canvas pixels (y down); the rectangle

@@ -17,8 +17,9 @@ std::optional<AppOptions> Parse(const std::vector<const char*>& args, std::strin
 
 TEST(AppOptionsTest, HeadlessRunTakesScriptTraceSeedAndSize) {
     std::string error;
-    const auto options = Parse(
-        {"--headless", "--script", "s.txt", "--trace", "-", "--seed", "42", "--size", "1024x768"}, error);
+    const auto options = Parse({"--headless", "--script", "s.txt", "--trace", "-", "--seed", "42", "--size",
+                                "1024x768", "--pixel-ratio", "2.5"},
+                               error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->scriptPath, "s.txt");
@@ -26,6 +27,7 @@ TEST(AppOptionsTest, HeadlessRunTakesScriptTraceSeedAndSize) {
     EXPECT_EQ(options->seed, 42u);
     EXPECT_EQ(options->width, 1024);
     EXPECT_EQ(options->height, 768);
+    EXPECT_EQ(options->pixelRatio, 2.5);
 }
 
 TEST(AppOptionsTest, DefaultsAreAWindowOfTheDesignSizeWithAFreshSeed) {
@@ -73,6 +75,12 @@ TEST(AppOptionsTest, BadArgumentsAreRefusedWithAReason) {
         {{"--size", "99999x600"},
          "--size needs WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"99999x600\""},
         {{"--fullscreen"}, "unknown argument \"--fullscreen\""},
+        {{"--headless", "--script", "s", "--pixel-ratio", "0.1"},
+         "--pixel-ratio needs a number from 0.5 to 8, not \"0.1\""},
+        {{"--headless", "--script", "s", "--pixel-ratio", "2x"},
+         "--pixel-ratio needs a number from 0.5 to 8, not \"2x\""},
+        {{"--pixel-ratio", "2"},
+         "--pixel-ratio sets the headless screen's; a window takes the display's own"},
         {{"--renderer"}, "--renderer needs a value"},
         {{"--scan"}, "--scan needs a value"},
         {{"--scan", "0.2"}, "--scan needs seconds from 0.5 to 60, not \"0.2\""},

@@ -96,6 +96,10 @@ TEST(HeadlessDriverTest, BadCommandsFailWithAMessageThatSaysWhy) {
         {"dump model", "dump model needs the app's model, which this build does not register"},
         {"screenshot home.png", "screenshot needs the renderer, which this build does not have"},
         {"tap \"text:Week 6", "unclosed double quote"},
+        {"resize 800", "usage: resize WIDTH HEIGHT"},
+        {"resize 0 600", "resize needs a width and a height in pixels, each from 1 to 16384, not \"0 600\""},
+        {"resize 800 wide",
+         "resize needs a width and a height in pixels, each from 1 to 16384, not \"800 wide\""},
     };
     for (const auto& [line, message] : cases) {
         const ScriptRun run = RunScript(line);
@@ -126,6 +130,26 @@ TEST(HeadlessDriverTest, DumpsGoIntoTheTraceAsOneLine) {
     EXPECT_NE(trace[2].find(R"("path":"Canvas/PlayButton","tag":"Nav","x":462,"y":359,"w":100,"h":50)"),
               std::string::npos)
         << trace[2];
+}
+
+// A rotation: the next frame shows the screen at its new size, and every
+// rectangle of the dump follows it.
+TEST(HeadlessDriverTest, ResizeChangesTheScreenAtTheNextFrame) {
+    AppConfig config = TestApp::Config();
+    std::string asked;
+    config.screenshot = [&asked](const std::string&, int width, int height, std::string&) {
+        asked = std::to_string(width) + "x" + std::to_string(height);
+        return true;
+    };
+    const ScriptRun run = RunScript("resize 768 1024\nscreenshot a.png\ndump scene\n", config);
+    ASSERT_EQ(run.status, HeadlessDriver::ExitStatus::Ok) << run.trace.back();
+    EXPECT_EQ(asked, "768x1024");
+    // Half the design: the short side is 768 pixels.
+    EXPECT_NE(
+        run.trace.back().find(R"("path":"Canvas/PlayButton","tag":"Nav","x":334,"y":487,"w":100,"h":50)"),
+        std::string::npos)
+        << run.trace.back();
+    EXPECT_NE(run.trace.back().find("0.017 dump"), std::string::npos) << "one frame passed";
 }
 
 TEST(HeadlessDriverTest, ScreenshotGoesToTheRendererHookWithTheScreenSize) {

@@ -96,7 +96,23 @@ TEST_F(SceneQueryTest, SceneDumpNamesThePictureTheImageShowsNow) {
     // Switched off, the image shows nothing, though it keeps its picture.
     image->SetEnabled(false);
     const std::string off = SceneQuery(engine.GetScene()).DumpJson();
-    EXPECT_NE(off.find(R"("text":"b","x")"), std::string::npos) << off;
+    EXPECT_NE(off.find(R"("text":"b","fontPx":14,"x")"), std::string::npos) << off;
+}
+
+// The em size as drawn: the font size times the layer's scale, which is the
+// short side over 1536 whichever way up the screen is.
+TEST_F(SceneQueryTest, SceneDumpGivesTheDrawnFontSizeOfEveryText) {
+    const std::pair<Vec2, const char*> cases[] = {
+        {{2048, 1536}, R"("text":"Week 6","fontPx":14,)"},
+        {{1024, 768}, R"("text":"Week 6","fontPx":7,)"},
+        {{768, 1024}, R"("text":"Week 6","fontPx":7,)"},
+    };
+    for (const auto& [size, expected] : cases) {
+        engine.SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        engine.Frame(0);
+        const std::string json = SceneQuery(engine.GetScene()).DumpJson();
+        EXPECT_NE(json.find(expected), std::string::npos) << size.x << "x" << size.y << ": " << json;
+    }
 }
 
 } // namespace

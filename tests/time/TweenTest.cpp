@@ -60,6 +60,23 @@ TEST_F(TweenTest, DelayedTweenReadsItsStartWhenItBegins) {
     EXPECT_EQ(log, (std::vector<std::string>{"done@60"}));
 }
 
+// A change of screen size lands the tweens in motion at once; one still
+// waiting for its delay plays as it would have.
+TEST_F(TweenTest, MovingTweensFinishAtOnceForALayoutChangeAndDelayedOnesWaitOn) {
+    Object* moving = MakeTarget("Moving");
+    Object* waiting = MakeTarget("Waiting");
+    MoveTo(*moving, {500, 600, 0}, 1.0, {.onComplete = Logger("moving done")});
+    MoveTo(*waiting, {300, 200, 0}, 0.5, {.delay = 1.0, .onComplete = Logger("waiting done")});
+    Frames(10);
+    scheduler.FinishMovingTweens();
+    EXPECT_EQ(log, (std::vector<std::string>{"moving done@10"}));
+    EXPECT_EQ(Position(moving), (Vec3{500, 600, 0}));
+    EXPECT_EQ(Position(waiting), (Vec3{100, 200, 0}));
+    Frames(80);
+    EXPECT_EQ(log, (std::vector<std::string>{"moving done@10", "waiting done@90"}));
+    EXPECT_EQ(scheduler.TweenCount(), 0u);
+}
+
 TEST_F(TweenTest, RotationTakesTheShorterWay) {
     struct Case {
         float from, to, halfWay;

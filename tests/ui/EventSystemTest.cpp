@@ -365,6 +365,38 @@ TEST_F(EventSystemTest, ScreenChangeMidDragDeliversNothingToTheOldScreen) {
     EXPECT_FALSE(events.IsPointerDown(0));
 }
 
+// A rotation mid-gesture: the drag ends as a release over nothing would, a
+// held press clicks nothing, and the rest of those fingers' moves and
+// releases are ignored.
+TEST_F(EventSystemTest, ALayoutChangeEndsEveryGestureAsAReleaseOverNothing) {
+    Object* item = MakeTarget("Item", nullptr, {-400, 0});
+    item->AddComponent<Probe>(log);
+    Object* cell = MakeTarget("Cell", nullptr, {400, 0});
+    cell->AddComponent<Probe>(log);
+    const Vec2 from = item->Transform().GetPosition().XY();
+    const Vec2 over = cell->Transform().GetPosition().XY();
+    events.InjectPress(0, from);
+    Frame();
+    events.InjectMove(0, over);
+    Frame();
+    events.InjectPress(1, over);
+    Frame();
+    log.clear();
+
+    events.EndGesturesForLayoutChange();
+    EXPECT_EQ(log, (EventLog{"Item up", "Item end", "Cell up"}));
+    EXPECT_FALSE(events.IsDragging());
+    EXPECT_FALSE(events.IsPointerDown(0));
+    EXPECT_FALSE(events.IsPointerDown(1));
+
+    log.clear();
+    events.InjectMove(0, over + Vec2{20, 0});
+    events.InjectRelease(0, over);
+    events.InjectRelease(1, over);
+    Frame();
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
 TEST_F(EventSystemTest, DraggingAnObjectWithoutDragHandlersStillClicks) {
     Object* button = MakeTarget("Button", nullptr);
     button->AddComponent<ClickOnly>(log);
