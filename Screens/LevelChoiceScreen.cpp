@@ -131,7 +131,7 @@ void BuildLevelChoice(const std::string& title, std::size_t levelCount) {
         below = page.pageButtons == PageButtonsPlace::Below ? PageButtonGap + page.pageButtonSize
                                                             : PageButtonGap + PageDotSize;
     ws::Object* area = MakeBox("LevelButtons", canvas, {0.5f, 0.5f},
-                               {0, -NavigationBarHeight / 2 + 10 + below / 2}, gridSize);
+                               {0, -NavigationBarHeight() / 2 + 10 + below / 2}, gridSize);
     controller->levelsPerPage = perPage;
     for (std::size_t p = 0; p < pageCount; ++p) {
         const std::size_t first = p * perPage;

@@ -1,10 +1,14 @@
 #include "Screens/ScreenParts.h"
 
+#include "Screens/Shapes.h"
+
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ScreenParts {
@@ -37,9 +41,25 @@ ws::Object* MakeStretched(const std::string& name, ws::Object* parent) {
 
 ws::Image* AddCoverBackground(ws::Object* canvas, const ws::Sprite& sprite, ws::Vec2 pictureSize) {
     ws::Object* background = MakeBox("Background", canvas, {0.5f, 0.5f}, {0, 0}, pictureSize);
+    // Scaled to cover the whole screen whichever way up it is, centred, its
+    // overflow falling off the edges.
+    Shape(background, [pictureSize](ws::Object& object) {
+        const ws::Vec2 screen = DesignScreenSize();
+        const float cover = std::max({1.0f, screen.x / pictureSize.x, screen.y / pictureSize.y});
+        object.Transform().sizeDelta = pictureSize * cover;
+    });
     ws::Image* image = AddImage(background, sprite);
     image->raycastTarget = false;
     return image;
+}
+
+ws::Vec2 DesignScreenSize() {
+    const ws::Engine* engine = ws::Engine::CurrentOrNull();
+    if (!engine)
+        return {2048, 1536};
+    const float scale = engine->ScaleFactor();
+    return {static_cast<float>(engine->ScreenWidth()) / scale,
+            static_cast<float>(engine->ScreenHeight()) / scale};
 }
 
 ws::Image* AddImage(ws::Object* object, const ws::Sprite& sprite) {

@@ -39,9 +39,13 @@ ws::Object* MakeBox(const std::string& name, ws::Object* parent, ws::Vec2 anchor
 // A child covering its parent's rectangle.
 ws::Object* MakeStretched(const std::string& name, ws::Object* parent);
 
-// A picture that covers the screen: scaled to the design height and centred,
-// its sides falling off a screen narrower than the picture.
+// A picture that covers the screen: centred and scaled (never below its
+// design size) until it covers the whole screen, the overflow falling off
+// the edges; it follows every change of screen size.
 ws::Image* AddCoverBackground(ws::Object* canvas, const ws::Sprite& sprite, ws::Vec2 pictureSize);
+
+// The screen's size in design units (1536 on the short side).
+ws::Vec2 DesignScreenSize();
 
 ws::Image* AddImage(ws::Object* object, const ws::Sprite& sprite);
 
@@ -90,7 +94,8 @@ void AddConfirmAndCancel(ws::Object* card, const std::string& name, const std::s
 // help button calls `onHelp`.
 ws::Object* BuildNavigationBar(ws::Object* canvas, const std::string& title, std::function<void()> onHelp);
 
-// Design units the navigation bar takes from the top of the screen.
-inline constexpr float NavigationBarHeight = 180;
+// Design units the navigation bar takes from the top of the screen in the
+// current layout class (more on a phone, whose buttons are larger).
+float NavigationBarHeight();
 
 } // namespace ScreenParts
