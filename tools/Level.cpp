@@ -6,7 +6,7 @@
 // clip's hash.
 
 #include "tools/Loudness.h"
-#include "tools/WaveFile.h"
+#include "tools/SoundFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,18 +32,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: ws_level TARGET_LUFS CEILING_DBTP IN.wav OUT.wav\n");
         return 2;
     }
-    WaveFile wave;
+    MonoSound sound;
     std::string error;
-    if (!wave.Load(argv[3], error)) {
+    if (!ReadMonoSound(argv[3], sound, error)) {
         std::fprintf(stderr, "ws_level: %s\n", error.c_str());
         return 1;
     }
-    const Loudness::LevelResult result = Loudness::Level(wave.samples, wave.sampleRate, target, ceiling);
+    const Loudness::LevelResult result = Loudness::Level(sound.samples, sound.sampleRate, target, ceiling);
     if (result.inputLufs <= Loudness::Silent) {
         std::fprintf(stderr, "ws_level: %s is silent\n", argv[3]);
         return 1;
     }
-    if (!wave.SaveFloat(argv[4], error)) {
+    if (!WriteFloatWave(argv[4], sound, error)) {
         std::fprintf(stderr, "ws_level: %s\n", error.c_str());
         return 1;
     }

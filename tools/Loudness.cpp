@@ -6,46 +6,34 @@
 #include <deque>
 #include <numbers>
 
+#include <ebur128.h>
+
 namespace Loudness {
 
 namespace {
 
-struct Biquad {
-    double b0, b1, b2, a1, a2;
-    double z1 = 0, z2 = 0;
-
-    double Step(double x) {
-        const double y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
+// One channel measured by libebur128 in the given mode; nullptr when the
+// library refuses the rate or runs out of memory.
+struct Meter {
+    Meter(const std::vector<float>& samples, int sampleRate, int mode) {
+        if (samples.empty() || sampleRate <= 0)
+            return;
+        state = ebur128_init(1, static_cast<unsigned long>(sampleRate), mode);
+        if (state && ebur128_add_frames_float(state, samples.data(), samples.size()) != EBUR128_SUCCESS)
+            ebur128_destroy(&state);
     }
+    ~Meter() {
+        if (state)
+            ebur128_destroy(&state);
+    }
+    Meter(const Meter&) = delete;
+    Meter& operator=(const Meter&) = delete;
+
+    ebur128_state* state = nullptr;
 };
 
-// The two stages of the K-weighting filter (a high shelf for the head's
-// effect, a high pass below 38 Hz), derived for any sample rate from their
-// analogue prototypes so that 48 kHz gives the published coefficients.
-Biquad HighShelf(int sampleRate) {
-    const double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
-    const double k = std::tan(std::numbers::pi * f0 / sampleRate);
-    const double vh = std::pow(10.0, gainDb / 20.0);
-    const double vb = std::pow(vh, 0.4996667741545416);
-    const double a0 = 1.0 + k / q + k * k;
-    return {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-            2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
-}
-
-Biquad HighPass(int sampleRate) {
-    const double f0 = 38.13547087602444, q = 0.5003270373238773;
-    const double k = std::tan(std::numbers::pi * f0 / sampleRate);
-    const double a0 = 1.0 + k / q + k * k;
-    return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
-}
-
-double BlockLufs(double meanSquare) {
-    return meanSquare > 0 ? -0.691 + 10.0 * std::log10(meanSquare) : Silent;
-}
-
+// The limiter's own estimate of the signal between samples, which shapes its
+// gain sample by sample (the meters measure only a whole signal's peak).
 int OversamplingFactor(int sampleRate) {
     return std::max(4, (192000 + sampleRate - 1) / sampleRate);
 }
@@ -135,50 +123,28 @@ double FromDecibels(double decibels) {
 }
 
 double IntegratedLufs(const std::vector<float>& samples, int sampleRate) {
-    if (samples.empty() || sampleRate <= 0)
+    Meter meter(samples, sampleRate, EBUR128_MODE_I);
+    if (!meter.state)
         return Silent;
-    Biquad shelf = HighShelf(sampleRate), highPass = HighPass(sampleRate);
-    const std::size_t step = static_cast<std::size_t>(sampleRate) / 10; // 100 ms
-    // Sums of the weighted squares per 100 ms step; a block is four steps.
-    std::vector<double> stepSums((samples.size() + step - 1) / step, 0.0);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double weighted = highPass.Step(shelf.Step(samples[i]));
-        stepSums[i / step] += weighted * weighted;
-    }
-    std::vector<double> blocks; // mean squares
-    if (samples.size() < 4 * step) {
-        double sum = 0;
-        for (double s : stepSums)
-            sum += s;
-        blocks.push_back(sum / static_cast<double>(samples.size()));
-    } else {
-        const std::size_t wholeSteps = samples.size() / step;
-        for (std::size_t first = 0; first + 4 <= wholeSteps; ++first)
-            blocks.push_back(
-                (stepSums[first] + stepSums[first + 1] + stepSums[first + 2] + stepSums[first + 3]) /
-                static_cast<double>(4 * step));
-    }
-    const auto gatedMean = [&blocks](double gateLufs) {
-        double sum = 0;
-        std::size_t count = 0;
-        for (double block : blocks) {
-            if (BlockLufs(block) > gateLufs) {
-                sum += block;
-                ++count;
-            }
-        }
-        return count ? sum / static_cast<double>(count) : 0.0;
-    };
-    const double absolutelyGated = gatedMean(-70.0);
-    if (absolutelyGated <= 0)
+    double lufs = -HUGE_VAL;
+    // The library gates 400 ms blocks and so has no loudness for a shorter
+    // signal: that is measured over its whole length, as one block.
+    const auto milliseconds =
+        static_cast<unsigned long>(samples.size() * 1000 / static_cast<std::size_t>(sampleRate));
+    const bool oneBlock = milliseconds < 400;
+    const int status = oneBlock ? ebur128_loudness_window(meter.state, std::max(milliseconds, 1ul), &lufs)
+                                : ebur128_loudness_global(meter.state, &lufs);
+    // The one block still meets the absolute gate at -70 LUFS.
+    if (status != EBUR128_SUCCESS || !std::isfinite(lufs) || (oneBlock && lufs <= -70.0))
         return Silent;
-    return BlockLufs(gatedMean(BlockLufs(absolutelyGated) - 10.0));
+    return lufs;
 }
 
 double TruePeak(const std::vector<float>& samples, int sampleRate) {
+    Meter meter(samples, sampleRate, EBUR128_MODE_TRUE_PEAK);
     double peak = 0;
-    for (double value : PeakEnvelope(samples, sampleRate))
-        peak = std::max(peak, value);
+    if (!meter.state || ebur128_true_peak(meter.state, 0, &peak) != EBUR128_SUCCESS)
+        return 0;
     return peak;
 }
 

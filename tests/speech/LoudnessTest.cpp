@@ -1,5 +1,5 @@
 #include "tools/Loudness.h"
-#include "tools/WaveFile.h"
+#include "tools/SoundFile.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <sndfile.h>
 #include <unistd.h>
 
 namespace {
@@ -70,10 +71,20 @@ TEST(Loudness, SilenceAndPassagesFarBelowTheRestAreGatedOut) {
     EXPECT_LT(Loudness::IntegratedLufs(counted, rate), -23.5);
 }
 
+// Raises the first 10 ms from silence: a sine switched on at once rings
+// above its peak between samples, as the meter rightly shows.
+std::vector<float> FadedIn(std::vector<float> samples, int rate) {
+    const std::size_t fade = static_cast<std::size_t>(rate / 100);
+    for (std::size_t i = 0; i < fade && i < samples.size(); ++i)
+        samples[i] *=
+            static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / fade));
+    return samples;
+}
+
 TEST(Loudness, TruePeakFindsThePeakBetweenSamples) {
     // A quarter of the sample rate, 45 degrees off: every sample is at 0.707
     // of the sine's peak.
-    const std::vector<float> sine = Sine(48000, 0.5, 12000, -6.0, std::numbers::pi / 4);
+    const std::vector<float> sine = FadedIn(Sine(48000, 0.5, 12000, -6.0, std::numbers::pi / 4), 48000);
     EXPECT_NEAR(Loudness::ToDecibels(MaxSample(sine)), -9.01, 0.05);
     EXPECT_NEAR(Loudness::ToDecibels(Loudness::TruePeak(sine, 48000)), -6.0, 0.1);
     EXPECT_NEAR(Loudness::ToDecibels(Loudness::TruePeak(Sine(22050, 0.5, 440, -12.0), 22050)), -12.0, 0.05);
@@ -124,66 +135,61 @@ TEST(Loudness, LevellingReachesTheTargetUnderTheCeiling) {
     EXPECT_EQ(MaxSample(silence), 0.0);
 }
 
-class WaveFileTest : public ::testing::Test {
+class SoundFileTest : public ::testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove(path); }
-    void Write(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    // A 16-bit wave file with `channels` interleaved channels.
+    void WritePcm16(int channels, const std::vector<short>& samples) {
+        SF_INFO info{};
+        info.samplerate = 22050;
+        info.channels = channels;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+        sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+        sf_close(file);
+    }
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("ws_wave_test_" + std::to_string(::getpid()) + ".wav"))
+        (std::filesystem::temp_directory_path() / ("ws_sound_test_" + std::to_string(::getpid()) + ".wav"))
             .string();
 };
 
-TEST_F(WaveFileTest, FloatSamplesSurviveARoundTrip) {
-    WaveFile wave;
-    wave.sampleRate = 22050;
-    wave.samples = {0.0f, 0.5f, -1.0f, 0.123456789f};
+TEST_F(SoundFileTest, FloatSamplesSurviveARoundTripAndPcmReadsAtFullScale) {
+    MonoSound sound;
+    sound.sampleRate = 22050;
+    sound.samples = {0.0f, 0.5f, -1.0f, 0.123456789f};
     std::string error;
-    ASSERT_TRUE(wave.SaveFloat(path, error)) << error;
-    WaveFile read;
-    ASSERT_TRUE(read.Load(path, error)) << error;
+    ASSERT_TRUE(WriteFloatWave(path, sound, error)) << error;
+    MonoSound read;
+    ASSERT_TRUE(ReadMonoSound(path, read, error)) << error;
     EXPECT_EQ(read.sampleRate, 22050);
-    EXPECT_EQ(read.samples, wave.samples);
+    EXPECT_EQ(read.samples, sound.samples);
+
+    WritePcm16(1, {16384, -32768, 0});
+    ASSERT_TRUE(ReadMonoSound(path, read, error)) << error;
+    EXPECT_EQ(read.samples, (std::vector<float>{0.5f, -1.0f, 0.0f}));
 }
 
-TEST_F(WaveFileTest, FilesItCannotReadAreRefusedWithAReason) {
-    const auto header = [](unsigned short channels, unsigned short bits, unsigned short format) {
-        std::string fmt = "fmt ";
-        fmt += std::string("\x10\0\0\0", 4);
-        fmt += static_cast<char>(format);
-        fmt += '\0';
-        fmt += static_cast<char>(channels);
-        fmt += '\0';
-        fmt += std::string("\x22\x56\0\0", 4) + std::string("\0\0\0\0", 4);
-        fmt += static_cast<char>(channels * bits / 8);
-        fmt += '\0';
-        fmt += static_cast<char>(bits);
-        fmt += '\0';
-        return "RIFF" + std::string("\0\0\0\0", 4) + "WAVE" + fmt + "data" + std::string("\x04\0\0\0", 4) +
-               std::string(4, '\0');
-    };
-    struct Case {
-        const char* what;
-        std::string bytes;
-        const char* reason;
-    };
-    for (const Case& c : {Case{"text", "hello there, not a wave", "not a wave file"},
-                          Case{"stereo", header(2, 16, 1), "expected mono"},
-                          Case{"24-bit", header(1, 24, 1), "expected mono"},
-                          Case{"no data", header(1, 16, 1).substr(0, 36), "no sample data"}}) {
-        Write(c.bytes);
-        WaveFile wave;
-        std::string error;
-        EXPECT_FALSE(wave.Load(path, error)) << c.what;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
-    }
-    WaveFile wave;
+TEST_F(SoundFileTest, FilesItCannotReadAreRefusedWithAReason) {
     std::string error;
-    EXPECT_FALSE(wave.Load(path + ".missing", error));
-    EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
-    WaveFile mono;
-    Write(header(1, 16, 1));
-    EXPECT_TRUE(mono.Load(path, error)) << error;
-    EXPECT_EQ(mono.samples.size(), 2u);
+    MonoSound sound;
+    EXPECT_FALSE(ReadMonoSound(path + ".missing", sound, error));
+    EXPECT_NE(error.find(path + ".missing: "), std::string::npos) << error;
+
+    std::ofstream(path) << "hello there, not a wave";
+    EXPECT_FALSE(ReadMonoSound(path, sound, error));
+    EXPECT_NE(error.find(path + ": "), std::string::npos) << error;
+
+    WritePcm16(2, {1, 2, 3, 4});
+    EXPECT_FALSE(ReadMonoSound(path, sound, error));
+    EXPECT_NE(error.find("expected mono, found 2 channels"), std::string::npos) << error;
+
+    WritePcm16(1, {});
+    EXPECT_FALSE(ReadMonoSound(path, sound, error));
+    EXPECT_NE(error.find("holds no samples"), std::string::npos) << error;
+
+    EXPECT_FALSE(WriteFloatWave(path + ".folder/none/x.wav", sound, error));
+    EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
 }
 
 } // namespace
