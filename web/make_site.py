@@ -3,10 +3,13 @@
 wasm (already linked there), the SVG pictures, Andika as Latin-subset WOFF2
 with its metrics, and the speech clips with their manifest (Ogg Opus and the
 AAC copies where a native build made them). Writes the service worker with
-the list of files kept for offline use and a version that changes with them.
-Files already up to date are left alone, so a rebuild costs little."""
+the list of files kept for offline use and a version that changes with them,
+and a brotli and a gzip copy of every text file (FILE.br, FILE.gz) for a
+server that sends them by Accept-Encoding (web/serve.py). Files already up to
+date are left alone, so a rebuild costs little."""
 
 import argparse
+import gzip
 import hashlib
 import json
 import os
@@ -111,7 +114,7 @@ def clip_files(out: Path):
 def write_service_worker(shell: Path, out: Path):
     kept = ["index.html", "app.css", "app.js", "manifest.webmanifest", "wordstudy.js", "wordstudy.wasm",
             "speech/manifest.tsv"]
-    kept += sorted(str(p.relative_to(out)) for p in (out / "fonts").glob("*"))
+    kept += sorted(str(p.relative_to(out)) for p in (out / "fonts").glob("*") if p.suffix not in (".br", ".gz"))
     kept += sorted(str(p.relative_to(out)) for p in (out / "art").rglob("*.svg"))
     kept = [name for name in kept if (out / name).is_file()]
     digest = hashlib.sha256()
@@ -133,6 +136,24 @@ def write_service_worker(shell: Path, out: Path):
     write_if_changed(out / "sw.js", text)
 
 
+# Text (and wasm) compresses well; pictures, fonts and clips are compressed already.
+COMPRESSED_SUFFIXES = {".wasm", ".js", ".svg", ".html", ".css", ".json", ".webmanifest", ".tsv"}
+
+
+def compress_site(out: Path, brotli: str):
+    for source in sorted(out.rglob("*")):
+        if source.suffix not in COMPRESSED_SUFFIXES or not source.is_file():
+            continue
+        gz = source.with_name(source.name + ".gz")
+        if not fresh(gz, source):
+            # No name or time in the header, so the copy depends on the bytes alone.
+            gz.write_bytes(gzip.compress(source.read_bytes(), compresslevel=9, mtime=0))
+        br = source.with_name(source.name + ".br")
+        if not fresh(br, source):
+            subprocess.run([brotli, "--quality=11", "--force", "--no-copy-stat", f"--output={br}", str(source)],
+                           check=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", required=True, type=Path)
@@ -141,15 +162,23 @@ def main():
     parser.add_argument("--clips", required=True, type=Path, help="asset folder of a native build")
     parser.add_argument("--fonts", required=True, type=Path)
     parser.add_argument("--pyftsubset", default="pyftsubset")
+    parser.add_argument("--brotli", default="brotli")
     args = parser.parse_args()
     if not (args.out / "wordstudy.wasm").is_file():
         raise SystemExit(f"make_site: {args.out / 'wordstudy.wasm'} missing: the app is not linked")
     for name in SHELL_FILES:
-        copy_if_newer(args.shell / name, args.out / name)
+        if name == "app.js":
+            # The page's loading bar counts the wasm's bytes against its size.
+            text = (args.shell / name).read_text(encoding="utf-8")
+            write_if_changed(args.out / name, text.replace("@WS_WASM_BYTES@",
+                                                           str((args.out / "wordstudy.wasm").stat().st_size)))
+        else:
+            copy_if_newer(args.shell / name, args.out / name)
     copy_art(args.art, args.out)
     make_fonts(args.fonts, args.out, args.pyftsubset)
     clips, aac = copy_clips(args.clips, args.out)
     write_service_worker(args.shell, args.out)
+    compress_site(args.out, args.brotli)
     print(f"make_site: {args.out} with {clips} clips ({aac} AAC copies)")
     return 0
 

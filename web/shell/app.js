@@ -514,11 +514,17 @@
 
   let steps = 0;
   let stepsDone = 0;
+  // The bar follows the bytes of the app's wasm (most of the download) as
+  // they arrive, then the fonts and manifest, then the first screen's
+  // pictures and clips, so it moves all the way on a slow link.
+  const WasmBytes = @WS_WASM_BYTES@;
+  let wasmBytesRead = 0;
   function progress() {
     const share = steps === 0 ? 0 : stepsDone / steps;
+    const wasmShare = Math.min(1, wasmBytesRead / WasmBytes);
     const pictureShare = pictures.size === 0 ? 0 : (pictures.size - pendingPictures) / pictures.size;
     const audioShare = audioApi.progress();
-    const overall = app ? 0.6 + 0.3 * pictureShare + 0.1 * audioShare : 0.6 * share;
+    const overall = app ? 0.85 + 0.1 * pictureShare + 0.05 * audioShare : 0.7 * wasmShare + 0.15 * share;
     loadingFill.style.width = Math.round(overall * 100) + '%';
     loading.setAttribute('aria-valuenow', String(Math.round(overall * 100)));
   }
@@ -552,10 +558,44 @@
     });
   }
 
+  // The wasm is compiled while it downloads; its bytes are counted for the bar.
+  function instantiateWasm(imports, receiveInstance) {
+    fetch('wordstudy.wasm')
+      .then((response) => {
+        if (!response.ok) throw new Error('wordstudy.wasm: ' + response.status + ' ' + response.statusText);
+        const reader = response.body.getReader();
+        const counted = new ReadableStream({
+          async pull(controller) {
+            const { done, value } = await reader.read();
+            if (done) {
+              controller.close();
+              return;
+            }
+            wasmBytesRead += value.byteLength;
+            progress();
+            controller.enqueue(value);
+          },
+        });
+        const wasm = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+        return WebAssembly.instantiateStreaming
+          ? WebAssembly.instantiateStreaming(wasm, imports)
+          : wasm.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+      })
+      .then((result) => receiveInstance(result.instance, result.module))
+      .catch((error) => fail('Word Study cannot start: ' + error.message));
+    // The exports come later, through receiveInstance.
+    return {};
+  }
+
+  // Offline use is set up once the first screen is drawn, so its downloads
+  // never compete with the first screen's.
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return Promise.resolve();
+    return navigator.serviceWorker.register('sw.js')
+      .catch((error) => console.warn('offline use unavailable: ' + error));
+  }
+
   async function start() {
-    if ('serviceWorker' in navigator && window.isSecureContext) {
-      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('offline use unavailable: ' + error));
-    }
     fitCanvas();
     steps = 4;
     const appReady = new Promise((resolve) => {
@@ -563,6 +603,7 @@
         wsCanvas: canvasApi,
         wsAudio: audioApi,
         wsTrace: status.trace,
+        instantiateWasm,
         onRuntimeInitialized() {
           step();
           resolve(window.Module);
@@ -602,9 +643,11 @@
     frameScheduled = false;
     runFrame();
     loading.classList.add('done');
+    // Once faded, the loading screen leaves the page (and the accessibility tree).
+    setTimeout(() => { loading.hidden = true; }, 300);
     status.firstScreenAt = performance.now();
     status.ready = true;
-    offlineClips.start();
+    registerServiceWorker().then(() => offlineClips.start());
   }
 
   start().catch((error) => fail('Word Study cannot start: ' + error.message));
