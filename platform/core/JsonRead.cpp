@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 namespace ws {
@@ -44,10 +45,12 @@ public:
 
     bool start_object(std::size_t) { return Open(Json::object()); }
     bool key(Json::string_t& name) {
-        Json& object = *open.back();
-        if (object.find(name) != object.end())
+        if (!keysOfOpen.back().insert(name).second)
             return Refuse("the member \"" + name + "\" is named twice in one object");
-        pendingMember = &object[name];
+        // Appended without the object's own search for the name, which takes
+        // time growing with its size: the name is known to be new.
+        auto& members = static_cast<Json::object_t::Container&>(open.back()->get_ref<Json::object_t&>());
+        pendingMember = &members.emplace_back(std::move(name), nullptr).second;
         return true;
     }
     bool end_object() { return Close(); }
@@ -80,16 +83,18 @@ private:
         Place(std::move(value));
         return true;
     }
-    // A container's children go in only after it is closed in its parent, so
-    // the pointers on `open` stay valid: only the innermost one grows.
+    // Values go only into the innermost open container, never into the ones
+    // around it, so the pointers to those on `open` stay valid.
     bool Open(Json container) {
         if (static_cast<int>(open.size()) >= maxDepth)
             return Refuse("objects and arrays nest deeper than " + std::to_string(maxDepth) + " levels");
         open.push_back(&Place(std::move(container)));
+        keysOfOpen.emplace_back();
         return true;
     }
     bool Close() {
         open.pop_back();
+        keysOfOpen.pop_back();
         return true;
     }
     bool Refuse(std::string reason) {
@@ -100,6 +105,8 @@ private:
     const int maxDepth;
     Json document;
     std::vector<Json*> open;
+    // The member names of each open object, to find a second one at once.
+    std::vector<std::unordered_set<std::string>> keysOfOpen;
     Json* pendingMember = nullptr;
     std::string why;
 };
