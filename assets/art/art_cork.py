@@ -268,8 +268,8 @@ def main():
     write("Cork/Pencil.svg", pencil())
     for name, (w, h) in POPOVER_CARDS.items():
         write(f"Cork/{name}.svg", popover_card(w, h))
-    for name, colour, icon in [("Cork/RestartButton", "coral", restart_icon),
-                               ("Cork/CategoriesButton", "purple", categories_icon),
+    for name, colour, icon in [("Cork/RestartButton", "purple", restart_icon),
+                               ("Cork/CategoriesButton", "blue", categories_icon),
                                ("Cork/NextButton", "green", next_icon),
                                ("Cork/CloseButton", "green", check_icon),
                                ("Cork/ConfirmButton", "green", check_icon),

@@ -78,6 +78,8 @@ ROUND = {
     "purple": ("#B497F5", "#7E55D8", "#9474E0", "#6540BF", "#4E2F9A", "#FFFFFF"),
     "green": ("#8EDC6E", "#43A047", "#6CC152", "#34883A", "#23692A", "#FFFFFF"),
     "blue": ("#7FD0F7", "#1E90DC", "#5DBCEB", "#1878BC", "#125C94", "#FFFFFF"),
+    # A switched-off button: no colour of the palette, pressed in for good.
+    "grey": ("#D6DBE3", "#B3BBC7", "#C8CED8", "#A4ADBA", "#8A93A1", "#FFFFFF"),
 }
 
 
