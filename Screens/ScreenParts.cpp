@@ -113,8 +113,11 @@ ws::Button* MakePictureButton(const std::string& name, ws::Object* parent, ws::V
                               ws::Vec2 size, const ws::Sprite& normal, const ws::Sprite& pressed,
                               std::function<void()> onClick) {
     ws::Object* object = MakeBox(name, parent, anchor, position, size);
-    AddImage(object, normal);
+    ws::Image* image = AddImage(object, normal);
     ws::Button* button = object->AddComponent<ws::Button>();
+    // Set now, not when the button awakes: a controller that sets the
+    // screen up before it may already switch the button's look.
+    button->targetGraphic = image;
     button->pressedSprite = pressed;
     if (onClick)
         button->AddOnClickListener(std::move(onClick));

@@ -12,6 +12,7 @@
 #include "Scripts/LXC_City12.h"
 #include "Scripts/LXC_Data.h"
 #include "Scripts/LXC_Level.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
@@ -74,8 +75,9 @@ struct Layout {
     static constexpr float belowScreen = -420;
     static constexpr ws::Vec2 greatWork{760, 640};
     static constexpr float greatWorkY = 90;
-    // Restart button in the bottom-right corner, popover in the middle.
+    // Restart button at the bottom, popover in the middle.
     static constexpr float restartButtonSize = 170;
+    static constexpr float restartButtonBottom = 60;
     static constexpr ws::Vec2 restartCard{1100, 640};
     static constexpr float popoverButtonSize = 170;
 };
@@ -235,6 +237,8 @@ void BuildBuildArea(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LX
                           {Layout::playButtonSize, Layout::playButtonSize}, "Lexicrane/PlayButton",
                           "Lexicrane/PlayButton_Pressed", CallOn(city, &LXC_City12::PlayCurrentWord));
     play->GetObject()->Transform().pivot = {0.5f, 0.5f};
+    // A complete level switches it off, and it looks so.
+    play->disabledSprite = "Lexicrane/PlayButton_Off";
     controller.playButton = play->GetObject();
 }
 
@@ -278,8 +282,14 @@ void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots, int t
     }
 }
 
-void BuildRestart(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LXC_City12>& city) {
-    ws::Button* restart = MakePictureButton("RestartButton", canvas, {1, 0}, {-60, 60},
+void BuildRestart(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LXC_City12>& city, bool harbour) {
+    // In the city it waits in the bottom-right corner. In the harbour that
+    // corner holds the ship at 4:3, and a splash once the ship has sailed:
+    // there it stands on the water in the middle, where the tiles were,
+    // below the great-work picture and between the seal and the splashes.
+    const ws::Vec2 anchor = harbour ? ws::Vec2{0.5f, 0} : ws::Vec2{1, 0};
+    const ws::Vec2 at = harbour ? ws::Vec2{0, Layout::restartButtonBottom} : ws::Vec2{-60, 60};
+    ws::Button* restart = MakePictureButton("RestartButton", canvas, anchor, at,
                                             {Layout::restartButtonSize, Layout::restartButtonSize},
                                             "Lexicrane/RestartButton", "Lexicrane/RestartButton_Pressed",
                                             CallOn(city, &LXC_City12::DisplayRestartPopover));
@@ -302,11 +312,30 @@ void BuildRestartPopover(ws::Object* canvas, LXC_City12& controller, const ws::R
     controller.restartPopover = popover;
 }
 
+// Opened without a level of its size chosen (a script's "load 3"), the
+// screen plays the first week of its size, as the sorting screens do with
+// their first week: it then has a window for every word and a slot for
+// every tile.
+void ChooseLevelOfSizeIfNone(int words) {
+    ApplicationModel::SetLevels();
+    const LXC_Level* current = ApplicationModel::LXC_CurrentLevel;
+    if (current && current->type == words)
+        return;
+    for (LXC_Level& level : *ApplicationModel::LXC_Levels)
+        if (level.type == words) {
+            ws::Log::Debug("word building: no week of " + std::to_string(words) + " words was chosen; week " +
+                           std::to_string(level.weekNumber) + " opens");
+            ApplicationModel::LXC_CurrentLevel = &level;
+            return;
+        }
+}
+
 } // namespace
 
 void BuildWordBuildingScreen(ws::Scene&, int index) {
     EnsureAppServices();
     const Variant& v = VariantFor(index);
+    ChooseLevelOfSizeIfNone(v.words);
     ws::Object* canvas = MakeCanvas("WordBuildingScreen" + std::to_string(index));
     AddCoverBackground(canvas, v.harbour ? "Lexicrane/HarbourBackground" : "Lexicrane/CityBackground",
                        {2732, 1536});
@@ -352,7 +381,7 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
         controller->planeImage = MakePicture("PlaneImage", canvas, {0.5f, 0.5f}, Layout::planeAt,
                                              Layout::plane, "Lexicrane/Plane");
     }
-    BuildRestart(canvas, *controller, city);
+    BuildRestart(canvas, *controller, city, v.harbour);
 
     const LXC_Level* level = ApplicationModel::LXC_CurrentLevel;
     const std::string title =

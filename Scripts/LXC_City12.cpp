@@ -82,21 +82,24 @@ void LXC_City12::Awake() {
                 ScreenObjects::TakeOffScreen(cell->GetObject());
     }
 
+    // The words before the current one are built; the current word, the
+    // last one included, waits empty in its window until it is built, so a
+    // level left on its last word never shows that word before the child
+    // builds it. A complete level shows them all.
     const int current = level->CurrentWordIndex();
-    const bool onLastWord = !level->words.empty() && level->currentWord == level->words.back();
+    const bool complete = level->progress == 2;
     for (std::size_t i = 0; i < windows.size(); ++i) {
         ws::Text* label = ScreenObjects::LabelOf(windows[i].Get());
         if (!label)
             continue;
-        const bool finished = static_cast<int>(i) < current || onLastWord;
+        const bool finished = static_cast<int>(i) < current || complete;
         label->text = finished && i < level->words.size() ? level->words[i] : std::string();
     }
 
     if (level->progress == 2) {
         if (Object* tiles = tilesArea.Get())
             tiles->SetActive(false);
-        if (ws::Button* button = ScreenObjects::ButtonOf(playButton.Get()))
-            button->SetEnabled(false);
+        ShowLevelComplete();
         if (Object* restart = restartButton.Get())
             restart->SetActive(true);
     } else {
@@ -151,6 +154,9 @@ void LXC_City12::ContractPlayButton() {
 }
 
 void LXC_City12::EnableDroppingAreaInfoLabel() {
+    // A complete level takes no more tiles: its build area asks for none.
+    if (level && level->progress == 2)
+        return;
     if (ws::Text* info = ScreenObjects::LabelOf(buildArea.Get()))
         info->SetEnabled(true);
 }

@@ -127,6 +127,9 @@ private:
     void ClearScreenForGameOver();
     ws::Routine PlayCongratulatoryAudio(float delayTime);
     void DisplayGreatWorkImage();
+    // The complete level's look: the play button switched off and showing
+    // it, the drop hint gone (no tile will be dropped again).
+    void ShowLevelComplete();
 
     std::string WordClip() const;
     std::string FirstHintClip() const;

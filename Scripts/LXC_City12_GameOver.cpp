@@ -127,8 +127,7 @@ ws::Routine LXC_City12::GameOver(float delayTime) {
     if (Object* restart = restartButton.Get())
         restart->SetActive(true);
     level->progress = 2;
-    if (ws::Button* button = ScreenObjects::ButtonOf(playButton.Get()))
-        button->SetEnabled(false);
+    ShowLevelComplete();
     if (Object* tiles = tilesArea.Get())
         tiles->SetActive(false);
     if (level->type == 12 || level->type == 20)
@@ -197,6 +196,17 @@ void LXC_City12::ClearScreenForGameOver() {
             controller->DisplayGreatWorkImage();
     });
     ws::StartRoutine(*this, PlayCongratulatoryAudio(8.5f));
+}
+
+void LXC_City12::ShowLevelComplete() {
+    if (ws::Button* button = ScreenObjects::ButtonOf(playButton.Get())) {
+        // Switched off first, then shown so: a button that is switched off
+        // drops its looks, one that is not interactable shows its off look.
+        button->SetEnabled(false);
+        button->SetInteractable(false);
+    }
+    if (ws::Text* info = ScreenObjects::LabelOf(buildArea.Get()))
+        info->SetEnabled(false);
 }
 
 void LXC_City12::DisplayGreatWorkImage() {

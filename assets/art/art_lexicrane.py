@@ -323,6 +323,8 @@ def main():
                                ("ConfirmButton", "green", check_icon), ("CancelButton", "coral", cross_icon)]:
         write(f"Lexicrane/{name}.svg", round_button(colour, icon, False))
         write(f"Lexicrane/{name}_Pressed.svg", round_button(colour, icon, True))
+    # The play button of a complete level, which speaks no more words.
+    write("Lexicrane/PlayButton_Off.svg", round_button("grey", speaker_icon, True))
     write("Lexicrane/RestartPopover.svg", restart_card())
     write("Lexicrane/Crane.svg", crane())
     write("Lexicrane/Ship.svg", ship())

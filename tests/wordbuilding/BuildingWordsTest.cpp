@@ -185,50 +185,6 @@ INSTANTIATE_TEST_SUITE_P(WordBuilding, AutoFill,
                                                "WrongCorrectWrongWrong", "wcww", {"WA1", "WA1", "WA2"}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// A level opened on the screen of another type (a script's "load N") may
-// have more tiles than that screen has slots, so a word can lack its last
-// tile. Auto-fill then places what it can, and the child can go on.
-TEST_F(WordBuildingTest, AutoFillThatCannotFinishTheWordGivesTheTilesBack) {
-    Boot();
-    // Week 8 asks 16 words; the screen of 20 words has slots for fewer tiles.
-    std::size_t slots = 0;
-    for (std::size_t row = 0; row < LXC_Data::LevelTypes.size(); ++row)
-        if (LXC_Data::LevelTypes[row] == 20)
-            slots = std::max(slots, LXC_Data::Tiles[row].size());
-    LXC_Level& week8 = (*ApplicationModel::LXC_Levels)[Week8];
-    ASSERT_LT(slots, week8.tileStrings.size());
-    // The current word's tiles take the first slots, but for its last tile,
-    // which is put where no slot is.
-    const std::vector<std::string> tiles = week8.GetTilesForCurrentWord();
-    ASSERT_GE(tiles.size(), 2u);
-    std::vector<std::string>& order = week8.tileStrings;
-    const auto moveTo = [&order](const std::string& tile, std::size_t to) {
-        std::swap(order[to], *std::find(order.begin(), order.end(), tile));
-    };
-    for (std::size_t i = 0; i + 1 < tiles.size(); ++i)
-        moveTo(tiles[i], i);
-    moveTo(tiles.back(), order.size() - 1);
-    Run("load 1");
-    Run("tap LevelButton" + std::to_string(Week8 + 1));
-    Run("load 6");
-    ASSERT_NE(Controller(), nullptr);
-    std::string wrong;
-    for (std::size_t i = 0; i < slots && wrong.empty(); ++i)
-        if (std::find(tiles.begin(), tiles.end(), week8.tileStrings[i]) == tiles.end())
-            wrong = week8.tileStrings[i];
-    for (int i = 0; i < 3; ++i) {
-        Drop(wrong);
-        Wait(5);
-    }
-    // The hint, the flight back and auto-fill's flights are over.
-    Wait(5);
-    std::string beginning;
-    for (std::size_t i = 0; i + 1 < tiles.size(); ++i)
-        beginning += tiles[i];
-    EXPECT_EQ(Placed(), beginning);
-    EXPECT_TRUE(TilesDraggable());
-}
-
 TEST_F(WordBuildingTest, ThePlayButtonSpeaksTheWordAlsoDuringAHintAndStopsThePulse) {
     Open(Week6);
     ws::Object* button = Find("PlayButton");

@@ -124,25 +124,59 @@ INSTANTIATE_TEST_SUITE_P(WordBuilding, Ending,
                                            EndingCase{"TwentyWords", Week14, 6}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// A level of 20 words opened on the screen of 16 (a script's "load 7") has
-// no window for its last words; the game still waits out the flight.
-TEST_F(WordBuildingTest, AWordWithoutAWindowWaitsTheFlightSoTheLastWordEndsTheLevelOnce) {
+// A script's "load N" of a word-building screen with no week of its size
+// chosen opens the first week of that size, says so in the log, and plays
+// it to the end; a week of its size already chosen stays.
+TEST_F(WordBuildingTest, LoadingAScreenWithoutAWeekOfItsSizeOpensTheFirstSuchWeek) {
+    struct LoadCase {
+        int screen;
+        int words;
+        std::optional<std::size_t> chosen; // catalogue row chosen before, if any
+        std::size_t opens;
+    };
+    const auto firstOf = [](int words) {
+        std::size_t row = 0;
+        while (LXC_Data::LevelTypes[row] != words)
+            ++row;
+        return row;
+    };
+    const LoadCase cases[] = {
+        {3, 12, std::nullopt, firstOf(12)}, {7, 16, std::nullopt, firstOf(16)},
+        {6, 20, std::nullopt, firstOf(20)}, {7, 16, Week14, firstOf(16)},
+        {3, 12, Week8, firstOf(12)},        {6, 20, Week14, Week14},
+    };
     Boot();
-    SkipToLastWord(Week14);
-    Run("load 1");
-    Run("tap LevelButton" + std::to_string(Week14 + 1));
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE("load " + std::to_string(c.screen));
+        ApplicationModel::LXC_CurrentLevel = c.chosen ? &(*ApplicationModel::LXC_Levels)[*c.chosen] : nullptr;
+        TakeEvents();
+        Run("load " + std::to_string(c.screen));
+        Run("frames 1");
+        ASSERT_EQ(Screen(), c.screen);
+        ASSERT_NE(Controller(), nullptr);
+        EXPECT_TRUE(Controller()->IsEnabled());
+        EXPECT_EQ(ApplicationModel::LXC_CurrentLevel, &(*ApplicationModel::LXC_Levels)[c.opens]);
+        const std::string week = std::to_string(LXC_Data::WeekNumbers[c.opens]);
+        ASSERT_NE(Controller()->title.Get(), nullptr);
+        EXPECT_EQ(Controller()->title.Get()->text, "Lexicrane! Week " + week);
+        bool logged = false;
+        for (const TraceEvent& e : TakeEvents())
+            logged = logged || e.what == "log word building: no week of " + std::to_string(c.words) +
+                                             " words was chosen; week " + week + " opens";
+        EXPECT_EQ(logged, c.chosen != c.opens);
+        EXPECT_NE(Find("Window" + std::to_string(c.words)), nullptr);
+        EXPECT_EQ(Find("Window" + std::to_string(c.words + 1)), nullptr);
+        EXPECT_TRUE(TilesDraggable());
+    }
+    // The week opened so plays to its end.
+    SkipToLastWord(Week8);
+    ApplicationModel::LXC_CurrentLevel = &(*ApplicationModel::LXC_Levels)[Week14];
     Run("load 7");
-    ASSERT_NE(Controller(), nullptr);
+    ASSERT_EQ(&Level(), &(*ApplicationModel::LXC_Levels)[Week8]);
     BuildCurrentWord();
-    const double built = Now();
-    WaitUntil(built + WordSeconds + 1.5 - Frame);
-    EXPECT_FALSE(TilesDraggable());
-    EXPECT_EQ(Level().progress, 1);
-    WaitUntil(built + WordSeconds + 1.5);
+    Wait(WordSeconds + 1.5 + 0.1);
     EXPECT_EQ(Level().progress, 2);
     EXPECT_NE(Find("RestartButton"), nullptr);
-    Wait(12);
-    EXPECT_EQ(Level().progress, 2);
 }
 
 TEST_F(WordBuildingTest, TheHarbourEndingRunsItsSequenceAtItsTimes) {
@@ -195,6 +229,82 @@ TEST_F(WordBuildingTest, TheHarbourEndingRunsItsSequenceAtItsTimes) {
     EXPECT_EQ(TimeOf(events, "oneshot Audio/General/QV_LXC_Propeller"), -1);
 }
 
+bool Overlap(const ws::Rect& a, const ws::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The restart button of the harbour covers no picture of the ending, at its
+// start (the ship still waiting), at its end, and on a complete level opened
+// again, at both screen shapes.
+TEST_F(WordBuildingTest, TheHarbourRestartButtonCoversNoPictureOfTheEnding) {
+    const char* pictures[] = {"ShipImage",         "CraneImage",       "SealImage",
+                              "GreatWorkImage",    "LeftSplash1Image", "LeftSplash2Image",
+                              "RightSplash1Image", "RightSplash2Image"};
+    for (const auto& [width, height] : {std::pair{2048, 1536}, std::pair{1334, 750}}) {
+        SCOPED_TRACE(scenario::SizeName(width, height));
+        StopApp();
+        Boot(width, height);
+        SkipToLastWord(Week8);
+        Enter(Week8);
+        BuildCurrentWord();
+        const double end = Now() + WordSeconds + 1.5;
+        const auto expectUncovered = [&](const char* when) {
+            ws::Object* restart = Find("RestartButton");
+            ASSERT_NE(restart, nullptr) << when;
+            const ws::Rect button = restart->Transform().GetScreenRect();
+            for (const char* name : pictures) {
+                if (ws::Object* picture = Find(name)) {
+                    EXPECT_FALSE(Overlap(button, picture->Transform().GetScreenRect()))
+                        << "the restart button covers " << name << " " << when;
+                }
+            }
+        };
+        WaitUntil(end);
+        expectUncovered("as the ending starts");
+        WaitUntil(end + 9);
+        ASSERT_NE(Find("GreatWorkImage"), nullptr);
+        expectUncovered("after the ending");
+        Run("tap HomeButton");
+        Enter(Week8);
+        expectUncovered("on the complete level opened again");
+    }
+}
+
+// A complete level looks complete: the play button shows its switched-off
+// picture and the build area no longer asks for tiles, right after the last
+// word and when the level is opened again.
+TEST_F(WordBuildingTest, ACompleteLevelShowsItsPlayButtonOffAndNoDropHint) {
+    const auto playLook = [this] {
+        ws::Object* play = Find("PlayButton");
+        const ws::Image* image = play ? play->GetComponent<ws::Image>() : nullptr;
+        return image ? image->GetActiveSprite().name : std::string("<no play button>");
+    };
+    for (const std::size_t row : {Week6, Week8}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        StopApp();
+        Boot();
+        SkipToLastWord(row);
+        Enter(row);
+        EXPECT_EQ(playLook(), "Lexicrane/PlayButton");
+        BuildCurrentWord();
+        // The last panel's flight and the level's end fall due together.
+        Wait(WordSeconds + 1.5 + 0.1);
+        ASSERT_EQ(Level().progress, 2);
+        EXPECT_FALSE(InfoLabelShown());
+        // The harbour ending takes the build area away with its button.
+        if (Level().type != 16) {
+            EXPECT_EQ(playLook(), "Lexicrane/PlayButton_Off");
+        }
+        Wait(12);
+        EXPECT_FALSE(InfoLabelShown());
+        Run("tap HomeButton");
+        Enter(row);
+        EXPECT_FALSE(InfoLabelShown());
+        EXPECT_EQ(playLook(), "Lexicrane/PlayButton_Off");
+        EXPECT_FALSE(PlayButtonEnabled());
+    }
+}
+
 TEST_F(WordBuildingTest, AFinishedLevelOpensCompleteAndTheChoiceShowsItSo) {
     Boot();
     SkipToLastWord(Week6);
@@ -236,13 +346,22 @@ TEST_F(WordBuildingTest, ComingBackResumesAtTheCurrentWordWithTheEarlierWordsInT
         EXPECT_EQ(WindowText(i), i < 3 ? level.words[i] : "") << i;
     EXPECT_EQ(Find("Window17"), nullptr);
     EXPECT_EQ(Level().tileStrings, tiles) << "the tiles stay in their slots";
-    // On the last word, not yet complete, every window shows its word.
+    // On the last word, not yet built, its window stays empty: the word is
+    // not given away. Built, the level is complete and every window shows
+    // its word.
     Run("tap HomeButton");
     level.currentWord = level.words.back();
     Enter(Week8);
     for (std::size_t i = 0; i < 16; ++i)
-        EXPECT_EQ(WindowText(i), level.words[i]) << i;
+        EXPECT_EQ(WindowText(i), i < 15 ? level.words[i] : "") << i;
     EXPECT_TRUE(TilesDraggable());
+    BuildCurrentWord();
+    Wait(WordSeconds + 1.5 + 0.1);
+    ASSERT_EQ(level.progress, 2);
+    Run("tap HomeButton");
+    Enter(Week8);
+    for (std::size_t i = 0; i < 16; ++i)
+        EXPECT_EQ(WindowText(i), level.words[i]) << i;
 }
 
 TEST_F(WordBuildingTest, TilesFillTheSlotsInTheLevelsOrderAndSurplusSlotsLeave) {
