@@ -26,6 +26,22 @@ double Pixels(float value) {
     return std::round(static_cast<double>(value) * 100.0) / 100.0;
 }
 
+// An object with drawing elements of its own shows only while one of them
+// is drawn: a label switched off (the build area's hint once a tile lies
+// there) is not on the screen, though its object is shown. An object with
+// none (a frame that holds others) stays, as a scope for selectors.
+bool ShowsOnScreen(const Object& object) {
+    bool hasGraphic = false;
+    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+        if (const auto* graphic = dynamic_cast<const Graphic*>(object.GetComponentAt(i))) {
+            if (graphic->IsDrawn())
+                return true;
+            hasGraphic = true;
+        }
+    }
+    return !hasGraphic;
+}
+
 bool IsPicked(const Object& object) {
     for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
         const auto* focusable = ComponentAs<Focusable>(object.GetComponentAt(i));
@@ -40,12 +56,16 @@ bool IsPicked(const Object& object) {
 SceneQuery::SceneQuery(const Scene& scene) {
     // Objects outside every layer (the model, the audio player) are never
     // drawn: they have no place on the screen to list or tap.
-    VisitDrawnObjects(scene, [this](Layer&, Object& object) { objects.push_back(&object); });
+    VisitDrawnObjects(scene, [this](Layer&, Object& object) {
+        if (ShowsOnScreen(object))
+            objects.push_back(&object);
+    });
 }
 
 const std::string* SceneQuery::OwnText(const Object& object) {
+    // A switched-off text shows nothing, as a switched-off image does.
     const Text* text = object.GetComponent<Text>();
-    return text ? &text->text : nullptr;
+    return text && text->IsEnabled() ? &text->text : nullptr;
 }
 
 const Sprite* SceneQuery::OwnSprite(const Object& object) {
@@ -120,8 +140,8 @@ Object* SceneQuery::Select(std::string_view selector, std::string& error) const 
             return object;
     }
     if (seen > 0)
-        error =
-            "only " + std::to_string(seen) + " shown object" + (seen == 1 ? "" : "s") + " match " + quoted;
+        error = "only " + std::to_string(seen) +
+                (seen == 1 ? " shown object matches " : " shown objects match ") + quoted;
     else
         error = "no shown object matches " + quoted;
     return nullptr;

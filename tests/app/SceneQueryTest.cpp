@@ -97,6 +97,14 @@ TEST_F(SceneQueryTest, SceneDumpNamesThePictureTheImageShowsNow) {
     image->SetEnabled(false);
     const std::string off = SceneQuery(engine.GetScene()).DumpJson();
     EXPECT_NE(off.find(R"("text":"b","fontPx":14,"x")"), std::string::npos) << off;
+    // With its text switched off too, nothing of it is drawn: it is neither
+    // listed nor found, while the frames that hold others stay.
+    tile->GetComponent<Text>()->SetEnabled(false);
+    const SceneQuery none(engine.GetScene());
+    EXPECT_EQ(none.DumpJson().find(R"("text":"b")"), std::string::npos);
+    EXPECT_EQ(none.Select("text:b", error), nullptr);
+    EXPECT_EQ(PathOf("Tile#2"), "error: only 1 shown object matches \"Tile#2\"");
+    EXPECT_EQ(PathOf("Shelf/text:sh"), "Canvas/Shelf/Row/Slot/ShelfWord");
 }
 
 // The em size as drawn: the font size times the layer's scale, which is the

@@ -270,9 +270,10 @@ TEST_F(CorkScreen, TheSceneDumpNamesTheTackOfEachPinnedWordAndNoneAtHome) {
                         R"("sprite":"Cork/RedTack")"),
               std::string::npos)
         << json;
-    EXPECT_NE(json.find(R"("path":"BNF_CorkController/HomeCells/HomeCell2/WordTile2/Tack","tag":"","x")"),
-              std::string::npos)
+    // At home the tack is switched off: it is not on the screen, nor in the dump.
+    EXPECT_NE(json.find(R"("path":"BNF_CorkController/HomeCells/HomeCell2/WordTile2",)"), std::string::npos)
         << json;
+    EXPECT_EQ(json.find("HomeCell2/WordTile2/Tack"), std::string::npos) << json;
     EXPECT_NE(
         json.find(
             R"("name":"BoardCell3","path":"BNF_CorkController/CorkBoard/BoardCell3","tag":"GreenTack")"),
