@@ -33,7 +33,7 @@ double Pixels(float value) {
 bool ShowsOnScreen(const Object& object) {
     bool hasGraphic = false;
     for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
-        if (const auto* graphic = dynamic_cast<const Graphic*>(object.GetComponentAt(i))) {
+        if (const auto* graphic = ComponentAs<Graphic>(object.GetComponentAt(i))) {
             if (graphic->IsDrawn())
                 return true;
             hasGraphic = true;
