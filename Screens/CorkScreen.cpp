@@ -212,6 +212,12 @@ void BuildCategoriesPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BN
                           "Cork/NextButton_Pressed", CallOn(self, &BNF_Cork::ShowGoodJobPopover));
     next->GetObject()->SetActive(false);
     cork.nextButton = next->GetObject();
+    // The way back, as every popover has: it closes the popover and changes
+    // nothing. Escape presses it too.
+    ws::Button* cancel =
+        MakePictureButton("CategoriesCancelButton", card, {0, 0}, {60, 50}, {170, 170}, "Cork/CancelButton",
+                          "Cork/CancelButton_Pressed", CallOn(self, &BNF_Cork::DismissCategoriesPopover));
+    cancel->cancels = true;
     cork.categoriesPopover = popover;
     popover->SetActive(false);
 }

@@ -244,6 +244,10 @@ void BNF_Cork::RotatePencil(float degrees, void (BNF_Cork::*next)()) {
     ws::RotateTo(*pencil, degrees, PencilSwingSeconds, std::move(options));
 }
 
+void BNF_Cork::DismissCategoriesPopover() {
+    Show(categoriesPopover, false);
+}
+
 void BNF_Cork::DismissGoodJobPopover() {
     Show(goodJobPopover, false);
 }

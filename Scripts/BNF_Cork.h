@@ -60,6 +60,9 @@ public:
     void RestartGame();
     void DismissRestartScreen();
     void DisplayCategoriesPopover();
+    // Closes the categories popover as it stands: the choice shown in it,
+    // which is stored nowhere, stays for the next opening.
+    void DismissCategoriesPopover();
     void SetCategory(ws::Button* button);
     void ShowGoodJobPopover();
     void DismissGoodJobPopover();

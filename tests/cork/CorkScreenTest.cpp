@@ -402,6 +402,43 @@ TEST_F(CorkScreen, CategoriesLeadToTheGoodJobPopoverWithItsSwingingPencil) {
     EXPECT_FALSE(Shown("GoodJobPopover"));
 }
 
+// The categories popover has a way back: its cancel button (or Escape)
+// closes it and changes nothing; the board's buttons and the navigation bar
+// work again.
+TEST_F(CorkScreen, TheCategoriesPopoverClosesByItsCancelButtonAndChangesNothing) {
+    Start();
+    OpenWeek(7);
+    PinAll(7);
+    const auto model = [this] {
+        TakeEvents();
+        Run("dump model");
+        const std::vector<std::string> events = TakeEvents();
+        return events.empty() ? std::string() : events.back();
+    };
+    const std::string before = model();
+    Run("tap CategoriesButton");
+    ASSERT_TRUE(Shown("CategoriesPopover"));
+    Run("tap Category2");
+    TakeEvents();
+    Run("tap CategoriesCancelButton");
+    for (const std::string& e : TakeEvents())
+        EXPECT_NE(e.rfind("play ", 0), 0u) << "closing says nothing: " << e;
+    EXPECT_FALSE(Shown("CategoriesPopover"));
+    EXPECT_FALSE(Shown("GoodJobPopover"));
+    EXPECT_TRUE(Shown("RestartButton"));
+    EXPECT_TRUE(Shown("CategoriesButton"));
+    EXPECT_EQ(model(), before);
+    // Opened again it shows the choice as it was left; Escape closes it too.
+    Run("tap CategoriesButton");
+    EXPECT_EQ(SpriteOf("Category2"), "Cork/RadioButton_Selected");
+    EXPECT_TRUE(Shown("NextButton"));
+    Run("key Escape");
+    EXPECT_FALSE(Shown("CategoriesPopover"));
+    Run("tap HomeButton");
+    Run("frames 1");
+    EXPECT_EQ(driver->GetEngine().CurrentScreen(), 0);
+}
+
 TEST_F(CorkScreen, HelpFollowsTheProgressAndRestartEmptiesTheBoard) {
     Start();
     OpenWeek(7);
