@@ -158,7 +158,7 @@ std::string SceneQuery::DumpJson() const {
             entry["text"] = *text;
         if (const Sprite* sprite = OwnSprite(*object))
             entry["sprite"] = sprite->name;
-        if (const Text* text = object->GetComponent<Text>())
+        if (const Text* text = object->GetComponent<Text>(); text && text->IsEnabled())
             entry["fontPx"] = JsonNumber(Pixels(FontPixels(*text)));
         if (object == focused)
             entry["focused"] = true;
