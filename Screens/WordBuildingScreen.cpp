@@ -16,11 +16,13 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace ScreenParts;
 
@@ -53,6 +55,8 @@ struct Layout {
     static constexpr float tilesAreaY = -455;
     static constexpr ws::Vec2 tilesTrayPad{46, 40};
     static constexpr int tileFontSize = 70;
+    // Room kept between a tile's text and each side of it, clear of its rim.
+    static constexpr float tileTextPadX = 26;
     // Plane of the plane ending, in the sky beside the city.
     static constexpr ws::Vec2 plane{250, 115};
     static constexpr ws::Vec2 planeAt{888, 400};
@@ -242,7 +246,21 @@ void BuildBuildArea(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LX
     controller.playButton = play->GetObject();
 }
 
-void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots, int tilesShown) {
+// The tiles' font size: the design's, or smaller for a level whose widest
+// tile ("strong", "scribe") would otherwise touch the tile's rim. One size
+// for every tile of the level, so the tiles read alike.
+int TileFontSizeFor(const std::vector<std::string>& tiles) {
+    const ws::FontMetrics& metrics = ws::FontMetrics::Current();
+    const float room = Layout::tile.x - 2 * Layout::tileTextPadX;
+    float widest = 0;
+    for (const std::string& tile : tiles)
+        widest = std::max(widest, metrics.LineWidth(LabelFont, Layout::tileFontSize, tile));
+    if (widest <= room)
+        return Layout::tileFontSize;
+    return static_cast<int>(static_cast<float>(Layout::tileFontSize) * room / widest);
+}
+
+void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots, int tilesShown, int fontSize) {
     const int columns = (slots + Layout::tileRows - 1) / Layout::tileRows;
     // The tray holds the rows the level's tiles fill; the slots beyond them
     // leave the screen when the level is set up.
@@ -276,7 +294,7 @@ void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots, int t
         AddImage(tile, "Lexicrane/Tile");
         auto* item = tile->AddComponent<DragAndDropItem>();
         ws::Object* label = MakeStretched("Label", tile);
-        AddLabel(label, "", Layout::tileFontSize, TileText);
+        AddLabel(label, "", fontSize, TileText);
         controller.items.emplace_back(item);
         controller.tileCells.emplace_back(cell);
     }
@@ -361,7 +379,8 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
     const LXC_Level* current = ApplicationModel::LXC_CurrentLevel;
     const int slots = TileSlotsFor(v.words);
     BuildTilesArea(canvas, *controller, slots,
-                   current ? static_cast<int>(current->tileStrings.size()) : slots);
+                   current ? static_cast<int>(current->tileStrings.size()) : slots,
+                   current ? TileFontSizeFor(current->tileStrings) : Layout::tileFontSize);
 
     // Finished-word panels rest over their windows, above everything of the
     // game; the first waits hidden over the build area.

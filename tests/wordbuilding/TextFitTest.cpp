@@ -46,6 +46,8 @@ TEST_F(WordBuildingTest, AHeadlessRunMeasuresTextWithTheFontsThatDrawIt) {
 
 TEST_F(WordBuildingTest, EveryTileTextAndEveryWordFitsWhereItIsShown) {
     Boot();
+    // A tile's text keeps clear of its rim.
+    constexpr float tileMargin = 24;
     constexpr float margin = 10;
     for (std::size_t row = 0; row < LXC_Data::WeekNumbers.size(); ++row) {
         SCOPED_TRACE("week " + std::to_string(LXC_Data::WeekNumbers[row]));
@@ -57,7 +59,8 @@ TEST_F(WordBuildingTest, EveryTileTextAndEveryWordFitsWhereItIsShown) {
         ASSERT_NE(slot, nullptr);
         const float tileWidth = slot->Transform().GetSize().x;
         for (const std::string& tile : LXC_Data::Tiles[row])
-            EXPECT_LE(metrics.LineWidth(tileLabel->font, tileLabel->fontSize, tile), tileWidth - 2 * margin)
+            EXPECT_LE(metrics.LineWidth(tileLabel->font, tileLabel->fontSize, tile),
+                      tileWidth - 2 * tileMargin)
                 << tile;
         ws::Object* window = Find("Window1");
         const ws::Text* windowLabel = LabelBelow(window);
