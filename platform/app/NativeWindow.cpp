@@ -2,6 +2,7 @@
 
 #include "platform/app/FrameWait.h"
 #include "platform/app/RendererChoice.h"
+#include "platform/app/VideoStart.h"
 
 #include "platform/audio/AssetFolder.h"
 #include "platform/audio/ClipStore.h"
@@ -74,10 +75,8 @@ bool NativeWindow::Open(const AppConfig&, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display to open a window on: ") + SDL_GetError();
+    if (!StartVideo(error))
         return false;
-    }
     videoReady = true;
     // Without a display SDL falls back to drivers that show nothing, and the
     // app would run on with no window at all; only a run that asks for one

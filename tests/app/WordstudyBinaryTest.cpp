@@ -77,19 +77,53 @@ TEST_F(WordstudyBinaryTest, BadArgumentsExitOneWithUsageOnStandardError) {
     EXPECT_NE(Read("stderr.txt").find("cannot read the script"), std::string::npos);
 }
 
-TEST_F(WordstudyBinaryTest, WindowWithoutADisplayIsRefusedWithAMessageInsteadOfRunningUnseen) {
-    EXPECT_EQ(Run("", "--windowed",
-                  "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER; SDL_AUDIODRIVER=dummy timeout 60"),
-              1);
-    EXPECT_NE(Read("stderr.txt").find("wordstudy: no display found to show the window on"), std::string::npos)
-        << Read("stderr.txt");
+// A window start that reaches no display says why, and only in our words:
+// with none named the Wayland library is not asked (it would complain of
+// XDG_RUNTIME_DIR first); a named one that cannot be opened is named with
+// SDL's reason, after a second try.
+TEST_F(WordstudyBinaryTest, WindowThatReachesNoDisplayIsRefusedWithAMessageThatSaysWhy) {
+    // A socket's path must fit in 108 bytes: the runtime folder's is short.
+    std::string pattern = (fs::temp_directory_path() / "ws-run-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path runtime = pattern;
+    const struct {
+        const char* name;
+        std::string environment;
+        std::string message;
+    } cases[] = {
+        {"no display", "unset XDG_RUNTIME_DIR;",
+         "wordstudy: no display found to show the window on (SDL could only offer its \"offscreen\" video "
+         "driver): is DISPLAY or WAYLAND_DISPLAY set?"},
+        {"an X display without a server", "DISPLAY=:4093",
+         "wordstudy: the X display \":4093\" could not be opened (tried twice): x11 not available\n"},
+        {"a Wayland display without a server",
+         "XDG_RUNTIME_DIR=\"" + runtime.string() + "\" WAYLAND_DISPLAY=ws-no-such-display",
+         "wordstudy: the Wayland display \"ws-no-such-display\" could not be opened (tried twice): wayland "
+         "not available\n"},
+    };
+    // SDL's start keeps a D-Bus connection whose buffers the leak checker of
+    // sanitizer builds would report at exit as ours.
+    const std::string sanitizer = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run("", "--windowed",
+                      "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER; " + c.environment + " " + sanitizer +
+                          " SDL_AUDIODRIVER=dummy HOME=\"" + folder.string() + "\" timeout 60"),
+                  1);
+        const std::string said = Read("stderr.txt");
+        EXPECT_EQ(said.rfind("wordstudy: ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        EXPECT_EQ(said.find("XDG_RUNTIME_DIR"), std::string::npos) << said;
+    }
+    fs::remove_all(runtime);
 }
 
 // What scenario tests and bug reports rely on: the same script, seed and size
 // give the same trace, byte for byte, however fast the machine's background
 // work is. A clean headless run also prints nothing on standard error and
-// writes nothing into the home folder: its crash reports go to the temporary
-// folder, or below XDG_CACHE_HOME when that is set.
+// writes nothing into the home folder: its crash reports would go to the
+// temporary folder, or below XDG_CACHE_HOME when that is set, in a folder
+// that only the first report makes.
 TEST_F(WordstudyBinaryTest, SameScriptAndSeedRepeatTheTraceAndTheHomeFolderIsLeftAlone) {
     const fs::path home = folder / "home";
     const fs::path temporary = folder / "tmp";
