@@ -31,6 +31,8 @@ constexpr int BacktraceDepth = 64;
 // not installed, so the handler never sees it change.
 char reportPrefix[SignalSafeText::Capacity] = {};
 std::size_t reportPrefixLength = 0;
+// The report folder's path is the prefix's first this many bytes.
+std::size_t reportFolderLength = 0;
 struct sigaction previousActions[FatalSignalCount] = {};
 stack_t previousStack = {};
 bool alternateStackInstalled = false;
@@ -74,6 +76,23 @@ void RestoreDefaultHandlers() {
         sigaction(signal, &defaultAction, nullptr);
 }
 
+// Makes the report folder and the folders above it that are missing: the
+// first report makes them, so a run that never crashes leaves the user's
+// cache alone. True when it is then a folder of this user's own, not a link
+// to elsewhere. Signal context: only async-signal-safe calls.
+bool MakeReportFolder() {
+    char path[SignalSafeText::Capacity];
+    for (std::size_t end = 1; end <= reportFolderLength; ++end) {
+        if (end < reportFolderLength && reportPrefix[end] != '/')
+            continue;
+        std::memcpy(path, reportPrefix, end);
+        path[end] = '\0';
+        mkdir(path, 0700);
+    }
+    struct stat status = {};
+    return lstat(path, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid();
+}
+
 // Runs in signal context: only async-signal-safe calls, no allocation. The
 // unwinder behind backtrace() was loaded at start, so it does not allocate here.
 extern "C" void HandleFatalSignal(int signal, siginfo_t*, void*) {
@@ -93,8 +112,9 @@ extern "C" void HandleFatalSignal(int signal, siginfo_t*, void*) {
         text.AppendDecimal(static_cast<std::uint64_t>(getpid()));
         text.Append(ReportNameEnd);
 
-        const int fd =
-            text.Truncated() ? -1 : open(text.Data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = text.Truncated() || !MakeReportFolder()
+                           ? -1
+                           : open(text.Data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             text.Clear();
             text.Append("Word Study crash report\nsignal: ");
@@ -135,15 +155,26 @@ bool IsReportName(const std::string& name) {
            name.compare(name.size() - end, end, ReportNameEnd) == 0;
 }
 
-bool CreateFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return false;
+enum class FolderState { Ours, Missing, Unusable };
+
+FolderState ReportFolderState(const std::filesystem::path& folder) {
+    struct stat status = {};
+    if (lstat(folder.c_str(), &status) != 0)
+        return errno == ENOENT ? FolderState::Missing : FolderState::Unusable;
     // A folder someone else made in our place (in a shared temporary folder,
     // say) or a link to elsewhere is not ours to write reports into.
+    return S_ISDIR(status.st_mode) && status.st_uid == geteuid() ? FolderState::Ours : FolderState::Unusable;
+}
+
+// The folder nearest above a missing report folder that exists: the first
+// report makes the rest below it.
+std::filesystem::path NearestExistingFolder(const std::filesystem::path& folder) {
+    std::filesystem::path above = folder.parent_path();
     struct stat status = {};
-    return lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid();
+    while (!above.empty() && lstat(above.c_str(), &status) != 0 && errno == ENOENT &&
+           above != above.parent_path())
+        above = above.parent_path();
+    return above;
 }
 
 bool FolderTakesAFile(const std::filesystem::path& folder) {
@@ -170,10 +201,26 @@ bool SignalHandlersInstallable() {
 }
 
 CrashReportingStatus CheckDependencies(const std::filesystem::path& folder) {
-    if (!ReportPathFits(folder) || !CreateFolder(folder))
+    if (!ReportPathFits(folder) || !folder.is_absolute())
         return CrashReportingStatus::ReportFolderUnavailable;
-    if (!FolderTakesAFile(folder))
-        return CrashReportingStatus::ReportFolderNotWritable;
+    switch (ReportFolderState(folder)) {
+    case FolderState::Unusable:
+        return CrashReportingStatus::ReportFolderUnavailable;
+    case FolderState::Ours:
+        if (!FolderTakesAFile(folder))
+            return CrashReportingStatus::ReportFolderNotWritable;
+        break;
+    case FolderState::Missing: {
+        // Made by the first report, below a folder that must take it.
+        const std::filesystem::path above = NearestExistingFolder(folder);
+        struct stat status = {};
+        if (above.empty() || stat(above.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+            return CrashReportingStatus::ReportFolderUnavailable;
+        if (access(above.c_str(), W_OK | X_OK) != 0)
+            return CrashReportingStatus::ReportFolderNotWritable;
+        break;
+    }
+    }
     if (!SignalHandlersInstallable())
         return CrashReportingStatus::SignalHandlerUnavailable;
     return CrashReportingStatus::Available;
@@ -270,11 +317,14 @@ CrashReportingStatus CrashReporter::Start() {
         WriteLog(LogLevel::Warning, "crash reporting: another reporter is already started");
         return CrashReportingStatus::SignalHandlerUnavailable;
     }
-    if (!ReportPathFits(folder) || !CreateFolder(folder)) {
+    const FolderState state =
+        ReportPathFits(folder) && folder.is_absolute() ? ReportFolderState(folder) : FolderState::Unusable;
+    if (state == FolderState::Unusable) {
         WriteLog(LogLevel::Warning, "crash reporting: no report folder at " + folder.string());
         return CrashReportingStatus::ReportFolderUnavailable;
     }
-    PruneReports(maxReports - 1);
+    if (state == FolderState::Ours)
+        PruneReports(maxReports - 1);
 
     // The first backtrace() loads the unwinder, which allocates; that must
     // not happen inside the handler.
@@ -285,6 +335,7 @@ CrashReportingStatus CrashReporter::Start() {
     std::memcpy(reportPrefix, prefix.data(), prefix.size());
     reportPrefix[prefix.size()] = '\0';
     reportPrefixLength = prefix.size();
+    reportFolderLength = folder.string().size();
     handlingSignal.clear();
 
     stack_t stack = {};

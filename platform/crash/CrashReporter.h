@@ -15,7 +15,9 @@ namespace ws {
 
 // The crash-reporting service. Once started, a fatal signal (SIGSEGV, SIGABRT,
 // SIGBUS, SIGFPE, SIGILL) writes a short report (the signal, the time and a
-// backtrace) to a new file in the report folder, and the process then dies of
+// backtrace) to a new file in the report folder (made then, with any folder
+// above it that is missing, so a run that never crashes adds no folder to the
+// user's cache), and the process then dies of
 // that signal as it would have without the service. Reports hold no user data
 // and are never sent anywhere.
 //
@@ -60,9 +62,10 @@ public:
                                                    unsigned userId);
 
     // Begins the check on a background thread and returns at once: the report
-    // folder is created when missing, must be a folder of this user's own (not
-    // a symbolic link) and must take a file, and the fatal-signal handlers
-    // must be installable. Returns false, and starts nothing, while an
+    // folder, where it exists, must be a folder of this user's own (not a
+    // symbolic link) and must take a file; where it does not, the nearest
+    // folder above it must take the folders the first report makes. The
+    // fatal-signal handlers must be installable. Returns false, and starts nothing, while an
     // earlier check is still running.
     bool CheckAndFixDependenciesAsync(CheckCallback onComplete = {});
 

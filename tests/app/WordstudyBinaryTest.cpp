@@ -148,7 +148,7 @@ TEST_F(WordstudyBinaryTest, SameScriptAndSeedRepeatTheTraceAndTheHomeFolderIsLef
               std::string::npos)
         << first;
     EXPECT_NE(first.find(" dump {\"screen\":"), std::string::npos) << first;
-    EXPECT_TRUE(fs::is_directory(reports));
+    EXPECT_FALSE(fs::exists(reports));
     EXPECT_TRUE(fs::is_empty(home));
 
     const fs::path cache = folder / "cache";
@@ -156,6 +156,7 @@ TEST_F(WordstudyBinaryTest, SameScriptAndSeedRepeatTheTraceAndTheHomeFolderIsLef
     EXPECT_NE(Read("stdout.txt").find("reports go to " + (cache / "wordstudy" / "crashes").string() + "\n"),
               std::string::npos)
         << Read("stdout.txt");
+    EXPECT_FALSE(fs::exists(cache));
     EXPECT_TRUE(fs::is_empty(home));
 }
 

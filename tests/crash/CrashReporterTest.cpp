@@ -68,11 +68,19 @@ protected:
     fs::path root;
 };
 
-TEST_F(CrashReporterTest, CheckCreatesAMissingFolderAndReportsAvailable) {
+// The folder is made by the first report; the check and the start make
+// nothing where nothing has crashed.
+TEST_F(CrashReporterTest, MissingFolderIsAvailableAndLeftToTheFirstReport) {
     const fs::path folder = root / "cache" / "wordstudy" / "crashes";
     CrashReporter reporter(folder);
     EXPECT_EQ(CheckAndWait(reporter), CrashReportingStatus::Available);
-    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(reporter.Start(), CrashReportingStatus::Available);
+    reporter.Stop();
+    EXPECT_FALSE(fs::exists(root / "cache"));
+
+    fs::create_directories(folder);
+    CrashReporter again(folder);
+    EXPECT_EQ(CheckAndWait(again), CrashReportingStatus::Available);
     EXPECT_TRUE(FileNamesIn(folder).empty()) << "the write probe is left behind";
 }
 
@@ -111,6 +119,9 @@ TEST_F(CrashReporterTest, CheckReportsAFolderThatTakesNoFile) {
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     CrashReporter reporter(folder);
     EXPECT_EQ(CheckAndWait(reporter), CrashReportingStatus::ReportFolderNotWritable);
+    // Nor can the first report make its folders below it.
+    CrashReporter below(folder / "wordstudy" / "crashes");
+    EXPECT_EQ(CheckAndWait(below), CrashReportingStatus::ReportFolderNotWritable);
 }
 
 TEST_F(CrashReporterTest, CheckRunsOnAnotherThreadAndReturnsBeforeItCompletes) {
@@ -325,7 +336,8 @@ class CrashReporterDeathTest : public CrashReporterTest, public testing::WithPar
 
 TEST_P(CrashReporterDeathTest, FatalSignalWritesOneReportAndTheProcessStillDiesOfIt) {
     const FatalCase& c = GetParam();
-    const fs::path folder = root / "crashes";
+    // Missing, with a folder above it: the report makes both.
+    const fs::path folder = root / "cache" / "crashes";
     const std::string before = UtcNow();
 
     EXPECT_EXIT(

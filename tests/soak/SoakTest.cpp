@@ -5,12 +5,15 @@
 
 #include "AppSoak.h"
 
+#include "tests/support/TemporaryCacheHome.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -33,12 +36,11 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
 
 class Soak : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // The crash-reporting service keeps its reports in a folder of this run.
-        const std::filesystem::path cache = std::filesystem::temp_directory_path() / "ws-soak-cache";
-        std::filesystem::create_directories(cache);
-        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    }
+    // The crash-reporting service keeps its reports in a folder of this
+    // test program's own, removed after its tests.
+    static void SetUpTestSuite() { cacheHome = std::make_unique<test::TemporaryCacheHome>("ws-soak-cache"); }
+    static void TearDownTestSuite() { cacheHome.reset(); }
+    static inline std::unique_ptr<test::TemporaryCacheHome> cacheHome;
 };
 
 TEST_F(Soak, RandomTouchesOnEveryScreenBreakNoInvariant) {

@@ -14,6 +14,8 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/LayerOrder.h"
 
+#include "tests/support/TemporaryCacheHome.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,13 +32,13 @@ namespace scenario {
 
 class AppScenario : public ::testing::Test {
 protected:
-    // The crash-reporting service keeps its reports in a folder of this run,
-    // one per test program so that programs running at once stay apart.
+    // The crash-reporting service keeps its reports in a folder of this
+    // test program's own, removed after its tests.
     static void KeepCrashReportsIn(const char* folderName) {
-        const std::filesystem::path cache = std::filesystem::temp_directory_path() / folderName;
-        std::filesystem::create_directories(cache);
-        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        cacheHome = std::make_unique<test::TemporaryCacheHome>(folderName);
     }
+    static void TearDownTestSuite() { cacheHome.reset(); }
+    static inline std::unique_ptr<test::TemporaryCacheHome> cacheHome;
 
     void SetUp() override { ApplicationModel::ResetForTests(); }
     void TearDown() override {

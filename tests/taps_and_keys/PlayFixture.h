@@ -17,6 +17,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
+#include "tests/support/TemporaryCacheHome.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,11 +33,13 @@ enum class Gesture { Drag, Taps };
 
 class PlayFixture : public ::testing::Test {
 protected:
+    // The crash-reporting service keeps its reports in a folder of this
+    // test program's own, removed after its tests.
     static void SetUpTestSuite() {
-        const std::filesystem::path cache = std::filesystem::temp_directory_path() / "ws-taps-and-keys-cache";
-        std::filesystem::create_directories(cache);
-        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        cacheHome = std::make_unique<test::TemporaryCacheHome>("ws-taps-and-keys-cache");
     }
+    static void TearDownTestSuite() { cacheHome.reset(); }
+    static inline std::unique_ptr<test::TemporaryCacheHome> cacheHome;
 
     void SetUp() override { ApplicationModel::ResetForTests(); }
     void TearDown() override {
