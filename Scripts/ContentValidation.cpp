@@ -1,6 +1,7 @@
 #include "Scripts/ContentValidation.h"
 
 #include "Scripts/BNF_Data.h"
+#include "Scripts/ContentRules.h"
 #include "Scripts/LXC_Data.h"
 
 #include <algorithm>
@@ -115,11 +116,14 @@ std::vector<std::string> ValidateLXC_Tables(const LXC_Tables& tables) {
         const auto& words = tables.words[i];
 
         // The type picks the word-building screen, which exists for 12, 16 and 20 words.
-        if (type != 12 && type != 16 && type != 20)
+        if (!ContentRules::IsWordBuildingType(type))
             errors.push_back(row + ": type " + std::to_string(type) + " is not 12, 16 or 20");
         if (type > 0 && static_cast<std::size_t>(type) > words.size())
             errors.push_back(row + ": asks " + Count(static_cast<std::size_t>(type), "word") +
                              " but its table has " + Count(words.size(), "word"));
+        if (tileSet.size() > ContentRules::MostTrayTiles)
+            errors.push_back(row + ": " + Count(tileSet.size(), "tile") + " are more than the tray holds (" +
+                             std::to_string(ContentRules::MostTrayTiles) + ")");
         if (Contains(tileSet, ""))
             errors.push_back(row + ": the tile set holds an empty tile");
         CheckDistinct(errors, row, "tile", "the tile set", tileSet);
@@ -163,7 +167,7 @@ std::vector<std::string> ValidateBNF_Tables(const BNF_Tables& tables) {
         const std::string row = RowName(table + " CS", i, tables.csWeekNumbers);
         const std::vector<std::string>& labels = tables.csContainerLabels[i];
         // The closed-sort screen has five jars.
-        if (labels.size() < 2 || labels.size() > 5)
+        if (labels.size() < ContentRules::FewestJars || labels.size() > ContentRules::MostJars)
             errors.push_back(row + ": has " + Count(labels.size(), "jar label") + ", not 2 to 5");
         CheckDistinct(errors, row, "jar label", "the row's labels", labels);
         if (tables.csLevelWords[i].empty())
@@ -180,7 +184,7 @@ std::vector<std::string> ValidateBNF_Tables(const BNF_Tables& tables) {
         const std::string row = RowName(table + " OS", i, tables.osWeekNumbers);
         const std::vector<std::string>& words = tables.osLevelWords[i];
         // The cork board and its home cells hold sixteen words.
-        if (words.size() != 16)
+        if (words.size() != ContentRules::OpenSortWords)
             errors.push_back(row + ": has " + Count(words.size(), "word") + ", not 16");
         // Pinned words are recorded by word, so a repeated word would share one record.
         CheckDistinct(errors, row, "word", "the row", words);
