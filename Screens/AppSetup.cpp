@@ -2,13 +2,28 @@
 
 #include "Screens/AppScreens.h"
 #include "Screens/PlatformParts.h"
+#include "Screens/WeekPacks.h"
 
 #include "Scripts/AudioScript.h"
 #include "Scripts/AudioSource.h"
 #include "Scripts/ContentValidation.h"
 #include "Scripts/ModelDump.h"
 
+#include "platform/app/AppOptions.h"
+#include "platform/audio/AssetFolder.h"
+#include "platform/audio/ClipStore.h"
+
 #include <vector>
+
+namespace {
+
+// The folder of --weeks; empty without it.
+std::string& WeeksFolder() {
+    static std::string folder;
+    return folder;
+}
+
+} // namespace
 
 std::optional<std::string> CheckContentTables() {
     const std::vector<std::string> faults = ValidateContentTables();
@@ -24,6 +39,16 @@ ws::AppConfig WordStudyConfig() {
     ws::AppConfig config;
     config.startupCheck = CheckContentTables;
     config.registerScreens = RegisterAppScreens;
+    // The teacher's week packs are read with the clips, before the catalogues
+    // are built and after the fonts that check their words are known.
+    config.useOptions = [](const ws::AppOptions& options) {
+        WeeksFolder() = options.weeksFolder;
+    };
+    config.loadClips = [] {
+        ws::ClipStore clips = ws::LoadAssetFolderClips();
+        LoadWeekPacks(WeekPackPlaces(WeeksFolder()), clips);
+        return clips;
+    };
     config.useAudioOutput = [](ws::AudioOutput* output) {
         AudioSource::SetAppBackend(output);
     };

@@ -5,6 +5,7 @@
 #include "Scripts/BNF_Data.h"
 #include "Scripts/BNF_Jars.h"
 #include "Scripts/JarFitRule.h"
+#include "Scripts/LevelNames.h"
 #include "Scripts/OnTouchScript.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
@@ -75,22 +76,27 @@ struct ContentNeeds {
     std::size_t wordsInOneJar = 0;
 };
 
-ContentNeeds ReadContentNeeds() {
+ContentNeeds ReadContentNeeds(const BNF_Level* level) {
     ContentNeeds needs;
-    for (std::size_t row = 0; row < BNF_Data::CS_LevelWords.size(); ++row) {
-        const auto& words = BNF_Data::CS_LevelWords[row];
+    const auto consider = [&needs](const std::vector<std::string>* labels,
+                                   const OrderedMap<std::string, std::string>& words) {
         needs.words = std::max(needs.words, words.size());
-        if (row >= BNF_Data::CS_ContainerLabels.size())
-            continue;
-        const auto& labels = BNF_Data::CS_ContainerLabels[row];
-        needs.jars = std::max(needs.jars, labels.size());
-        for (const std::string& label : labels) {
+        if (!labels)
+            return;
+        needs.jars = std::max(needs.jars, labels->size());
+        for (const std::string& label : *labels) {
             std::size_t fitting = 0;
             for (const auto& [word, value] : words)
                 fitting += JarFitRule::Fits(word, value, label) ? 1 : 0;
             needs.wordsInOneJar = std::max(needs.wordsInOneJar, fitting);
         }
-    }
+    };
+    for (std::size_t row = 0; row < BNF_Data::CS_LevelWords.size(); ++row)
+        consider(row < BNF_Data::CS_ContainerLabels.size() ? &BNF_Data::CS_ContainerLabels[row] : nullptr,
+                 BNF_Data::CS_LevelWords[row]);
+    // A teacher's week is checked to fit the screen, and counts as well.
+    if (level && level->CS_words)
+        consider(level->CS_containerLabels, *level->CS_words);
     return needs;
 }
 
@@ -252,7 +258,7 @@ void BuildJarsScreen(ws::Scene&) {
     using L = JarsLayout;
     EnsureAppServices();
     const BNF_Level* level = ClosedSortToPlay();
-    const ContentNeeds needs = ReadContentNeeds();
+    const ContentNeeds needs = ReadContentNeeds(level);
     const std::size_t wordCount = level && level->CS_words ? level->CS_words->size() : needs.words;
 
     ws::Object* canvas = MakeCanvas("JarsScreen");
@@ -271,7 +277,7 @@ void BuildJarsScreen(ws::Scene&) {
 
     ws::Object* instructions =
         MakeBox("InstructionsLabel", canvas, {0.5f, 0.5f}, {0, L::instructionsY}, L::instructionsSize);
-    const bool consonants = level && level->weekNumber == 23;
+    const bool consonants = level && CountsConsonants(*level);
     AddLabel(instructions,
              consonants ? "Count the consonants between two vowels, and drag the word into that jar."
                         : "Touch a word to hear it, and drag it into the jar with the same spelling.",

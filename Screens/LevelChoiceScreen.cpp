@@ -5,6 +5,7 @@
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/BNF_Choice.h"
 #include "Scripts/LXCLevelController.h"
+#include "Scripts/LevelChoiceController.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -52,6 +53,14 @@ void BuildPageButtons(ws::Object* pageObject, Controller* controller, const ws::
         ws::Object* label = MakeStretched("Label", button->GetObject());
         label->Transform().anchoredPosition = {0, -page.buttonSize.y * 0.03f};
         AddLabel(label, "Week", page.fontSize, Navy);
+        // The mark of a teacher's week, at the top between the corner badges
+        // (a started week's star, a complete week's check), clear of the
+        // label; the controller shows it on those weeks only.
+        const float markSize = page.buttonSize.x * 0.2f;
+        ws::Object* mark = MakeBox(LevelChoiceController::TeacherMarkName, button->GetObject(), {0.5f, 1},
+                                   {0, -page.buttonSize.y * 0.07f}, {markSize, markSize});
+        AddImage(mark, "LevelChoice/TeacherMark")->raycastTarget = false;
+        mark->SetActive(false);
         controller->levelButtons.emplace_back(button->GetObject());
     }
 }

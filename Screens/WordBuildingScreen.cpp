@@ -12,6 +12,7 @@
 #include "Scripts/LXC_City12.h"
 #include "Scripts/LXC_Data.h"
 #include "Scripts/LXC_Level.h"
+#include "Scripts/LevelNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
@@ -377,7 +378,12 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
     }
     BuildBuildArea(canvas, *controller, city);
     const LXC_Level* current = ApplicationModel::LXC_CurrentLevel;
-    const int slots = TileSlotsFor(v.words);
+    // A teacher's week may bring more tiles than the built-in weeks of its
+    // size (up to the tray's eighteen); it gets a slot for each.
+    int slots = TileSlotsFor(v.words);
+    if (current && !current->title.empty())
+        slots = std::max(slots, static_cast<int>(current->tileStrings.size()));
+    std::max(TileSlotsFor(v.words), current ? static_cast<int>(current->tileStrings.size()) : 0);
     BuildTilesArea(canvas, *controller, slots,
                    current ? static_cast<int>(current->tileStrings.size()) : slots,
                    current ? TileFontSizeFor(current->tileStrings) : Layout::tileFontSize);
@@ -403,8 +409,7 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
     BuildRestart(canvas, *controller, city, v.harbour);
 
     const LXC_Level* level = ApplicationModel::LXC_CurrentLevel;
-    const std::string title =
-        "Lexicrane!" + (level ? " Week " + std::to_string(level->weekNumber) : std::string());
+    const std::string title = "Lexicrane!" + (level ? " " + LevelName(*level) : std::string());
     ws::Object* bar = BuildNavigationBar(canvas, title, CallOn(city, &LXC_City12::DidTapHelpButton));
     if (ws::Object* titleFace = bar->FindChild("TitleBox"))
         if (ws::Object* holder = titleFace->FindChild("TitleHolder"))

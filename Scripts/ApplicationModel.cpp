@@ -2,6 +2,9 @@
 
 #include "Scripts/BNF_Data.h"
 #include "Scripts/LXC_Data.h"
+#include "Scripts/LevelNames.h"
+#include "Scripts/TeacherWeeks.h"
+#include "tools/ClipNames.h"
 
 #include "platform/core/Object.h"
 
@@ -18,6 +21,22 @@ std::size_t RowOfWeek(const std::vector<int>& weekNumbers, int week) {
                                     weekNumbers.begin());
 }
 
+// Calls `add` with every teacher's week of the activity's game (a closed
+// sort also stands for the open sorts: both are sorting) and the folder of
+// its clips, in the order of the packs. Weeks left out of a pack keep their
+// place in it, untitled, and are skipped.
+template <class Add>
+void ForEachTeacherWeek(WeekActivity game, Add add) {
+    const bool building = game == WeekActivity::WordBuilding;
+    for (const WeekPack& pack : TeacherWeeks::Packs())
+        for (std::size_t i = 0; i < pack.weeks.size(); ++i) {
+            const TeacherWeek& week = pack.weeks[i];
+            if (week.title.empty() || (week.activity == WeekActivity::WordBuilding) != building)
+                continue;
+            add(week, ClipNames::TeacherWeekFolder(pack.id, static_cast<int>(i) + 1));
+        }
+}
+
 std::vector<LXC_Level> BuildLXC_Levels() {
     std::vector<LXC_Level> levels;
     levels.reserve(LXC_Data::WeekNumbers.size());
@@ -27,6 +46,14 @@ std::vector<LXC_Level> BuildLXC_Levels() {
         level.SetRandomTiles();
         levels.push_back(std::move(level));
     }
+    ForEachTeacherWeek(WeekActivity::WordBuilding, [&](const TeacherWeek& week, const std::string& folder) {
+        LXC_Level level(week.type, 0, week.words);
+        level.title = week.title;
+        level.soundBaseUrl = ClipNames::TeacherLxcPrefix(folder);
+        level.tileStrings = week.tiles;
+        level.SetRandomTiles();
+        levels.push_back(std::move(level));
+    });
     return levels;
 }
 
@@ -54,6 +81,23 @@ std::vector<BNF_Level> BuildBNF_Levels() {
         }
         levels.push_back(std::move(level));
     }
+    // The teacher's sorts follow, closed and open in the order of their packs.
+    ForEachTeacherWeek(WeekActivity::ClosedSort, [&](const TeacherWeek& week, const std::string& folder) {
+        BNF_Level level(week.type, 0);
+        level.title = week.title;
+        if (week.activity == WeekActivity::ClosedSort) {
+            level.CS_containerLabels = &week.jarLabels;
+            level.CS_words = &week.jarWords;
+            level.CS_pickedWords.emplace();
+            level.soundBaseUrl = ClipNames::TeacherClosedSortSoundBase(folder);
+            level.wrongAnswerClip = ClipNames::TeacherClosedSortWrongAnswer(folder);
+        } else {
+            level.OS_words = &week.openWords;
+            level.OS_droppedWords.emplace();
+            level.soundBaseUrl = ClipNames::TeacherOpenSortSoundBase(folder);
+        }
+        levels.push_back(std::move(level));
+    });
     return levels;
 }
 
@@ -80,4 +124,10 @@ void ApplicationModel::ResetForTests() {
 void ApplicationModel::Awake() {
     GetObject()->MarkSurvivesScreenChange();
     SetLevels();
+}
+
+bool CountsConsonants(const BNF_Level& level) {
+    if (!level.title.empty())
+        return level.CS_containerLabels && CountsConsonants(*level.CS_containerLabels);
+    return level.weekNumber == 23;
 }

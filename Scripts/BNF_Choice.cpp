@@ -1,6 +1,7 @@
 #include "Scripts/BNF_Choice.h"
 
 #include "Scripts/ApplicationModel.h"
+#include "Scripts/LevelNames.h"
 
 BNF_Choice::BNF_Choice()
     : LevelChoiceController("sorting level choice", "Audio/General/QV_Sort_Selector_Help_30") {
@@ -12,7 +13,7 @@ std::size_t BNF_Choice::LevelCount() const {
 
 LevelChoiceController::LevelFacts BNF_Choice::Level(std::size_t i) const {
     const BNF_Level& level = (*ApplicationModel::BNF_Levels)[i];
-    return {level.weekNumber, level.progress, level.type};
+    return {LevelName(level), level.progress, level.type, !level.title.empty()};
 }
 
 void BNF_Choice::MakeCurrent(std::size_t i) {

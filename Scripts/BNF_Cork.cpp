@@ -2,6 +2,7 @@
 
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/AudioScript.h"
+#include "Scripts/LevelNames.h"
 #include "Scripts/ScreenObjects.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
@@ -61,7 +62,7 @@ void BNF_Cork::Awake() {
         std::vector<ws::Text*> texts;
         holder->GetComponentsInChildren<ws::Text>(texts, ws::IncludeInactive::Yes);
         for (ws::Text* text : texts)
-            text->text = "Binnify! Week " + std::to_string(level->weekNumber);
+            text->text = "Binnify! " + LevelName(*level);
     }
 
     if (!ApplicationModel::BNF_OS_InstructionsPlayed) {

@@ -4,6 +4,7 @@
 #include "Scripts/AudioScript.h"
 #include "Scripts/BNF_Level.h"
 #include "Scripts/JarFitRule.h"
+#include "Scripts/LevelNames.h"
 #include "Scripts/ScreenObjects.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
@@ -27,7 +28,6 @@ using ScreenObjects::Show;
 namespace {
 
 constexpr int ClosedSortScreen = 4;
-constexpr int ConsonantsWeek = 23;
 
 std::string LabelTextOf(const ws::Object* object) {
     const ws::Text* label = LabelOf(object);
@@ -62,8 +62,8 @@ bool BNF_Jars::IsComplete() const {
 }
 
 std::string BNF_Jars::InstructionCue() const {
-    return ClipNames::GeneralCue(level && level->weekNumber == ConsonantsWeek ? "Help_Closed_Consonants_122"
-                                                                              : "Help_Closed_Spelling_120");
+    return ClipNames::GeneralCue(level && CountsConsonants(*level) ? "Help_Closed_Consonants_122"
+                                                                   : "Help_Closed_Spelling_120");
 }
 
 std::vector<ws::Ref<ws::Object>>* BNF_Jars::JarTiles(std::size_t jarIndex) {
@@ -97,7 +97,7 @@ void BNF_Jars::Awake() {
     if (ws::Text* text = title.Get()) {
         // An outlined title is its face and copies of it around, under one
         // holder: all of them read the title.
-        const std::string heading = "Binnify! Week " + std::to_string(level->weekNumber);
+        const std::string heading = "Binnify! " + LevelName(*level);
         const std::string before = text->text;
         if (const ws::Object* holder = text->GetObject()->GetParent())
             for (std::size_t i = 0; i < holder->GetChildCount(); ++i)
@@ -107,7 +107,7 @@ void BNF_Jars::Awake() {
         text->text = heading;
     }
 
-    if (level->weekNumber == ConsonantsWeek) {
+    if (CountsConsonants(*level)) {
         if (!ApplicationModel::BNF_CS_ConsonantsPlayed) {
             AudioScript::PlayAudio(InstructionCue());
             ApplicationModel::BNF_CS_ConsonantsPlayed = true;
@@ -234,7 +234,9 @@ bool BNF_Jars::PlaceItemInJar(DragAndDropItem& item, DragAndDropCell& jar, ws::V
         }
         return true;
     }
-    AudioScript::PlayAudio(ClipNames::ClosedSortWrongAnswer(level->weekNumber));
+    AudioScript::PlayAudio(level->wrongAnswerClip.empty()
+                               ? ClipNames::ClosedSortWrongAnswer(level->weekNumber)
+                               : level->wrongAnswerClip);
     MoveBackDroppedItemFromPosition(item, droppedPosition);
     return false;
 }

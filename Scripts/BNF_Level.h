@@ -27,6 +27,10 @@ public:
     int type = 0;
     // The clip of a word is this prefix followed by the word.
     std::string soundBaseUrl;
+    // A teacher's week: shown in place of "Week N", and the closed sort's
+    // wrong-jar cue. Both empty for a built-in week.
+    std::string title;
+    std::string wrongAnswerClip;
 
     // Closed sort. The labels and the word map are the content table's own.
     const std::vector<std::string>* CS_containerLabels = nullptr;

@@ -1,6 +1,7 @@
 #include "Scripts/LXCLevelController.h"
 
 #include "Scripts/ApplicationModel.h"
+#include "Scripts/LevelNames.h"
 
 LXCLevelController::LXCLevelController()
     : LevelChoiceController("word-building level choice", "Audio/General/QV_LXC_Selector_Help_20") {
@@ -12,7 +13,7 @@ std::size_t LXCLevelController::LevelCount() const {
 
 LevelChoiceController::LevelFacts LXCLevelController::Level(std::size_t i) const {
     const LXC_Level& level = (*ApplicationModel::LXC_Levels)[i];
-    return {level.weekNumber, level.progress, level.type};
+    return {LevelName(level), level.progress, level.type, !level.title.empty()};
 }
 
 void LXCLevelController::MakeCurrent(std::size_t i) {

@@ -7,6 +7,7 @@
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/AudioScript.h"
 #include "Scripts/LXC_Level.h"
+#include "Scripts/LevelNames.h"
 #include "Scripts/ScreenObjects.h"
 #include "platform/audio/ClipLengthOr.h"
 #include "platform/core/Engine.h"
@@ -41,15 +42,22 @@ const std::string& TextOfLabel(const Object* object) {
 } // namespace
 
 std::string LXC_City12::WordClip() const {
-    return ClipNames::LxcClip(level->weekNumber, ClipNames::LxcKind::Word, level->currentWord);
+    return ClipOfCurrentWord(ClipNames::LxcKind::Word);
 }
 
 std::string LXC_City12::FirstHintClip() const {
-    return ClipNames::LxcClip(level->weekNumber, ClipNames::LxcKind::FirstHint, level->currentWord);
+    return ClipOfCurrentWord(ClipNames::LxcKind::FirstHint);
 }
 
 std::string LXC_City12::SecondHintClip() const {
-    return ClipNames::LxcClip(level->weekNumber, ClipNames::LxcKind::SecondHint, level->currentWord);
+    return ClipOfCurrentWord(ClipNames::LxcKind::SecondHint);
+}
+
+std::string LXC_City12::ClipOfCurrentWord(ClipNames::LxcKind kind) const {
+    // A teacher's week names its clips with its own prefix.
+    if (level->soundBaseUrl)
+        return ClipNames::LxcClip(*level->soundBaseUrl, kind, level->currentWord);
+    return ClipNames::LxcClip(level->weekNumber, kind, level->currentWord);
 }
 
 void LXC_City12::Awake() {
@@ -63,7 +71,7 @@ void LXC_City12::Awake() {
         return;
     }
     if (ws::Text* heading = title.Get())
-        heading->text = "Lexicrane! Week " + std::to_string(level->weekNumber);
+        heading->text = "Lexicrane! " + LevelName(*level);
 
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i < level->tileStrings.size()) {

@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/time/Routine.h"
+#include "tools/ClipNames.h"
 
 #include <string>
 #include <vector>
@@ -134,6 +135,7 @@ private:
     std::string WordClip() const;
     std::string FirstHintClip() const;
     std::string SecondHintClip() const;
+    std::string ClipOfCurrentWord(ClipNames::LxcKind kind) const;
 
     std::vector<ws::Ref<DragAndDropCell>> droppedCells;
     ws::Vec3 correctAreaInitialPosition{};

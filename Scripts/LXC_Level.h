@@ -37,8 +37,11 @@ public:
     int progress = 0;
     // Words asked per play: 12, 16 or 20.
     int type = 0;
-    // Word-building clips are named from the week number, so this stays empty.
+    // Built-in weeks name their clips from the week number, so this stays
+    // empty; a teacher's week names them with this prefix (ClipNames::LxcClip).
     std::optional<std::string> soundBaseUrl;
+    // A teacher's week: shown in place of "Week N". Empty for a built-in week.
+    std::string title;
     std::vector<std::string> tileStrings;
     std::vector<std::string> words;
     std::string currentWord;

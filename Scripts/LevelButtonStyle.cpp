@@ -25,26 +25,25 @@ void ApplyProgressLook(ws::Object& button, const ws::Sprite& normal, const ws::S
 
 } // namespace
 
-void StyleLevelButton(ws::Object& button, int weekNumber, int progress, const LevelButtonLooks& looks) {
+void StyleLevelButton(ws::Object& button, const std::string& name, int progress, const LevelButtonLooks& looks) {
     ws::Text* label = button.GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes);
     if (!label && progress >= 0 && progress <= 2)
         ws::Log::Once(ws::LogLevel::Error, "level button without label: " + button.GetName(),
                       "level button \"" + button.GetName() + "\" has no text label");
-    const std::string week = std::to_string(weekNumber);
     switch (progress) {
     case 2:
         if (label)
-            label->text = "    Week " + week;
+            label->text = "    " + name;
         ApplyProgressLook(button, looks.completeStateUnselected, looks.completeStateSelected);
         break;
     case 1:
         if (label)
-            label->text = "    Week " + week;
+            label->text = "    " + name;
         ApplyProgressLook(button, looks.incompleteStateUnselected, looks.incompleteStateSelected);
         break;
     case 0:
         if (label)
-            label->text = "Week " + week;
+            label->text = name;
         break;
     default:
         break;

@@ -30,7 +30,9 @@ void LevelChoiceController::Awake() {
     for (std::size_t i = 0; i < count && i < levelButtons.size(); ++i)
         if (ws::Object* button = levelButtons[i].Get()) {
             const LevelFacts level = Level(i);
-            StyleLevelButton(*button, level.weekNumber, level.progress, looks);
+            StyleLevelButton(*button, level.name, level.progress, looks);
+            if (ws::Object* mark = button->FindChild(TeacherMarkName))
+                mark->SetActive(level.teachers);
         }
     const int current = CurrentIndex();
     ShowPage(current >= 0 ? static_cast<std::size_t>(current) / std::max<std::size_t>(levelsPerPage, 1) : 0);

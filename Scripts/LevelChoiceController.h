@@ -24,8 +24,10 @@ class Object;
 // game sees the week just played.
 class LevelChoiceController : public ws::Component {
 public:
-    // Button i stands for catalogue entry i.
+    // Button i stands for catalogue entry i. A child object of a button named
+    // TeacherMarkName shows only on the button of a teacher's week.
     std::vector<ws::Ref<ws::Object>> levelButtons;
+    static constexpr const char* TeacherMarkName = "TeacherMark";
     ws::Sprite incompleteStateUnselected;
     ws::Sprite completeStateUnselected;
     ws::Sprite incompleteStateSelected;
@@ -54,9 +56,11 @@ public:
 
 protected:
     struct LevelFacts {
-        int weekNumber = 0;
+        // "Week 8", or a teacher's title.
+        std::string name;
         int progress = 0;
         int type = 0;
+        bool teachers = false;
     };
 
     // `activity` begins the log lines ("sorting level choice").

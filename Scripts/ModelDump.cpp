@@ -14,7 +14,11 @@ using ws::Json;
 // The fields both kinds of level have.
 template <class Level>
 Json LevelHead(const Level& level) {
-    return {{"weekNumber", level.weekNumber}, {"progress", level.progress}, {"type", level.type}};
+    Json json = {{"weekNumber", level.weekNumber}, {"progress", level.progress}, {"type", level.type}};
+    // A teacher's week, only: its title.
+    if (!level.title.empty())
+        json["title"] = level.title;
+    return json;
 }
 
 Json LevelJson(const LXC_Level& level) {

@@ -22,7 +22,11 @@ std::string_view ClipNames::LxcKindPart(LxcKind kind) {
 }
 
 std::string ClipNames::LxcClip(int week, LxcKind kind, std::string_view word) {
-    return LxcPrefix(week) + std::string(LxcKindPart(kind)) + std::string(word);
+    return LxcClip(LxcPrefix(week), kind, word);
+}
+
+std::string ClipNames::LxcClip(std::string_view prefix, LxcKind kind, std::string_view word) {
+    return std::string(prefix) + std::string(LxcKindPart(kind)) + std::string(word);
 }
 
 std::string ClipNames::ClosedSortSoundBase(int week) {
@@ -38,4 +42,24 @@ std::string ClipNames::OpenSortSoundBase(int week) {
 std::string ClipNames::ClosedSortWrongAnswer(int week) {
     const std::string w = std::to_string(week);
     return "Audio/BNF/Week_" + w + "/QV_Closed_W" + w + "_Wrong_Answer_150";
+}
+
+std::string ClipNames::TeacherWeekFolder(std::string_view pack, int week) {
+    return "Audio/Weeks/" + std::string(pack) + "/Week_" + std::to_string(week) + "/";
+}
+
+std::string ClipNames::TeacherLxcPrefix(std::string_view folder) {
+    return std::string(folder) + "QV_LXC";
+}
+
+std::string ClipNames::TeacherClosedSortSoundBase(std::string_view folder) {
+    return std::string(folder) + "QV_Closed_130_";
+}
+
+std::string ClipNames::TeacherOpenSortSoundBase(std::string_view folder) {
+    return std::string(folder) + "QV_Open_170_";
+}
+
+std::string ClipNames::TeacherClosedSortWrongAnswer(std::string_view folder) {
+    return std::string(folder) + "QV_Closed_Wrong_Answer_150";
 }

@@ -25,4 +25,16 @@ public:
     static std::string OpenSortSoundBase(int week);   // "Audio/BNF/Week_7/QV_Open_W7_170_"
     // "Audio/BNF/Week_23/QV_Closed_W23_Wrong_Answer_150".
     static std::string ClosedSortWrongAnswer(int week);
+
+    // A teacher's week: its clips are named within the folder of its pack
+    // and its place in the pack, "Audio/Weeks/<pack>/Week_<n>/" (n from 1),
+    // with the parts of the built-in names after it.
+    static std::string TeacherWeekFolder(std::string_view pack, int week);
+    // Word building: the prefix of LxcClip's names, "<folder>QV_LXC".
+    static std::string TeacherLxcPrefix(std::string_view folder);
+    // The prefix + LxcKindPart(kind) + word.
+    static std::string LxcClip(std::string_view prefix, LxcKind kind, std::string_view word);
+    static std::string TeacherClosedSortSoundBase(std::string_view folder); // "<folder>QV_Closed_130_"
+    static std::string TeacherOpenSortSoundBase(std::string_view folder);   // "<folder>QV_Open_170_"
+    static std::string TeacherClosedSortWrongAnswer(std::string_view folder);
 };

@@ -107,12 +107,18 @@ def say(line):
 
 # ---------------------------------------------------------------- inputs
 
-def read_clip_list(cliplist, cues):
-    result = subprocess.run([cliplist, cues], capture_output=True, text=True)
-    if result.returncode != 0:
-        raise GenerationError("ws_cliplist failed: " + result.stderr.strip())
+def read_clip_list(cliplist, cues, clips_file=None):
+    """The clips to make: ws_cliplist's list, or the same lines from a file (a week pack's)."""
+    if clips_file:
+        with open(clips_file, encoding="utf-8") as f:
+            listing = f.read()
+    else:
+        result = subprocess.run([cliplist, cues], capture_output=True, text=True)
+        if result.returncode != 0:
+            raise GenerationError("ws_cliplist failed: " + result.stderr.strip())
+        listing = result.stdout
     clips = []
-    for number, line in enumerate(result.stdout.splitlines(), 1):
+    for number, line in enumerate(listing.splitlines(), 1):
         fields = line.split("\t")
         if len(fields) != 3 or fields[1] not in ("speech", "effect"):
             raise GenerationError("clip list line %d is malformed: %r" % (number, line))
@@ -594,7 +600,7 @@ def choose_engine(requested):
 
 def generate(args):
     started = time.monotonic()
-    clips = read_clip_list(args.cliplist, args.cues)
+    clips = read_clip_list(args.cliplist, args.cues, args.clips)
     lexicon = read_lexicon(args.lexicon)
     engine = choose_engine(args.engine)
     settings = dict(engine_settings(engine), leveller=leveller_version(args.leveller))
@@ -633,6 +639,8 @@ def generate(args):
                 seconds, loudness, limited = encode(wav, os.path.join(args.out, relative), kind == "speech",
                                                     args.leveller)
                 progress.add()
+                if args.each:
+                    say("made %s (%.2f s): %s" % (name.rsplit("/", 1)[-1], seconds, text))
                 return name, (digest, relative, seconds), loudness, limited
 
             with ThreadPoolExecutor(args.jobs) as pool:
@@ -689,6 +697,8 @@ def usable_cores():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cliplist", help="the ws_cliplist program")
+    parser.add_argument("--clips", help="a file of clips to make instead, as ws_cliplist prints them")
+    parser.add_argument("--each", action="store_true", help="report every clip as it is made")
     parser.add_argument("--cues", help="the cue file")
     parser.add_argument("--lexicon", required=True, help="the lexicon of pronunciation overrides")
     parser.add_argument("--out", help="the asset folder to write speech/ into")
@@ -702,8 +712,8 @@ def main():
         if args.lookup:
             lookup(args.lookup, args.lexicon)
         else:
-            if not (args.cliplist and args.cues and args.out and args.leveller):
-                parser.error("--cliplist, --cues, --leveller and --out are needed to generate")
+            if not ((args.clips or (args.cliplist and args.cues)) and args.out and args.leveller):
+                parser.error("--cliplist and --cues (or --clips), --leveller and --out are needed to generate")
             args.jobs = max(1, args.jobs)
             generate(args)
     except GenerationError as error:

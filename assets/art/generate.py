@@ -172,6 +172,18 @@ def arrow_icon(direction):
     return icon
 
 
+def teacher_mark():
+    # The mark of a teacher's own week on its level button: a red apple with
+    # a leaf, on a white ring so it reads on every face.
+    body = ('<circle cx="32" cy="34" r="29" fill="#FFFFFF" stroke="#E0483A" stroke-width="3"/>\n'
+            '<path d="M32 22 C24 15 13 18 13 31 C13 44 22 53 32 50 C42 53 51 44 51 31 C51 18 40 15 32 22 Z" '
+            'fill="#F2604C"/>\n'
+            '<ellipse cx="23" cy="30" rx="4" ry="7" fill="#FFFFFF" opacity="0.5"/>\n'
+            '<path d="M32 23 L33 12" stroke="#7A4A1E" stroke-width="4" stroke-linecap="round"/>\n'
+            '<path d="M34 15 C39 8 47 9 49 12 C44 17 38 17 34 15 Z" fill="#43A047"/>\n')
+    return svg(64, 64, body)
+
+
 def page_dot(shown):
     # The dots under a paged level choice: the shown page's dot filled.
     if shown:
@@ -483,6 +495,7 @@ def main():
         write(name + "_Pressed.svg", round_button(colour, icon, True))
     write("Home/Background.svg", home_background())
     write("LevelChoice/Background.svg", choice_background())
+    write("LevelChoice/TeacherMark.svg", teacher_mark())
     write("LevelChoice/PageDot.svg", page_dot(False))
     write("LevelChoice/PageDot_Shown.svg", page_dot(True))
     wb_defs = lin("face", "#62CBFA", "#2C9EE6")

@@ -30,6 +30,9 @@ struct AppConfig {
     // the engine is gone.
     std::function<void(AudioOutput*)> useAudioOutput;
 
+    // Told the command line before anything else runs (its --weeks folders).
+    std::function<void(const AppOptions&)> useOptions;
+
     // The clips the audio output knows. Unset: the asset folder's manifest.
     std::function<ClipStore()> loadClips;
 

@@ -15,6 +15,8 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
         std::fprintf(stderr, "wordstudy: %s\n%s\n", error.c_str(), AppOptions::Usage());
         return 1;
     }
+    if (config.useOptions)
+        config.useOptions(*options);
     if (options->headless) {
         // Screenshots come from the offscreen renderer unless the app brings its own.
         AppConfig headless = config;

@@ -49,7 +49,9 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 const char* AppOptions::Usage() {
     return "usage: wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH] "
            "[--pixel-ratio R] [--scan SECONDS]\n"
-           "       wordstudy [--windowed [WxH]] [--renderer auto|gpu|software] [--seed N] [--scan SECONDS]";
+           "                 [--weeks DIR]\n"
+           "       wordstudy [--windowed [WxH]] [--renderer auto|gpu|software] [--seed N] [--scan SECONDS]\n"
+           "                 [--weeks DIR]";
 }
 
 std::optional<double> AppOptions::ParseScanSeconds(std::string_view text) {
@@ -133,6 +135,14 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
             }
             options.pixelRatio = ratio;
             pixelRatioGiven = true;
+        } else if (flag == "--weeks") {
+            if (!value(text))
+                return std::nullopt;
+            if (text.empty()) {
+                error = "--weeks needs a folder of week packs";
+                return std::nullopt;
+            }
+            options.weeksFolder = std::string(text);
         } else if (flag == "--scan") {
             if (!value(text))
                 return std::nullopt;

@@ -12,7 +12,7 @@ namespace ws {
 // The command line shared by the windowed and the headless runner:
 //   wordstudy [--headless --script FILE [--trace FILE|-]] [--seed N] [--size WxH] [--pixel-ratio R]
 //   wordstudy [--windowed [WxH]] [--renderer auto|gpu|software] [--seed N]
-// and on both [--scan SECONDS] (one-switch play).
+// and on both [--scan SECONDS] (one-switch play) and [--weeks DIR].
 struct AppOptions {
     static constexpr int DefaultWidth = 2048;
     static constexpr int DefaultHeight = 1536;
@@ -40,6 +40,8 @@ struct AppOptions {
     static constexpr double MinScanSeconds = 0.5;
     static constexpr double MaxScanSeconds = 60;
     double scanSeconds = 0;
+    // --weeks DIR: a folder of the teacher's week packs to load as well.
+    std::string weeksFolder;
     // The seconds of --scan (and of the web page's ?scan=): a plain number
     // from MinScanSeconds to MaxScanSeconds, else nullopt.
     static std::optional<double> ParseScanSeconds(std::string_view text);

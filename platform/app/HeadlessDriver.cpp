@@ -64,6 +64,8 @@ HeadlessDriver::HeadlessDriver(const AppConfig& appConfig, const AppOptions& app
     logSink = Log::AddSink([this](LogLevel level, std::string_view line) {
         Trace("log", std::string(LogLevelPrefix(level)) + std::string(line));
     });
+    if (config.useOptions)
+        config.useOptions(options);
     previousMetrics = &FontMetrics::Current();
     if (config.textMetrics)
         if (const FontMetrics* metrics = config.textMetrics())

@@ -202,6 +202,13 @@ void ClipStore::Parse(std::string_view text, const std::filesystem::path& assetF
     }
 }
 
+std::size_t ClipStore::AddClips(const ClipStore& other) {
+    std::size_t added = 0;
+    for (const auto& [name, clip] : other.clips)
+        added += clips.emplace(name, clip).second ? 1 : 0;
+    return added;
+}
+
 const Clip* ClipStore::Find(std::string_view name) const {
     const auto found = clips.find(name);
     return found == clips.end() ? nullptr : &found->second;

@@ -46,6 +46,11 @@ public:
     // The same for a manifest already in memory; `source` names it in messages.
     void Parse(std::string_view text, const std::filesystem::path& assetFolder, std::string_view source);
 
+    // Adds the clips of another store (a week pack's, with files in its own
+    // folder); a name this store already has keeps its clip. Returns how
+    // many were added.
+    std::size_t AddClips(const ClipStore& other);
+
     // Looks at every clip's file (cheaply: its type and first bytes) and
     // marks the ones that cannot play (missing, unreadable, a folder, empty,
     // not Ogg Opus), each reported once by name with the reason. Returns how

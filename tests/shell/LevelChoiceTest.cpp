@@ -53,7 +53,7 @@ TEST(LevelButtonStyle, LabelsAndLooksFollowTheProgress) {
         SCOPED_TRACE("progress " + std::to_string(c.progress));
         ws::Object* button = MakeLevelButton("LevelButton");
         const ws::Color designed = button->GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes)->color;
-        StyleLevelButton(*button, 8, c.progress, Looks);
+        StyleLevelButton(*button, "Week 8", c.progress, Looks);
         const auto* label = button->GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes);
         const auto* control = button->GetComponent<ws::Button>();
         EXPECT_EQ(label->text, c.label);

@@ -36,6 +36,9 @@ protected:
     // test program's own, removed after its tests.
     static void KeepCrashReportsIn(const char* folderName) {
         cacheHome = std::make_unique<test::TemporaryCacheHome>(folderName);
+        // Nor do the week packs of whoever runs the tests come in.
+        if (!cacheHome->Folder().empty())
+            setenv("XDG_DATA_HOME", (cacheHome->Folder() / "data").c_str(), 1);
     }
     static void TearDownTestSuite() { cacheHome.reset(); }
     static inline std::unique_ptr<test::TemporaryCacheHome> cacheHome;
@@ -53,6 +56,7 @@ protected:
         options.seed = seed;
         options.width = width;
         options.height = height;
+        options.weeksFolder = weeksFolder;
         driver = std::make_unique<ws::HeadlessDriver>(
             config, options, [this](std::string_view line) { trace.emplace_back(line); });
         ASSERT_TRUE(driver->Start()) << Trace();
@@ -90,6 +94,8 @@ protected:
     ws::Object* Find(const std::string& name) { return driver->GetEngine().GetScene().Find(name); }
     bool Shown(const std::string& name) { return Find(name) != nullptr; }
 
+    // --weeks: a folder of week packs the next start loads as well.
+    std::string weeksFolder;
     std::unique_ptr<ws::HeadlessDriver> driver;
     std::vector<std::string> trace;
     std::size_t taken = 0;
