@@ -49,6 +49,9 @@ ws::AppConfig WordStudyConfig() {
         LoadWeekPacks(WeekPackPlaces(WeeksFolder()), clips);
         return clips;
     };
+    config.usePacks = [](const std::vector<ws::ContentPack>& packs, ws::ClipStore& clips) {
+        LoadWeekPacks(packs, clips);
+    };
     config.useAudioOutput = [](ws::AudioOutput* output) {
         AudioSource::SetAppBackend(output);
     };

@@ -1,11 +1,14 @@
 #include "Screens/WeekPacks.h"
 
 #include "Scripts/TeacherWeeks.h"
+#include "Scripts/WeekFit.h"
 
 #include "platform/audio/AssetFolder.h"
 #include "platform/audio/ClipStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/WholeFile.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/HeadlessFontMetrics.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,30 +47,52 @@ std::vector<std::filesystem::path> PacksIn(const std::filesystem::path& place) {
     return packs;
 }
 
+// Adds one pack from the texts of its weeks file and its manifest, whose
+// files lie in `folder`; its clips go into `packClips`. False when it was
+// left out (and logged).
+bool AddPackTexts(const std::string& where, const std::filesystem::path& folder, const std::string& weeksText,
+                  const std::string& manifest, ws::ClipStore& packClips) {
+    ws::ClipStore clips;
+    clips.Parse(manifest, folder, where + "/" + std::string(ws::ClipStore::ManifestPath));
+    std::string problem;
+    const bool added = TeacherWeeks::AddPack(
+        where, weeksText, [&clips](std::string_view name) { return clips.Find(name) != nullptr; },
+        [](WeekFileReport& report, const std::string& file) {
+            // The stand-in metrics of a run without fonts measure no font.
+            const ws::FontMetrics& metrics = ws::FontMetrics::Current();
+            if (!dynamic_cast<const ws::HeadlessFontMetrics*>(&metrics))
+                CheckWeekFits(report, file, metrics);
+        },
+        problem);
+    if (!problem.empty())
+        ws::Log::Error(problem);
+    if (!added)
+        return false;
+    packClips.AddClips(clips);
+    const std::size_t weeks = TeacherWeeks::Packs().back().weeks.size();
+    ws::Log::Debug("week pack " + where + ": " + std::to_string(weeks) + " week" + (weeks == 1 ? "" : "s"));
+    return true;
+}
+
 void ReadPack(const std::filesystem::path& folder, ws::ClipStore& packClips) {
     std::string text;
+    std::string manifest;
     std::string error;
     const std::string where = folder.string();
     if (!ws::ReadWholeFile((folder / std::string(TeacherWeeks::WeeksFileName)).string(), text, error)) {
         ws::Log::Error("the week pack " + where + " cannot be read and is left out: " + error);
         return;
     }
-    ws::ClipStore clips;
-    if (!clips.Load(folder)) {
+    if (!ws::ReadWholeFile((folder / std::string(ws::ClipStore::ManifestPath)).string(), manifest, error)) {
         ws::Log::Error("the week pack " + where + " has no speech (speech/manifest.tsv) and is left out");
         return;
     }
-    std::string problem;
-    const bool added = TeacherWeeks::AddPack(
-        where, text, [&clips](std::string_view name) { return clips.Find(name) != nullptr; }, problem);
-    if (!problem.empty())
-        ws::Log::Error(problem);
-    if (!added)
-        return;
-    clips.CheckFiles();
-    packClips.AddClips(clips);
-    ws::Log::Debug("week pack " + where + ": " + std::to_string(TeacherWeeks::Packs().back().weeks.size()) +
-                   " week" + (TeacherWeeks::Packs().back().weeks.size() == 1 ? "" : "s"));
+    ws::ClipStore clips;
+    if (AddPackTexts(where, folder, text, manifest, clips)) {
+        // Files that are missing or cannot play are reported once, by name.
+        clips.CheckFiles();
+        packClips.AddClips(clips);
+    }
 }
 
 } // namespace
@@ -104,4 +129,10 @@ void LoadWeekPacks(const std::vector<std::filesystem::path>& places, ws::ClipSto
                 ReadPack(pack, loaded.clips);
     }
     clips.AddClips(loaded.clips);
+}
+
+void LoadWeekPacks(const std::vector<ws::ContentPack>& packs, ws::ClipStore& clips) {
+    TeacherWeeks::Clear();
+    for (const ws::ContentPack& pack : packs)
+        AddPackTexts(pack.folder, pack.folder, pack.text, pack.manifest, clips);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/AppConfig.h"
+
 namespace ws {
 class ClipStore;
 }
@@ -27,3 +29,6 @@ std::vector<std::filesystem::path> WeekPackPlaces(const std::string& extra);
 // clips to `clips`. A broken pack is left out with one error in the log.
 // Runs before the catalogues are built.
 void LoadWeekPacks(const std::vector<std::filesystem::path>& places, ws::ClipStore& clips);
+
+// The same for the packs a web page brought (their files in the site).
+void LoadWeekPacks(const std::vector<ws::ContentPack>& packs, ws::ClipStore& clips);

@@ -51,9 +51,14 @@ std::vector<WeekClip> TeacherWeeks::ClipsOf(const TeacherWeek& week, std::string
 }
 
 bool TeacherWeeks::AddPack(const std::string& where, std::string_view weeksText,
-                           const std::function<bool(std::string_view)>& hasClip, std::string& problem) {
+                           const std::function<bool(std::string_view)>& hasClip,
+                           const std::function<void(WeekFileReport&, const std::string& file)>& moreChecks,
+                           std::string& problem) {
     problem.clear();
-    WeekFileReport report = ReadWeekFile(weeksText, where + "/" + std::string(WeeksFileName));
+    const std::string file = where + "/" + std::string(WeeksFileName);
+    WeekFileReport report = ReadWeekFile(weeksText, file);
+    if (moreChecks)
+        moreChecks(report, file);
     if (!report.problems.empty()) {
         problem =
             "the week pack " + where + " is broken and left out: " + report.problems.front() +

@@ -48,8 +48,11 @@ public:
     // out and `problem` says why, in one line; a week whose title another
     // pack's week of the same game already has is left out, and said in
     // `problem`, while the rest of the pack is added.
+    // `moreChecks` adds what only the app can check (what fits on its screens).
     static bool AddPack(const std::string& where, std::string_view weeksText,
-                        const std::function<bool(std::string_view)>& hasClip, std::string& problem);
+                        const std::function<bool(std::string_view)>& hasClip,
+                        const std::function<void(WeekFileReport&, const std::string& file)>& moreChecks,
+                        std::string& problem);
 
     static const std::deque<WeekPack>& Packs() { return packs; }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ws {
 
@@ -15,6 +16,15 @@ struct AppConfig;
 
 // Runs the app in a window; returns the exit status.
 using NativeRunner = int (*)(const AppOptions& options, const AppConfig& config);
+
+// Content that a web page brings beside the app's own, where there are no
+// folders to read: a folder of the site, and the texts of its description
+// file and of its clip manifest (files relative to that folder).
+struct ContentPack {
+    std::string folder;
+    std::string text;
+    std::string manifest;
+};
 
 // What the app plugs into the engine layer's runners. Only registerScreens
 // is required.
@@ -32,6 +42,10 @@ struct AppConfig {
 
     // Told the command line before anything else runs (its --weeks folders).
     std::function<void(const AppOptions&)> useOptions;
+
+    // The browser: reads the page's content packs and adds their clips to
+    // `clips`, before the audio output and the screens are made.
+    std::function<void(const std::vector<ContentPack>& packs, ClipStore& clips)> usePacks;
 
     // The clips the audio output knows. Unset: the asset folder's manifest.
     std::function<ClipStore()> loadClips;

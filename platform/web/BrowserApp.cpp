@@ -59,6 +59,8 @@ bool BrowserApp::Start(std::string_view manifest, std::uint64_t seed, double sca
     }
     ClipStore clips;
     clips.Parse(manifest, "", "speech/manifest.tsv");
+    if (config.usePacks)
+        config.usePacks(packs, clips);
     audio = std::make_unique<WebAudioOutput>(std::move(clips));
     if (config.useAudioOutput)
         config.useAudioOutput(audio.get());

@@ -41,6 +41,8 @@ public:
     // `scanSeconds` when above 0 (one-switch play). False with a message
     // when the app refuses to start.
     bool Start(std::string_view manifest, std::uint64_t seed, double scanSeconds, std::string& error);
+    // The page's content packs (AppConfig::usePacks), read by Start.
+    void AddPack(ContentPack pack) { packs.push_back(std::move(pack)); }
 
     // Runs one frame at `now`; returns the seconds until the next frame is
     // wanted: 0 for the next animation frame, negative for none until input.
@@ -69,6 +71,7 @@ private:
     bool MovesWantFrame() const;
 
     AppConfig config;
+    std::vector<ContentPack> packs;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<CanvasRenderer> renderer;
     std::unique_ptr<Scheduler> scheduler;

@@ -16,12 +16,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 std::optional<ws::AppConfig> pageConfig;
 std::unique_ptr<ws::BrowserApp> app;
 std::string lastError;
+// The page's packs, given before it starts the app.
+std::vector<ws::ContentPack> pagePacks;
 
 bool InBrowser() {
     // clang-format off
@@ -55,6 +58,13 @@ int RunWebApp(int argc, char** argv, const AppConfig& config) {
 } // namespace ws
 
 // The page's calls into the app (web/shell/app.js).
+
+// Before ws_web_start: a pack of content in the site's folder `folder`, with
+// the texts of its description file and its clip manifest.
+EMSCRIPTEN_KEEPALIVE void ws_web_add_pack(const char* folder, const char* text, const char* manifest) {
+    pagePacks.push_back({folder ? folder : "", text ? text : "", manifest ? manifest : ""});
+}
+
 extern "C" {
 
 // Starts the app with the text of speech/manifest.tsv and the page's ?scan=
@@ -75,6 +85,8 @@ EMSCRIPTEN_KEEPALIVE const char* ws_web_start(const char* manifest, double seed,
                          scan);
     }
     app = std::make_unique<ws::BrowserApp>(*pageConfig);
+    for (const ws::ContentPack& pack : pagePacks)
+        app->AddPack(pack);
     const std::uint64_t chosen = seed >= 0 ? static_cast<std::uint64_t>(seed) : ws::Random::FreshSeed();
     if (!app->Start(manifest ? manifest : "", chosen, scanSeconds, lastError)) {
         app.reset();

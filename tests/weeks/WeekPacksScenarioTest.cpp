@@ -7,10 +7,12 @@
 
 #include "Screens/WeekPacks.h"
 #include "Scripts/TeacherWeeks.h"
+#include "Scripts/WeekFit.h"
 
 #include "platform/app/SceneQuery.h"
 #include "platform/audio/ClipStore.h"
 #include "platform/core/Log.h"
+#include "platform/ui/HeadlessFontMetrics.h"
 #include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +44,7 @@ protected:
     }
     bool ShownText(const std::string& text) {
         std::string error;
-        return ws::SceneQuery(driver->GetEngine().GetScene()).Select("text:" + text, error) !=
-               nullptr;
+        return ws::SceneQuery(driver->GetEngine().GetScene()).Select("text:" + text, error) != nullptr;
     }
     // Opens the week of that title from the level choice, turning its pages
     // as a child does.
@@ -78,6 +79,7 @@ TEST_F(WeekPacks, TheExamplesOfEachActivityPlayToTheirEndingsWithTheirOwnClipsTi
     EXPECT_EQ(ApplicationModel::LXC_Levels->back().title, "ar and or");
     ASSERT_EQ(ApplicationModel::BNF_Levels->size(), 27u);
     Run("tap WordBuildingButton");
+    Shoot("teacher_week_level_choice");
     const ws::Object* button = Find("LevelButton9");
     ASSERT_NE(button, nullptr);
     const ws::Object* mark = button->FindChild("TeacherMark");
@@ -112,6 +114,7 @@ TEST_F(WeekPacks, TheExamplesOfEachActivityPlayToTheirEndingsWithTheirOwnClipsTi
     Run("wait 10");
     EXPECT_EQ(building.progress, 2);
     const ws::Object* done = ButtonOf("WordBuildingButton", "ar and or");
+    Shoot("teacher_week_complete_in_level_choice");
     const ws::Image* picture = done ? done->GetComponent<ws::Image>() : nullptr;
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->sprite.name, "LevelChoice/LevelButton_Complete");
@@ -217,6 +220,27 @@ TEST(WeekPackPlaces, APackFromEachPlaceIsReadAndABrokenOneIsReportedOnceAndLeftO
         }
     TeacherWeeks::Clear();
     fs::remove_all(root);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WeekFit, AWeekWhoseTextDoesNotFitItsScreenIsTakenOutWithTheReason) {
+    const std::string sixteen = "cat dog frog fish bird horse sheep goat duck hen cow pig bee ant owl fox\n";
+    WeekFileReport report = ReadWeekFile("week: Fits\nactivity: open sort\n" + sixteen +
+                                             "week: Wide\nactivity: closed sort\njars: a b\n"
+                                             "caterpillar = a\nbee = b\n",
+                                         "w.txt");
+    ASSERT_EQ(report.weeks.size(), 2u);
+    // The stand-in metrics: every character half the font size wide.
+    const ws::HeadlessFontMetrics metrics;
+    CheckWeekFits(report, "w.txt", metrics);
+    ASSERT_EQ(report.weeks.size(), 1u);
+    EXPECT_EQ(report.weeks[0].title, "Fits");
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0], "w.txt line 4 (week \"Wide\"): the word \"caterpillar\" is too wide for "
+                                  "its word card: choose a shorter one");
 }
 
 } // namespace
