@@ -53,11 +53,11 @@ std::string LXC_City12::SecondHintClip() const {
     return ClipOfCurrentWord(ClipNames::LxcKind::SecondHint);
 }
 
-std::string LXC_City12::ClipOfCurrentWord(ClipNames::LxcKind kind) const {
+std::string LXC_City12::ClipOfCurrentWord(ClipNames::LxcKind clipKind) const {
     // A teacher's week names its clips with its own prefix.
     if (level->soundBaseUrl)
-        return ClipNames::LxcClip(*level->soundBaseUrl, kind, level->currentWord);
-    return ClipNames::LxcClip(level->weekNumber, kind, level->currentWord);
+        return ClipNames::LxcClip(*level->soundBaseUrl, clipKind, level->currentWord);
+    return ClipNames::LxcClip(level->weekNumber, clipKind, level->currentWord);
 }
 
 void LXC_City12::Awake() {

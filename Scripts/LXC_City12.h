@@ -135,7 +135,7 @@ private:
     std::string WordClip() const;
     std::string FirstHintClip() const;
     std::string SecondHintClip() const;
-    std::string ClipOfCurrentWord(ClipNames::LxcKind kind) const;
+    std::string ClipOfCurrentWord(ClipNames::LxcKind clipKind) const;
 
     std::vector<ws::Ref<DragAndDropCell>> droppedCells;
     ws::Vec3 correctAreaInitialPosition{};
