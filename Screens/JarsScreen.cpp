@@ -45,10 +45,14 @@ struct JarsLayout {
     static constexpr float jarY = -370;
     static constexpr ws::Vec2 jarSize{340, 700};
     // Within a jar, from its bottom edge.
+    // Each jar tile reads the word it stands for: tall enough for a word a
+    // teacher reads at a glance on a phone, and eight of them (the fullest
+    // jar of the content) below the label.
     static constexpr float jarTileBottom = 44;
-    static constexpr ws::Vec2 jarTileSize{262, 38};
-    static constexpr float jarTileStep = 44;
-    static constexpr float jarLabelY = 456;
+    static constexpr ws::Vec2 jarTileSize{262, 46};
+    static constexpr float jarTileStep = 50;
+    static constexpr int jarTileFontSize = 36;
+    static constexpr float jarLabelY = 506;
     static constexpr ws::Vec2 jarLabelSize{250, 112};
     static constexpr int jarLabelFontSize = 86;
     static constexpr float lidY = 646;
@@ -213,6 +217,22 @@ void BuildJar(ws::Object* canvas, BNF_Jars& controller, std::size_t k, std::size
     ws::Object* labelObject = MakeStretched("JarLabel", card);
     labelObject->Transform().anchoredPosition = {0, 6};
     AddLabel(labelObject, "", L::jarLabelFontSize, Navy, ws::TextAnchor::MiddleCenter, BodyFont);
+
+    // The word each jar tile stands for, written on it. The words come after
+    // the drop cell, so the jar's label (its first text) stays the label
+    // card's; they are drawn over the glass, on their tiles.
+    ws::Object* words = MakeStretched("JarWords", jar);
+    std::vector<ws::Ref<ws::Object>> wordObjects;
+    for (std::size_t t = 0; t < tileCount; ++t) {
+        const float y = L::jarTileBottom + L::jarTileSize.y / 2 + static_cast<float>(t) * L::jarTileStep + 2;
+        ws::Object* word = MakeBox("Jar" + number + "Word" + std::to_string(t + 1), words, {0.5f, 0}, {0, y},
+                                   L::jarTileSize);
+        word->Transform().pivot = {0.5f, 0.5f};
+        AddLabel(word, "", L::jarTileFontSize, Navy);
+        word->SetActive(false);
+        wordObjects.emplace_back(word);
+    }
+    controller.jarWords.push_back(std::move(wordObjects));
 
     // Part of the jar, so a hidden jar hides its lid.
     ws::Object* lid = MakeBox("Lid" + number, jar, {0.5f, 0}, {0, L::lidY}, L::lidSize);

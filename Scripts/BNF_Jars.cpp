@@ -189,15 +189,24 @@ void BNF_Jars::SetWordTiles() {
 
 void BNF_Jars::AddTilesToJars() {
     const std::size_t labels = std::min(LabelCount(), jars.size());
-    std::array<std::size_t, 5> counts{};
+    // The words in each jar, in the order they went in: one jar tile each,
+    // from the bottom up, reading its word.
+    std::array<std::vector<const std::string*>, 5> inJar;
     for (const std::string& word : *level->CS_pickedWords)
-        for (std::size_t k = 0; k < labels && k < counts.size(); ++k)
+        for (std::size_t k = 0; k < labels && k < inJar.size(); ++k)
             if (ItemTextFitsToJarText(word, LabelTextOf(jars[k].Get())))
-                ++counts[k];
-    for (std::size_t k = 0; k < labels && k < counts.size(); ++k) {
+                inJar[k].push_back(&word);
+    for (std::size_t k = 0; k < labels && k < inJar.size(); ++k) {
         std::vector<ws::Ref<ws::Object>>& tiles = *JarTiles(k);
-        for (std::size_t t = 0; t < tiles.size(); ++t)
-            Show(tiles[t], t < counts[k]);
+        for (std::size_t t = 0; t < tiles.size(); ++t) {
+            const bool filled = t < inJar[k].size();
+            Show(tiles[t], filled);
+            if (k >= jarWords.size() || t >= jarWords[k].size())
+                continue;
+            if (ws::Text* word = LabelOf(jarWords[k][t].Get()))
+                word->text = filled ? *inJar[k][t] : std::string();
+            Show(jarWords[k][t], filled);
+        }
     }
 }
 

@@ -58,6 +58,8 @@ public:
     std::vector<ws::Ref<ws::Object>> jar3Tiles;
     std::vector<ws::Ref<ws::Object>> jar4Tiles;
     std::vector<ws::Ref<ws::Object>> jar5Tiles;
+    // jarWords[k][t] writes on tile t of jar k the word it stands for.
+    std::vector<std::vector<ws::Ref<ws::Object>>> jarWords;
 
     // The level being played: the catalogue's own record.
     BNF_Level* level = nullptr;

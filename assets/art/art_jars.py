@@ -104,12 +104,18 @@ def jar_front():
 
 
 def jar_tile(face, rim):
-    w, h = 262, 38
-    body = (f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="12" fill="{face}" '
-            f'stroke="{rim}" stroke-width="3"/>\n'
-            f'<rect x="28" y="14" width="96" height="9" rx="4.5" fill="#FFFFFF" opacity="0.75"/>\n'
-            f'<rect x="136" y="14" width="60" height="9" rx="4.5" fill="#FFFFFF" opacity="0.75"/>\n')
+    # A strip of the jar's colour that the app writes a sorted word on: pale
+    # enough for dark letters, its rim in the jar's own colour.
+    w, h = 262, 46
+    body = (f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="14" fill="{face}" '
+            f'stroke="{rim}" stroke-width="3"/>\n')
     return svg(w, h, body)
+
+
+def paler(colour, amount):
+    # The colour moved `amount` of the way to white.
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#" + "".join(f"{round(c + (255 - c) * amount):02X}" for c in (r, g, b))
 
 
 def lid(face, light, rim):
@@ -176,8 +182,8 @@ def main():
     write("Jars/JarFront.svg", jar_front())
     write("Jars/Banner.svg", banner())
     for name, (face, light, rim) in JAR_COLOURS.items():
-        write(f"Jars/JarTile_{name}.svg", jar_tile(face, rim))
-        write(f"Jars/JarTile_{name}_Light.svg", jar_tile(light, face))
+        write(f"Jars/JarTile_{name}.svg", jar_tile(light, face))
+        write(f"Jars/JarTile_{name}_Light.svg", jar_tile(paler(light, 0.55), face))
         write(f"Jars/Lid_{name}.svg", lid(face, light, rim))
         write(f"Jars/JarLabel_{name}.svg", jar_label(face, rim))
     for name, colour, icon in [("Jars/RestartButton", "purple", restart_icon),

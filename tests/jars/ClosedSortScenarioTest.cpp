@@ -338,6 +338,57 @@ TEST_F(ClosedSort, EveryClosedSortWeekSortsToTheEndAndTheLevelChoiceThenShowsItC
     }
 }
 
+// Each sorted word is written on its jar tile, bottom up in the order the
+// words went in, inside its tile and below the jar's label, and so again
+// when the screen is opened anew. Week 23's first jar is the fullest of the
+// content (8 words).
+TEST_F(ClosedSort, ASortedWordIsWrittenOnItsJarTileInTheOrderItWentIn) {
+    Start();
+    Open(23);
+    const std::vector<std::string> words = WordsOf(23);
+    std::vector<std::vector<std::string>> inJar(2);
+    const auto expectWritten = [&](const char* when) {
+        for (std::size_t k = 0; k < inJar.size(); ++k) {
+            const std::string jar = "Jar" + std::to_string(k + 1);
+            EXPECT_EQ(JarFill(static_cast<int>(k) + 1), inJar[k].size()) << jar << " " << when;
+            const ws::Object* card = Select(jar + "/JarLabelCard");
+            for (std::size_t t = 0; t < inJar[k].size() + 1; ++t) {
+                const std::string number = std::to_string(t + 1);
+                const ws::Object* word = Select(jar + "/" + jar + "Word" + number);
+                if (t == inJar[k].size()) {
+                    EXPECT_EQ(word, nullptr) << jar << ": a word on an empty tile " << when;
+                    break;
+                }
+                ASSERT_NE(word, nullptr) << jar << " word " << number << " " << when;
+                const ws::Text* text = word->GetComponent<ws::Text>();
+                ASSERT_NE(text, nullptr);
+                EXPECT_EQ(text->text, inJar[k][t]) << jar << " tile " << number << " " << when;
+                const ws::Object* tile = Find(jar + "Tile" + number);
+                ASSERT_NE(tile, nullptr);
+                const ws::Rect onTile = tile->Transform().GetScreenRect();
+                const ws::Rect at = word->Transform().GetScreenRect();
+                const float scale = static_cast<float>(driver->GetEngine().ScreenHeight()) / 1536;
+                EXPECT_LE(text->GetPreferredWidth() * scale, onTile.w - 20 * scale) << text->text;
+                EXPECT_NEAR(at.x + at.w / 2, onTile.x + onTile.w / 2, 1) << text->text;
+                EXPECT_NEAR(at.y + at.h / 2, onTile.y + onTile.h / 2, 3 * scale) << text->text;
+                if (card) {
+                    EXPECT_LE(onTile.y + onTile.h, card->Transform().GetScreenRect().y) << "below the label";
+                }
+            }
+        }
+    };
+    expectWritten("before any word");
+    for (const std::string& word : words) {
+        Sort(23, word);
+        inJar[JarFor(23, word) == "Jar1" ? 0 : 1].push_back(word);
+    }
+    ASSERT_EQ(inJar[0].size(), 8u);
+    expectWritten("once sorted");
+    Run("tap HomeButton");
+    Open(23);
+    expectWritten("opened again");
+}
+
 TEST_F(ClosedSort, ReEnteringShowsTheRecordHalfSortedOrFinishedWithoutCuesOrDrawsAgain) {
     Start();
     Open(6);
