@@ -160,6 +160,16 @@ void EncodePng(png_structp png, png_infop info, const SDL_Surface& surface, bool
     png_write_end(png, nullptr);
 }
 
+// True when libpng jumped back with an error. Only this frame is live across
+// the jump, and it holds nothing but its arguments.
+bool EncodeOrJumpBack(png_structp png, png_infop info, const SDL_Surface& surface, bool opaque,
+                      std::FILE* file) {
+    if (setjmp(png_jmpbuf(png)))
+        return true;
+    EncodePng(png, info, surface, opaque, file);
+    return false;
+}
+
 // Writes an ARGB8888 surface row by row, without a copy. Screenshots are
 // looked at, not shipped, so the fastest zlib level and no row filters (no
 // per-row filter search; on screens of flat colour the files came out
@@ -175,13 +185,12 @@ bool WritePng(const SDL_Surface& surface, bool opaque, std::FILE* file, std::str
         error = "out of memory";
         return false;
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    const bool failed = EncodeOrJumpBack(png, info, surface, opaque, file);
+    png_destroy_write_struct(&png, &info);
+    if (failed) {
         error = errors.message.empty() ? "the PNG encoder failed" : errors.message;
         return false;
     }
-    EncodePng(png, info, surface, opaque, file);
-    png_destroy_write_struct(&png, &info);
     return true;
 }
 
