@@ -443,6 +443,9 @@ int NativeWindow::Run(const AppConfig& config) {
         assets.AddFolder(folder);
     auto ownRenderer = std::make_unique<SdlRenderer>(sdlRenderer, std::move(assets));
     renderer = ownRenderer.get();
+    // Pictures rasterised by an earlier run are read back instead of made again.
+    PictureCache pictures(PictureCache::DefaultFolder());
+    renderer->SetPictureCache(&pictures);
     // A software window's surface keeps its pixels between presents, so
     // only what changed is drawn and shown; a GPU's back buffer does not.
     renderer->SetRedrawPolicy(software ? SdlRenderer::RedrawPolicy::Damage

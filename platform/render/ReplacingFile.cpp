@@ -1,5 +1,6 @@
 #include "platform/render/ReplacingFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -24,7 +25,8 @@ const char* KindOf(mode_t mode) {
     return "not a regular file";
 }
 
-int temporaryCounter = 0;
+// Files may be replaced from several threads at once.
+std::atomic<int> temporaryCounter{0};
 
 } // namespace
 

@@ -149,6 +149,8 @@ struct RasterWork {
     SDL_atomic_t next{};
     // Posted once for every job done.
     SDL_sem* finished = nullptr;
+    // Rasters of earlier runs, if kept.
+    PictureCache* cache = nullptr;
 };
 
 // Takes jobs off the shared list until none is left. SDL_image's SVG
@@ -163,12 +165,19 @@ int RasteriseJobs(void* data) {
         if (job.svg.empty()) {
             job.error = "the file cannot be read";
         } else {
-            if (SDL_RWops* source = SDL_RWFromConstMem(job.svg.data(), static_cast<int>(job.svg.size()))) {
-                job.surface = IMG_LoadSizedSVG_RW(source, job.width, job.height);
-                SDL_RWclose(source);
+            if (work.cache)
+                job.surface = work.cache->Load(job.svg, job.width, job.height);
+            if (!job.surface) {
+                if (SDL_RWops* source =
+                        SDL_RWFromConstMem(job.svg.data(), static_cast<int>(job.svg.size()))) {
+                    job.surface = IMG_LoadSizedSVG_RW(source, job.width, job.height);
+                    SDL_RWclose(source);
+                }
+                if (!job.surface)
+                    job.error = IMG_GetError();
+                else if (work.cache)
+                    work.cache->Store(job.svg, job.width, job.height, *job.surface);
             }
-            if (!job.surface)
-                job.error = IMG_GetError();
             std::string().swap(job.svg);
         }
         SDL_AtomicSet(&job.done, 1);
@@ -818,7 +827,7 @@ void SdlRenderer::QueueWhole(const std::string& name, const PictureFile& file, s
 // surface once its texture is made. All is done before it returns: a
 // frame never shows part of a picture.
 void SdlRenderer::RasterisePending() {
-    RasterWork<RasterJob> work{jobs, {}, {}, SDL_CreateSemaphore(0)};
+    RasterWork<RasterJob> work{jobs, {}, {}, SDL_CreateSemaphore(0), pictureCache};
     work.order.resize(jobs.size());
     for (std::size_t i = 0; i < jobs.size(); ++i)
         work.order[i] = i;

@@ -4,6 +4,7 @@
 #include "platform/render/AssetPaths.h"
 #include "platform/render/DamageRegion.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/PictureCache.h"
 #include "platform/render/PrescaledTextures.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextLayout.h"
@@ -80,6 +81,9 @@ public:
     const FontMetrics& Metrics() const override { return metrics; }
 
     void SetRedrawPolicy(RedrawPolicy policy) { redrawPolicy = policy; }
+    // Rasters are looked for in `cache` before they are made, and kept in
+    // it after (a window's renderer; headless runs keep none). Null: none.
+    void SetPictureCache(PictureCache* cache) { pictureCache = cache; }
     // Whether the last Draw changed the output's pixels (when false there
     // is nothing new to present).
     bool LastFrameDrew() const { return lastFrameDrew; }
@@ -202,6 +206,7 @@ private:
     FontLibrary fonts;
     TtfFontMetrics metrics;
     TextureCache textures;
+    PictureCache* pictureCache = nullptr;
     // On a software target every upright picture is drawn unscaled.
     bool prescale = false;
     PrescaledTextures prescaled;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string_view>
+
+namespace ws {
+
+// Rasterised pictures kept on disk between runs, so a window's start draws
+// its pictures from a file read instead of rasterising them again. An entry
+// is keyed by the SVG text it was rasterised from (a crop or strip rewrites
+// that text, so it is part of the key), the raster's size and the
+// rasteriser's version, and holds the raster's pixels as made.
+//
+// The cache is never required: an entry that is missing, cut off, damaged,
+// of another format or of another key is ignored (the picture is rasterised
+// again and its entry rewritten), and a folder that cannot be made or
+// written is no error. Entries are written whole under another name and
+// renamed into place, so a reader never sees half of one. The folder is
+// kept under a size bound, the entries used longest ago going first.
+//
+// Load and Store may be called from several threads at once.
+class PictureCache {
+public:
+    static constexpr std::uintmax_t DefaultMaxBytes = 96u << 20;
+
+    explicit PictureCache(std::filesystem::path folder, std::uintmax_t maxBytes = DefaultMaxBytes);
+
+    // $XDG_CACHE_HOME/wordstudy/pictures when that is an absolute path,
+    // else ~/.cache/wordstudy/pictures; empty when neither can be named.
+    static std::filesystem::path DefaultFolder();
+
+    // The raster of `svg` at width x height, or null.
+    SDL_Surface* Load(std::string_view svg, int width, int height) const;
+    // Keeps the raster made of `svg` when asked for width x height (the
+    // rasteriser may make it another size, keeping the picture's shape);
+    // failures are silent.
+    void Store(std::string_view svg, int width, int height, const SDL_Surface& surface);
+
+    const std::filesystem::path& Folder() const { return folder; }
+
+private:
+    std::filesystem::path EntryPath(std::string_view svg, int width, int height) const;
+    void KeepWithinBound(std::uintmax_t added);
+
+    std::filesystem::path folder;
+    std::uintmax_t maxBytes;
+    std::mutex sizeMutex;
+    // The folder's size as last counted plus what was stored since; -1
+    // until counted.
+    std::intmax_t knownBytes = -1;
+};
+
+} // namespace ws

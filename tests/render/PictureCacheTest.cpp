@@ -1,0 +1,156 @@
+#include "platform/render/PictureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace ws {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Svg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="4"><rect width="8" height="4"/></svg>)";
+
+SDL_Surface* MakeRaster(int width, int height, Uint32 seed) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* pixels = static_cast<Uint32*>(surface->pixels);
+    for (int i = 0; i < width * height; ++i)
+        pixels[i] = seed * 2654435761u + static_cast<Uint32>(i) * 40503u;
+    return surface;
+}
+
+bool SamePixels(const SDL_Surface& a, const SDL_Surface& b) {
+    return a.w == b.w && a.h == b.h && a.pitch == b.pitch && a.format->format == b.format->format &&
+           std::memcmp(a.pixels, b.pixels,
+                       static_cast<std::size_t>(a.pitch) * static_cast<std::size_t>(a.h)) == 0;
+}
+
+class PictureCacheTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("ws-picture-cache-" + std::to_string(::getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::vector<fs::path> Entries() const {
+        std::vector<fs::path> found;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            found.push_back(entry.path());
+        return found;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(PictureCacheTest, KeepsARasterUnderItsTextAndSize) {
+    PictureCache cache(folder);
+    EXPECT_EQ(cache.Load(Svg, 8, 4), nullptr);
+    SDL_Surface* raster = MakeRaster(8, 4, 1);
+    cache.Store(Svg, raster->w, raster->h, *raster);
+    SDL_Surface* read = cache.Load(Svg, 8, 4);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(SamePixels(*raster, *read));
+    // Another size or another text (a crop rewrites the text) is another entry.
+    EXPECT_EQ(cache.Load(Svg, 4, 8), nullptr);
+    EXPECT_EQ(cache.Load(Svg + " ", 8, 4), nullptr);
+    // A raster the rasteriser made at another size than asked (keeping the
+    // picture's shape) is found under the size asked for.
+    cache.Store(Svg, 10, 4, *raster);
+    SDL_Surface* shaped = cache.Load(Svg, 10, 4);
+    ASSERT_NE(shaped, nullptr);
+    EXPECT_TRUE(SamePixels(*raster, *shaped));
+    SDL_FreeSurface(shaped);
+    // Another run finds it too.
+    SDL_Surface* again = PictureCache(folder).Load(Svg, 8, 4);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(SamePixels(*raster, *again));
+    SDL_FreeSurface(again);
+    SDL_FreeSurface(read);
+    SDL_FreeSurface(raster);
+}
+
+TEST_F(PictureCacheTest, DamagedOrForeignEntriesAreIgnoredAndRewritten) {
+    PictureCache cache(folder);
+    SDL_Surface* raster = MakeRaster(8, 4, 2);
+    cache.Store(Svg, raster->w, raster->h, *raster);
+    const std::vector<fs::path> entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    const fs::path entry = entries.front();
+    const auto original = fs::file_size(entry);
+    const auto damage = [&](const std::function<void()>& how) {
+        cache.Store(Svg, raster->w, raster->h, *raster);
+        how();
+        EXPECT_EQ(cache.Load(Svg, 8, 4), nullptr);
+        // Rasterised again, its entry is written anew and read back.
+        cache.Store(Svg, raster->w, raster->h, *raster);
+        SDL_Surface* read = cache.Load(Svg, 8, 4);
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(SamePixels(*raster, *read));
+        SDL_FreeSurface(read);
+    };
+    damage([&] { fs::resize_file(entry, original - 3); });    // cut off
+    damage([&] { fs::resize_file(entry, original + 1); });    // too long
+    damage([&] { fs::resize_file(entry, 0); });               // empty
+    damage([&] { std::ofstream(entry) << "not a picture"; }); // foreign
+    damage([&] {                                              // one pixel changed
+        std::fstream file(entry, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(original - 5));
+        file.put('\x5a');
+    });
+    SDL_FreeSurface(raster);
+}
+
+TEST_F(PictureCacheTest, AFolderThatCannotBeWrittenIsNoError) {
+    // The folder's place is taken by a file: nothing can be made there.
+    fs::create_directories(folder);
+    const fs::path blocked = folder / "file";
+    std::ofstream(blocked) << "x";
+    PictureCache cache(blocked / "pictures");
+    SDL_Surface* raster = MakeRaster(8, 4, 3);
+    cache.Store(Svg, raster->w, raster->h, *raster);
+    EXPECT_EQ(cache.Load(Svg, 8, 4), nullptr);
+    // No folder named at all: the cache is off.
+    PictureCache none{fs::path()};
+    none.Store(Svg, raster->w, raster->h, *raster);
+    EXPECT_EQ(none.Load(Svg, 8, 4), nullptr);
+    SDL_FreeSurface(raster);
+}
+
+TEST_F(PictureCacheTest, TheFolderStaysWithinItsBoundLeastRecentlyUsedFirst) {
+    SDL_Surface* raster = MakeRaster(64, 64, 4); // 16 KB an entry
+    const std::uintmax_t bound = 100 * 1024;
+    PictureCache cache(folder, bound);
+    const auto textOf = [](int i) {
+        return Svg + "<!--" + std::to_string(i) + "-->";
+    };
+    for (int i = 0; i < 6; ++i)
+        cache.Store(textOf(i), raster->w, raster->h, *raster);
+    // All made long ago; entry 0 used now.
+    for (const fs::path& entry : Entries())
+        fs::last_write_time(entry, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    SDL_FreeSurface(cache.Load(textOf(0), 64, 64));
+    cache.Store(textOf(6), raster->w, raster->h, *raster); // over the bound
+    std::uintmax_t total = 0;
+    for (const fs::path& entry : Entries())
+        total += fs::file_size(entry);
+    EXPECT_LE(total, bound);
+    SDL_Surface* kept = cache.Load(textOf(0), 64, 64);
+    EXPECT_NE(kept, nullptr);
+    EXPECT_EQ(cache.Load(textOf(1), 64, 64), nullptr);
+    SDL_FreeSurface(kept);
+    SDL_FreeSurface(raster);
+}
+
+} // namespace
+} // namespace ws
