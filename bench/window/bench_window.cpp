@@ -24,7 +24,8 @@
 // software path is asked for through SDL's environment instead),
 // WS_BENCH_WINDOW_WINDOWED=1 (a window of the screen's size instead of full
 // screen, for a build whose full screen does not cover a display without a
-// window manager).
+// window manager), WS_BENCH_WINDOW_START_ONLY=1 (only the start: first
+// pixels and memory, on the software path, for quick comparisons).
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -409,6 +410,7 @@ void MeasureApp(Watcher& x, pid_t pid, Figures& figures, const Layout& layout) {
 struct Options {
     bool noRendererFlag = false;
     bool windowed = false;
+    bool startOnly = false;
 };
 
 Figures RunOnce(const std::string& binary, const std::string& display, const Config& config,
@@ -479,7 +481,7 @@ Figures RunOnce(const std::string& binary, const std::string& display, const Con
     figures["vmhwm_mb"] = StatusField(pid, "VmHWM:") / 1024.0;
     figures["threads"] = StatusField(pid, "Threads:");
 
-    if (floor) {
+    if (floor || options.startOnly) {
         // Nothing more to see of it.
     } else {
         MeasureApp(x, pid, figures, layout);
@@ -518,6 +520,7 @@ int main(int argc, char** argv) {
     Options options;
     options.noRendererFlag = set("WS_BENCH_WINDOW_NO_RENDERER_FLAG");
     options.windowed = set("WS_BENCH_WINDOW_WINDOWED");
+    options.startOnly = set("WS_BENCH_WINDOW_START_ONLY");
 
     const std::vector<std::pair<int, int>> sizes{{2048, 1536}, {1334, 750}};
     std::vector<std::unique_ptr<XvfbScreen>> screens;
@@ -535,10 +538,13 @@ int main(int argc, char** argv) {
                         width, height);
     }
     std::vector<Config> configs;
+    std::vector<const char*> paths{"floor", "software", "gpu"};
+    if (options.startOnly)
+        paths.pop_back();
     for (const auto& [width, height] : sizes)
-        for (const char* path : {"floor", "software", "gpu"})
+        for (const char* path : paths)
             configs.push_back({width, height, path});
-    const std::size_t configsPerSize = 3;
+    const std::size_t configsPerSize = paths.size();
 
     std::map<std::string, std::map<std::string, std::vector<double>>> samples;
     for (int run = 0; run < runs; ++run) {
