@@ -6,6 +6,7 @@
 
 #include "platform/audio/AssetFolder.h"
 #include "platform/audio/ClipStore.h"
+#include "platform/audio/DeferredAudioOutput.h"
 #include "platform/audio/SdlMixerAudioOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -462,7 +463,7 @@ int NativeWindow::Run(const AppConfig& config) {
     events->Focus().SetScanInterval(settings.scanSeconds);
 
     int status = 0;
-    std::unique_ptr<SdlMixerAudioOutput> audio;
+    std::unique_ptr<DeferredAudioOutput> audio;
     if (config.startupCheck) {
         if (const std::optional<std::string> refusal = config.startupCheck()) {
             std::fprintf(stderr, "wordstudy: %s\n", refusal->c_str());
@@ -470,7 +471,11 @@ int NativeWindow::Run(const AppConfig& config) {
         }
     }
     if (status == 0) {
-        audio = std::make_unique<SdlMixerAudioOutput>(LoadClips(config));
+        // The sound device and the clip list wait for the first frame to be
+        // shown, unless the app asks for a clip before.
+        audio = std::make_unique<DeferredAudioOutput>([&config]() -> std::unique_ptr<AudioOutput> {
+            return std::make_unique<SdlMixerAudioOutput>(LoadClips(config));
+        });
         if (config.useAudioOutput)
             config.useAudioOutput(audio.get());
         if (config.registerScreens)
@@ -540,6 +545,8 @@ int NativeWindow::Run(const AppConfig& config) {
                 fullScreenPending = false;
                 SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
+            if (framesPresented > 0)
+                audio->Open();
             ++framesDrawn;
             if (settings.afterFrame)
                 settings.afterFrame(*this, framesDrawn);
