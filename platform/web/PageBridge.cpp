@@ -8,7 +8,9 @@
 // clang-format off
 EM_JS(int, ws_page_canvas_width, (), { return Module.wsCanvas ? Module.wsCanvas.width() : 0; });
 EM_JS(int, ws_page_canvas_height, (), { return Module.wsCanvas ? Module.wsCanvas.height() : 0; });
-EM_JS(double, ws_page_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+EM_JS(double, ws_page_pixel_ratio, (), {
+  return typeof window !== "undefined" && window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+});
 EM_JS(void, ws_page_begin_frame, (float r, float g, float b), {
   if (Module.wsCanvas) Module.wsCanvas.beginFrame(r, g, b);
 });
