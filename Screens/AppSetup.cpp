@@ -8,6 +8,7 @@
 #include "Scripts/AudioSource.h"
 #include "Scripts/ContentValidation.h"
 #include "Scripts/ModelDump.h"
+#include "Scripts/ModelRestore.h"
 
 #include "platform/app/AppOptions.h"
 #include "platform/audio/AssetFolder.h"
@@ -56,6 +57,7 @@ ws::AppConfig WordStudyConfig() {
         AudioSource::SetAppBackend(output);
     };
     config.dumpModel = DumpModelJson;
+    config.restoreModel = RestoreModelJson;
     // One-switch scanning lets the app finish speaking before it moves on.
     config.scanHold = [] {
         return AudioScript::SecondsUntilQuiet();

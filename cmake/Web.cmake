@@ -44,7 +44,7 @@ function(ws_add_browser_app target)
   target_link_libraries(${target} PRIVATE ws_screens ws_web)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME wordstudy RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall
-                      -sINCOMING_MODULE_JS_API=[instantiateWasm,locateFile,onRuntimeInitialized,preRun,print,printErr,wsCanvas,wsAudio]
+                      -sINCOMING_MODULE_JS_API=[instantiateWasm,locateFile,onRuntimeInitialized,preRun,print,printErr,wsCanvas,wsAudio,wsPage]
                       -sMIN_SAFARI_VERSION=120000)
 endfunction()
 

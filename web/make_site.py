@@ -19,7 +19,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-SHELL_FILES = ["index.html", "app.css", "app.js", "manifest.webmanifest"]
+SHELL_FILES = ["index.html", "app.css", "app.js"]
 FONTS = {"Andika": "Andika-Regular.ttf", "Andika-Bold": "Andika-Bold.ttf"}
 # Latin-1, the typographic quotes and dashes, bullet, ellipsis, euro, trade mark.
 UNICODES = "U+0020-007E,U+00A0-00FF,U+0131,U+0152-0153,U+02C6,U+02DA,U+02DC,U+2013-2014,U+2018-201A," \
@@ -113,7 +113,8 @@ def clip_files(out: Path):
 
 def write_service_worker(shell: Path, out: Path):
     kept = ["index.html", "app.css", "app.js", "manifest.webmanifest", "wordstudy.js", "wordstudy.wasm",
-            "speech/manifest.tsv"]
+            "speech/manifest.tsv", "icons/icon-192.png", "icons/icon-512.png", "icons/maskable-512.png",
+            "icons/apple-touch-icon.png"]
     kept += sorted(str(p.relative_to(out)) for p in (out / "fonts").glob("*") if p.suffix not in (".br", ".gz"))
     kept += sorted(str(p.relative_to(out)) for p in (out / "art").rglob("*.svg"))
     kept = [name for name in kept if (out / name).is_file()]
@@ -134,6 +135,64 @@ def write_service_worker(shell: Path, out: Path):
         .replace("@WS_SITE_PRECACHE@", json.dumps(["./"] + kept)) \
         .replace("@WS_CLIP_MANIFESTS@", json.dumps(manifests))
     write_if_changed(out / "sw.js", text)
+
+
+THEME = "#17325c"
+# Chromium's install sheet shows these; one wide, one narrow, home screen.
+SCREENSHOTS = {"wide": (1334, 750), "narrow": (750, 1334)}
+
+
+def make_icons(art: Path, out: Path, rsvg: str):
+    """PNG icons from the app's SVG icon: plain at 192 and 512 pixels, and a
+    maskable one and the apple-touch-icon with the icon inside the safe zone
+    (the middle 80 %) on the theme colour, since those are cut to a shape or
+    shown without transparency."""
+    source = art / "Icon" / "wordstudy.svg"
+    icons = out / "icons"
+    icons.mkdir(parents=True, exist_ok=True)
+    text = source.read_text(encoding="utf-8")
+    inner = text[text.index(">", text.index("<svg")) + 1:text.rindex("</svg>")]
+    view_box = text[text.index('viewBox="') + 9:].split('"', 1)[0]
+    padded = (f'<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">'
+              f'<rect width="512" height="512" fill="{THEME}"/>'
+              f'<svg x="51.2" y="51.2" width="409.6" height="409.6" viewBox="{view_box}">{inner}</svg></svg>\n')
+    padded_svg = icons / "padded.svg"
+    write_if_changed(padded_svg, padded)
+    for name, svg, size in [("icon-192.png", source, 192), ("icon-512.png", source, 512),
+                            ("maskable-512.png", padded_svg, 512), ("apple-touch-icon.png", padded_svg, 180)]:
+        target = icons / name
+        if not fresh(target, svg):
+            subprocess.run([rsvg, "-w", str(size), "-h", str(size), "-o", str(target), str(svg)], check=True)
+    padded_svg.unlink()
+
+
+def make_screenshots(native: Path, assets: Path, out: Path):
+    """The manifest's screenshots, the home screen drawn by the native app's
+    headless driver; none (said once) without a native build."""
+    shots = out / "screenshots"
+    if not native.is_file():
+        print(f"make_site: no native app at {native}: the manifest lists no screenshots", file=sys.stderr)
+        return []
+    shots.mkdir(parents=True, exist_ok=True)
+    made = []
+    for name, (width, height) in SCREENSHOTS.items():
+        target = shots / f"{name}.png"
+        if not fresh(target, native):
+            script = shots / f"{name}.txt"
+            script.write_text(f"wait 2\nscreenshot {target}\n", encoding="utf-8")
+            subprocess.run([str(native), "--headless", "--seed", "1", "--size", f"{width}x{height}", "--script",
+                            str(script)], check=True, stdout=subprocess.DEVNULL,
+                           env={**os.environ, "WS_ASSET_DIR": str(assets)})
+            script.unlink()
+        made.append({"src": f"screenshots/{name}.png", "sizes": f"{width}x{height}", "type": "image/png",
+                     "form_factor": name, "label": "Word Study's home screen"})
+    return made
+
+
+def write_manifest(shell: Path, out: Path, screenshots):
+    manifest = json.loads((shell / "manifest.webmanifest").read_text(encoding="utf-8"))
+    manifest["screenshots"] = screenshots
+    write_if_changed(out / "manifest.webmanifest", json.dumps(manifest, indent=1) + "\n")
 
 
 # Text (and wasm) compresses well; pictures, fonts and clips are compressed already.
@@ -163,6 +222,8 @@ def main():
     parser.add_argument("--fonts", required=True, type=Path)
     parser.add_argument("--pyftsubset", default="pyftsubset")
     parser.add_argument("--brotli", default="brotli")
+    parser.add_argument("--rsvg", default="rsvg-convert")
+    parser.add_argument("--native", type=Path, help="the native app, whose headless driver makes the screenshots")
     args = parser.parse_args()
     if not (args.out / "wordstudy.wasm").is_file():
         raise SystemExit(f"make_site: {args.out / 'wordstudy.wasm'} missing: the app is not linked")
@@ -175,6 +236,9 @@ def main():
         else:
             copy_if_newer(args.shell / name, args.out / name)
     copy_art(args.art, args.out)
+    make_icons(args.art, args.out, args.rsvg)
+    write_manifest(args.shell, args.out,
+                   make_screenshots(args.native, args.art.parent, args.out) if args.native else [])
     make_fonts(args.fonts, args.out, args.pyftsubset)
     clips, aac = copy_clips(args.clips, args.out)
     write_service_worker(args.shell, args.out)

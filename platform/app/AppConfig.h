@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ws {
@@ -50,8 +51,16 @@ struct AppConfig {
     // The clips the audio output knows. Unset: the asset folder's manifest.
     std::function<ClipStore()> loadClips;
 
-    // The application model as one line of JSON, for `dump model`.
+    // The application model as one line of JSON, for `dump model`. The
+    // browser also keeps it in the tab after every change (BrowserApp), so
+    // that a reload can resume the run.
     std::function<std::string(int screenIndex)> dumpModel;
+
+    // Reads a model that dumpModel wrote back into the app, before the first
+    // screen is built, and gives the screen to open; nullopt with the reason
+    // in `error` when it is damaged or foreign, which changes nothing. Only
+    // the browser calls it (a reload of the tab); the native app keeps nothing.
+    std::function<std::optional<int>(std::string_view stored, std::string& error)> restoreModel;
 
     // Writes a PNG of the screen as it would be drawn now; false with a
     // message in `error` when it could not. Unset until a renderer exists.

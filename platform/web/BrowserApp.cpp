@@ -3,11 +3,14 @@
 #include "platform/app/FrameWait.h"
 #include "platform/audio/ClipStore.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/Text.h"
 #include "platform/web/CanvasRenderer.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/WebAudioOutput.h"
@@ -37,8 +40,8 @@ BrowserApp::~BrowserApp() {
     renderer.reset();
 }
 
-bool BrowserApp::Start(std::string_view manifest, std::uint64_t seed, double scanSeconds,
-                       std::string& error) {
+bool BrowserApp::Start(std::string_view manifest, std::uint64_t seed, double scanSeconds, std::string& error,
+                       std::string_view storedModel) {
     Random::Seed(seed);
     engine = std::make_unique<Engine>();
     SyncScreenSize();
@@ -72,9 +75,70 @@ bool BrowserApp::Start(std::string_view manifest, std::uint64_t seed, double sca
     }
     screenListener = engine->AddScreenOpenedListener(
         [](int index) { page::Trace(("scene " + std::to_string(index)).c_str()); });
-    engine->LoadScreenNow(0);
+    engine->LoadScreenNow(RestoredScreen(storedModel));
     needsFrame = true;
     return true;
+}
+
+namespace {
+
+// "HomeButton" as "Home button", "LevelButton12" as "Level button 12".
+std::string NameInWords(const std::string& name) {
+    std::string words;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const char before = i > 0 ? name[i - 1] : ' ';
+        const bool upper = c >= 'A' && c <= 'Z';
+        const bool digit = c >= '0' && c <= '9';
+        const bool wordEnds =
+            (upper && before >= 'a' && before <= 'z') || (digit && !(before >= '0' && before <= '9'));
+        if (i > 0 && wordEnds)
+            words += ' ';
+        words += i > 0 && upper && wordEnds ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return words;
+}
+
+} // namespace
+
+std::string BrowserApp::FocusName(const Object& object) {
+    // The text it shows: a tile's letters, a word, a jar's label.
+    if (const Text* text = object.GetComponentInChildren<Text>(); text && !text->text.empty())
+        return text->text;
+    return NameInWords(object.GetName());
+}
+
+void BrowserApp::AnnounceFocus() {
+    const Object* focused = events ? events->Focus().GetFocused() : nullptr;
+    std::string name = focused ? FocusName(*focused) : std::string();
+    if (name == announcedFocus)
+        return;
+    announcedFocus = std::move(name);
+    page::AnnounceFocus(announcedFocus.c_str());
+}
+
+int BrowserApp::RestoredScreen(std::string_view storedModel) {
+    if (storedModel.empty() || !config.restoreModel)
+        return 0;
+    std::string why;
+    const std::optional<int> screen = config.restoreModel(storedModel, why);
+    if (!screen) {
+        Log::Warning("the run kept in this tab is not resumed: " + why);
+        return 0;
+    }
+    // What was read back is kept already, so the first frame hands nothing.
+    savedModel = std::string(storedModel);
+    return engine->GetScreens().Has(*screen) ? *screen : 0;
+}
+
+void BrowserApp::SaveModel() {
+    if (!engine || !config.dumpModel)
+        return;
+    std::string model = config.dumpModel(engine->CurrentScreen());
+    if (model == savedModel)
+        return;
+    page::StoreModel(model.c_str());
+    savedModel = std::move(model);
 }
 
 double BrowserApp::Frame(double now) {
@@ -88,9 +152,16 @@ double BrowserApp::Frame(double now) {
     SyncScreenSize();
     engine->Frame(dt);
     ++framesRun;
+    AnnounceFocus();
     // Pictures that arrive later ask the page for a frame themselves.
     const double wait = FrameWait::SecondsUntilNextFrame(*engine, needsFrame || MovesWantFrame(), 0.0);
     idled = wait != 0;
+    // Every change of the model happens in a frame; the last frame before a
+    // pause hands what it left.
+    if (idled || now - lastSave >= SaveSeconds) {
+        lastSave = now;
+        SaveModel();
+    }
     return wait;
 }
 

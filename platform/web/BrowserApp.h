@@ -14,6 +14,7 @@ namespace ws {
 class CanvasRenderer;
 class Engine;
 class EventSystem;
+class Object;
 class Scheduler;
 class WebAudioOutput;
 
@@ -38,9 +39,12 @@ public:
 
     // Builds the app on a fresh engine (audio with the clips of `manifest`,
     // the text of speech/manifest.tsv; screens; screen 0), scanning every
-    // `scanSeconds` when above 0 (one-switch play). False with a message
-    // when the app refuses to start.
-    bool Start(std::string_view manifest, std::uint64_t seed, double scanSeconds, std::string& error);
+    // `scanSeconds` when above 0 (one-switch play). A `storedModel` the tab
+    // kept (see SaveModel) is read back first and opens its screen; a damaged
+    // or foreign one is ignored with a warning. False with a message when the
+    // app refuses to start.
+    bool Start(std::string_view manifest, std::uint64_t seed, double scanSeconds, std::string& error,
+               std::string_view storedModel = {});
     // The page's content packs (AppConfig::usePacks), read by Start.
     void AddPack(ContentPack pack) { packs.push_back(std::move(pack)); }
 
@@ -60,10 +64,25 @@ public:
     void ReleaseAllPointers();
     // The canvas changed size or was cleared: everything is drawn again.
     void CanvasChanged();
+    // Hands the page the application model (the config's dumpModel) when it
+    // changed since last handed, for the tab to keep. Frames call it by
+    // themselves, at most every SaveSeconds while they run and at the last
+    // frame before a pause; the page calls it as the tab is hidden.
+    void SaveModel();
+
+    static constexpr double SaveSeconds = 0.5;
 
     Engine* GetEngine() const { return engine.get(); }
 
+    // What a screen reader says for the focused object, as keys or scanning
+    // move the focus: the text it shows, else its name in words.
+    static std::string FocusName(const Object& object);
+
 private:
+    // Hands the page the focused object's name when the focus moved.
+    void AnnounceFocus();
+    // The screen to open first: the stored model's, read back, or 0.
+    int RestoredScreen(std::string_view storedModel);
     Vec2 CanvasToScreen(float x, float y) const;
     void SyncScreenSize();
     void QueueMove(int pointer, Vec2 at);
@@ -79,6 +98,9 @@ private:
     std::unique_ptr<WebAudioOutput> audio;
     int screenListener = 0;
     double lastFrame = 0;
+    double lastSave = 0;
+    std::string savedModel;
+    std::string announcedFocus;
     bool idled = false;
     bool needsFrame = true;
     long framesRun = 0;

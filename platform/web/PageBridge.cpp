@@ -46,6 +46,12 @@ EM_JS(void, ws_page_play_clip, (const char* file, int oneShot), {
 });
 EM_JS(void, ws_page_stop_all_clips, (), { if (Module.wsAudio) Module.wsAudio.stopAll(); });
 EM_JS(double, ws_page_clip_load_progress, (), { return Module.wsAudio ? Module.wsAudio.progress() : 1; });
+EM_JS(void, ws_page_store_model, (const char* json), {
+  if (Module.wsPage) Module.wsPage.storeModel(UTF8ToString(json));
+});
+EM_JS(void, ws_page_announce_focus, (const char* name), {
+  if (Module.wsPage) Module.wsPage.announceFocus(UTF8ToString(name));
+});
 EM_JS(void, ws_page_trace, (const char* line), {
   (Module.wsTrace = Module.wsTrace || []).push(UTF8ToString(line));
 });
@@ -100,6 +106,12 @@ void StopAllClips() {
 }
 double ClipLoadProgress() {
     return ws_page_clip_load_progress();
+}
+void StoreModel(const char* json) {
+    ws_page_store_model(json);
+}
+void AnnounceFocus(const char* name) {
+    ws_page_announce_focus(name);
 }
 void Trace(const char* line) {
     ws_page_trace(line);

@@ -36,6 +36,14 @@ void PlayClip(const char* file, bool oneShot);
 void StopAllClips();
 double ClipLoadProgress();
 
+// The application model as JSON, for the tab to keep (sessionStorage)
+// until a reload hands it back.
+void StoreModel(const char* json);
+
+// The name of the object with the keyboard or switch focus ("" when none),
+// for the page's live region, which screen readers say.
+void AnnounceFocus(const char* name);
+
 // One line of the app's trace (screens opened, clips played) for the page's
 // tests: Module.wsTrace.
 void Trace(const char* line);

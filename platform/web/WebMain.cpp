@@ -67,10 +67,12 @@ EMSCRIPTEN_KEEPALIVE void ws_web_add_pack(const char* folder, const char* text, 
 
 extern "C" {
 
-// Starts the app with the text of speech/manifest.tsv and the page's ?scan=
-// (null when it has none); null when it runs, else the reason it refused to
-// start. Scan seconds it cannot use leave scanning off, said on the console.
-EMSCRIPTEN_KEEPALIVE const char* ws_web_start(const char* manifest, double seed, const char* scan) {
+// Starts the app with the text of speech/manifest.tsv, the page's ?scan=
+// (null when it has none) and the model the tab kept (null when none); null
+// when it runs, else the reason it refused to start. Scan seconds it cannot
+// use leave scanning off, said on the console.
+EMSCRIPTEN_KEEPALIVE const char* ws_web_start(const char* manifest, double seed, const char* scan,
+                                              const char* storedModel) {
     if (!pageConfig) {
         lastError = "the app's main has not run";
         return lastError.c_str();
@@ -88,7 +90,8 @@ EMSCRIPTEN_KEEPALIVE const char* ws_web_start(const char* manifest, double seed,
     for (const ws::ContentPack& pack : pagePacks)
         app->AddPack(pack);
     const std::uint64_t chosen = seed >= 0 ? static_cast<std::uint64_t>(seed) : ws::Random::FreshSeed();
-    if (!app->Start(manifest ? manifest : "", chosen, scanSeconds, lastError)) {
+    if (!app->Start(manifest ? manifest : "", chosen, scanSeconds, lastError,
+                    storedModel ? storedModel : "")) {
         app.reset();
         return lastError.c_str();
     }
@@ -114,6 +117,12 @@ EMSCRIPTEN_KEEPALIVE int ws_web_key(const char* name) {
 EMSCRIPTEN_KEEPALIVE void ws_web_release_all() {
     if (app)
         app->ReleaseAllPointers();
+}
+
+// The tab is being hidden or left: the model is handed to the page now.
+EMSCRIPTEN_KEEPALIVE void ws_web_save_model() {
+    if (app)
+        app->SaveModel();
 }
 
 EMSCRIPTEN_KEEPALIVE void ws_web_canvas_changed() {

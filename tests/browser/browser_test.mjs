@@ -6,7 +6,10 @@
 // moves the focus by itself. The service worker keeps every clip, so an
 // offline start plays them all; a clip that failed plays once the network is
 // back; the audio context sleeps after the last clip; ordinary play puts no
-// warning on the console. Screenshots go to --out; the figures (download
+// warning on the console. The site is served as scripts/run --web serves it
+// (compressed copies) and loads over a shaped slow link; a reload resumes the
+// run kept in the tab; axe-core finds nothing on any screen; the live region
+// names the focused object; Chromium finds the app installable. Screenshots go to --out; the figures (download
 // size, time to the first screen, idle work, frame time while dragging) are
 // printed and written to --out/figures.json.
 //
@@ -19,6 +22,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
+import axe from 'axe-core';
 
 function argument(name) {
   const at = process.argv.indexOf('--' + name);
@@ -195,6 +199,13 @@ async function checkClipRetry() {
   await context.close();
 }
 
+// axe-core's checks of the page as it stands; the violations' rule ids.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) await page.addScriptTag({ content: axe.source });
+  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  return result.violations.map((v) => v.id + ' (' + v.nodes.map((n) => n.target.join(' ')).join(', ') + ')');
+}
+
 async function runSize(label, cssWidth, cssHeight, query) {
   const size = cssWidth * 2 + 'x' + cssHeight * 2;
   const context = await browser.newContext({ viewport: { width: cssWidth, height: cssHeight }, deviceScaleFactor: 2,
@@ -215,14 +226,29 @@ async function runSize(label, cssWidth, cssHeight, query) {
   if (problem) { await context.close(); return; }
   const firstScreen = await page.evaluate(() => window.wordStudy.firstScreenAt);
   figures[label] = { firstScreenMilliseconds: Math.round(firstScreen) };
+  await page.waitForTimeout(500);
+  const loadingGone = await page.evaluate(() => {
+    const bar = document.getElementById('loading');
+    return bar.hidden && getComputedStyle(bar).display === 'none';
+  });
+  check(loadingGone, label + ': the loading bar leaves the page (and the accessibility tree) once done');
   const canvas = await page.evaluate(() => [document.getElementById('screen').width,
                                             document.getElementById('screen').height]);
   check(canvas[0] === cssWidth * 2 && canvas[1] === cssHeight * 2,
         label + ': the canvas has the device pixels (' + canvas.join('x') + ')');
 
+  const axeChecked = new Set();
   const shoot = async (name) => {
     await page.waitForTimeout(400);
     await page.screenshot({ path: path.join(out, 'web_' + name + '_' + size + '.png') });
+    // Every screen once: axe finds nothing.
+    const scene = (await page.evaluate(() => window.wordStudy.trace.filter((l) => l.startsWith('scene ')))).pop();
+    if (label === 'tablet' && !axeChecked.has(scene)) {
+      axeChecked.add(scene);
+      const violations = await axeViolations(page);
+      check(violations.length === 0, label + ': axe finds nothing on ' + scene + (violations.length ? ': ' +
+            violations.join('; ') : ''));
+    }
   };
   const locate = (selector) => page.evaluate((s) => {
     const at = window.Module.ccall('ws_web_locate', 'string', ['string'], [s]);
@@ -309,6 +335,7 @@ async function runSize(label, cssWidth, cssHeight, query) {
 
   const trace = await page.evaluate(() => window.wordStudy.trace);
   const scenes = trace.filter((l) => l.startsWith('scene '));
+
   const expected = headlessScenes(size, usable);
   check(JSON.stringify(scenes) === JSON.stringify(expected),
         label + ': the same screens as the headless driver (' + scenes.join(', ') + ' / ' + expected.join(', ') + ')');
@@ -339,9 +366,12 @@ async function runSize(label, cssWidth, cssHeight, query) {
   const audioState = await page.evaluate(() => window.wordStudy.audioState());
   check(audioState === 'suspended', label + ': the audio context sleeps after the last clip (' + audioState + ')');
   const framesBeforeIdle = await page.evaluate(() => window.wordStudy.framesRun);
-  // The quieter of two windows, so a stray collection of garbage left by
-  // the steps before does not count as idle work.
-  const windows = [await idleCpuPercent(cdp, 3000), await idleCpuPercent(cdp, 3000)];
+  // The quietest of three windows, so the garbage collection that the steps
+  // before leave behind (it runs for some seconds after them) does not count
+  // as idle work.
+  const windows = [];
+  for (let i = 0; i < 3; i++) windows.push(await idleCpuPercent(cdp, 2000));
+  figures[label].idleAfterTouchWindowsPagePercent = windows.map((w) => w.page);
   figures[label].idleAfterTouchCpuPercent = windows.sort((a, b) => a.page + a.audio - b.page - b.audio)[0];
   figures[label].idleAfterTouchFrames = (await page.evaluate(() => window.wordStudy.framesRun)) - framesBeforeIdle;
   check(figures[label].idleAfterTouchCpuPercent.page + figures[label].idleAfterTouchCpuPercent.audio <= 0.3,
@@ -349,6 +379,11 @@ async function runSize(label, cssWidth, cssHeight, query) {
         JSON.stringify(figures[label].idleAfterTouchCpuPercent) + ')');
 
   if (label === 'tablet') {
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    const icons = manifest.icons.map((icon) => icon.sizes + (icon.purpose ? ' ' + icon.purpose : '')).join(', ');
+    check(manifest.description && manifest.screenshots.length === 2 && icons.includes('192x192') &&
+          icons.includes('512x512 maskable'), label + ': the manifest has a description, screenshots and PNG and ' +
+          'maskable icons (' + icons + ')');
     // Offline after the first visit: the site and the clips come from the
     // service worker's caches.
     await context.setOffline(true);
@@ -428,6 +463,92 @@ async function checkSlowLink() {
   await context.close();
 }
 
+// A run that survives a reload: the model kept in the tab's sessionStorage
+// reopens the level where the child was; a damaged one is ignored with a
+// console line and the app starts afresh. Nothing is kept anywhere else.
+async function checkKeptRun() {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const warnings = [];
+  page.on('console', (message) => { if (message.type() === 'warning') warnings.push(message.text()); });
+  const open = async (reload) => {
+    await (reload ? page.reload() : page.goto(origin + '/?seed=7'));
+    await page.waitForFunction(() => window.wordStudy && (window.wordStudy.ready || window.wordStudy.problem),
+                               null, { timeout: 60000 });
+  };
+  const at = (selector) => page.evaluate((s) => {
+    const found = window.Module.ccall('ws_web_locate', 'string', ['string'], [s]);
+    return found ? found.split(' ').map(Number) : null;
+  }, selector);
+  const scenes = () => page.evaluate(() => window.wordStudy.trace.filter((l) => l.startsWith('scene ')));
+  const kept = () => page.evaluate(() => JSON.parse(sessionStorage.getItem('wordstudy-model') || 'null'));
+  await open(false);
+  for (const button of ['SortingButton', 'LevelButton1']) {
+    const [x, y] = await at(button);
+    await page.mouse.click(x, y);
+    await page.waitForTimeout(900);
+  }
+  const picked = (model) => (model && model.BNF_CurrentLevel !== null
+    ? model.BNF_Levels[model.BNF_CurrentLevel].CS_pickedWords || [] : []);
+  // The word goes into its own jar, whichever that is.
+  let before = null;
+  for (let jar = 1; jar <= 4 && picked(before).length === 0; jar++) {
+    const from = await at('WordTile1');
+    const to = await at('Jar' + jar);
+    if (!from || !to) break;
+    await page.mouse.move(from[0], from[1]);
+    await page.mouse.down();
+    for (let i = 1; i <= 20; i++) {
+      await page.mouse.move(from[0] + (to[0] - from[0]) * i / 20, from[1] + (to[1] - from[1]) * i / 20);
+      await page.waitForTimeout(16);
+    }
+    await page.mouse.up();
+    await page.waitForTimeout(1500);
+    before = await kept();
+  }
+  await open(true);
+  await page.waitForTimeout(600);
+  const after = await kept();
+  const resumed = await scenes();
+  check(before && before.screen === 4 && picked(before).length === 1 && resumed[0] === 'scene 4' &&
+        JSON.stringify(picked(after)) === JSON.stringify(picked(before)),
+        'kept run: a reload mid-level reopens it with its sorted word (' + resumed.join(', ') + '; ' +
+        JSON.stringify(picked(before)) + ' / ' + JSON.stringify(picked(after)) + ')');
+  const elsewhere = await page.evaluate(async () => [localStorage.length, document.cookie,
+    (await indexedDB.databases()).length]);
+  check(JSON.stringify(elsewhere) === '[0,"",0]', 'kept run: nothing in localStorage, cookies or IndexedDB (' +
+        JSON.stringify(elsewhere) + ')');
+  await page.evaluate(() => sessionStorage.setItem('wordstudy-model', '{"screen":4,"flags":'));
+  await open(true);
+  const fresh = await scenes();
+  const said = warnings.filter((w) => w.includes('the run kept in this tab is not resumed'));
+  check(fresh[0] === 'scene 0' && said.length === 1,
+        'kept run: a damaged model is ignored with one console line (' + fresh[0] + '; ' + said.join('; ') + ')');
+  await context.close();
+}
+
+// Installable: in a profile of its own (a browser context of the test is
+// incognito, where nothing installs), Chromium finds nothing missing.
+async function checkInstallable() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ws-browser-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), headless: true, viewport: { width: 1024, height: 768 },
+    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+  });
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(origin + '/?seed=7');
+    await page.waitForFunction(() => window.wordStudy && window.wordStudy.ready, null, { timeout: 60000 });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    const errors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors;
+    check(errors.length === 0, 'installable: Chromium finds nothing missing (' + JSON.stringify(errors) + ')');
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 // One-switch play: ?scan=SECONDS moves the focus on by itself; seconds out
 // of range leave it off with a console message.
 async function checkScanning() {
@@ -461,6 +582,13 @@ async function checkScanning() {
     await page.waitForTimeout(200);
   }
   check(seen.length >= 3, 'scan: ?scan=0.5 moves the focus by itself (' + seen.join(', ') + ')');
+  // Screen readers hear each step: the live region names the focused object
+  // (its text, else its name in words); a screen change empties it.
+  const [spoken, region] = await page.evaluate(() => [window.wordStudy.focusNames,
+                                                      document.getElementById('focus-name').textContent]);
+  const named = spoken.filter((name) => name !== '');
+  check(named.slice(0, 3).join() === 'Home button,Help button,Lexicrane!' && region === spoken[spoken.length - 1],
+        'scan: the live region says each focused object (' + spoken.join(', ') + ')');
   await context.close();
 }
 
@@ -469,6 +597,8 @@ try {
   await checkSlowLink();
   await checkScanning();
   await checkClipRetry();
+  await checkKeptRun();
+  await checkInstallable();
   await runSize('tablet', 1024, 768, '');
   // The phone takes the AAC copies that browsers without Opus get.
   await runSize('phone', 667, 375, '&clips=aac');

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/Text.h"
 #include "tests/app/TestScreens.h"
 
 #include <emscripten.h>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,34 @@ TEST(BrowserAppKeys, KeysByNameMoveTheFocusAndPressAndEachAsksForAFrame) {
     EXPECT_EQ(Lines(ws_test_take_trace()), std::vector<std::string>{"scene 1"});
 }
 
+std::vector<std::string> Announced(const std::vector<std::string>& calls) {
+    std::vector<std::string> names;
+    for (const std::string& call : calls)
+        if (call.rfind("focus ", 0) == 0)
+            names.push_back(call.substr(6));
+    return names;
+}
+
+TEST(BrowserAppKeys, TheFocusedObjectsNameGoesToThePageOnceEachTimeTheFocusMoves) {
+    BrowserApp keyed{TwoButtonConfig()};
+    std::string error;
+    ASSERT_TRUE(keyed.Start("", 4, 0, error)) << error;
+    double now = 10;
+    keyed.Frame(now);
+    Lines(ws_test_take_calls());
+    keyed.KeyDown("Tab");
+    keyed.Frame(now += 0.02);
+    keyed.Frame(now += 0.02);
+    keyed.KeyDown("Right");
+    keyed.Frame(now += 0.02);
+    EXPECT_EQ(Announced(Lines(ws_test_take_calls())), (std::vector<std::string>{"Left", "Right"}));
+
+    Object* level = Object::Create("LevelButton12");
+    EXPECT_EQ(BrowserApp::FocusName(*level), "Level button 12");
+    TestApp::Box("Label", level, {0, 0}, {10, 10})->AddComponent<Text>()->text = "chirp";
+    EXPECT_EQ(BrowserApp::FocusName(*level), "chirp") << "the text it shows";
+}
+
 TEST(BrowserAppKeys, ScanningMovesTheFocusOnTheAppsOwnWakeUps) {
     BrowserApp scanning{TwoButtonConfig()};
     std::string error;
@@ -215,6 +245,80 @@ TEST(BrowserAppKeys, ScanningMovesTheFocusOnTheAppsOwnWakeUps) {
             seen.push_back(Focused());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"Left", "Right", "Left", "Right"}));
+}
+
+// The model the page keeps for the tab: a stand-in whose text is a counter.
+int modelChanges = 0;
+
+AppConfig KeptModelConfig() {
+    AppConfig config = TwoButtonConfig();
+    config.dumpModel = [](int screen) {
+        return "{\"screen\":" + std::to_string(screen) + ",\"changes\":" + std::to_string(modelChanges) + "}";
+    };
+    config.restoreModel = [](std::string_view stored, std::string& error) -> std::optional<int> {
+        if (stored == "{\"screen\":1,\"changes\":7}") {
+            modelChanges = 7;
+            return 1;
+        }
+        error = "damaged";
+        return std::nullopt;
+    };
+    return config;
+}
+
+std::vector<std::string> Stores(const std::vector<std::string>& calls) {
+    std::vector<std::string> stores;
+    for (const std::string& call : calls)
+        if (call.rfind("store ", 0) == 0)
+            stores.push_back(call.substr(6));
+    return stores;
+}
+
+TEST(BrowserAppModel, TheModelGoesToThePageWhenAChangeEndsInAStillFrameOrTheTabIsHidden) {
+    modelChanges = 0;
+    BrowserApp app{KeptModelConfig()};
+    std::string error;
+    ASSERT_TRUE(app.Start("", 4, 0, error)) << error;
+    Lines(ws_test_take_calls());
+    double now = 10;
+    app.Frame(now);
+    EXPECT_EQ(Stores(Lines(ws_test_take_calls())), std::vector<std::string>{"{\"screen\":0,\"changes\":0}"});
+    app.Frame(now += 1);
+    EXPECT_EQ(Stores(Lines(ws_test_take_calls())), std::vector<std::string>{}) << "unchanged";
+    // A change that ends in a still frame goes at once.
+    ++modelChanges;
+    ASSERT_TRUE(app.KeyDown("Tab"));
+    app.Frame(now += 0.02);
+    EXPECT_EQ(Stores(Lines(ws_test_take_calls())), std::vector<std::string>{"{\"screen\":0,\"changes\":1}"});
+    // A change the page asks for as the tab is hidden goes then.
+    ++modelChanges;
+    app.SaveModel();
+    EXPECT_EQ(Stores(Lines(ws_test_take_calls())), std::vector<std::string>{"{\"screen\":0,\"changes\":2}"});
+}
+
+TEST(BrowserAppModel, AKeptModelOpensItsScreenAndADamagedOneIsIgnoredWithAWarning) {
+    std::vector<std::string> log;
+    const int sink = Log::AddSink([&log](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning)
+            log.emplace_back(line);
+    });
+    {
+        BrowserApp resumed{KeptModelConfig()};
+        std::string error;
+        Lines(ws_test_take_trace());
+        ASSERT_TRUE(resumed.Start("", 4, 0, error, "{\"screen\":1,\"changes\":7}")) << error;
+        EXPECT_EQ(Lines(ws_test_take_trace()), std::vector<std::string>{"scene 1"});
+        Lines(ws_test_take_calls());
+        resumed.Frame(10);
+        EXPECT_EQ(Stores(Lines(ws_test_take_calls())), std::vector<std::string>{}) << "kept already";
+    }
+    EXPECT_TRUE(log.empty());
+    BrowserApp fresh{KeptModelConfig()};
+    std::string error;
+    ASSERT_TRUE(fresh.Start("", 4, 0, error, "{\"screen\":1")) << error;
+    EXPECT_EQ(Lines(ws_test_take_trace()), std::vector<std::string>{"scene 0"});
+    EXPECT_EQ(log, std::vector<std::string>{"the run kept in this tab is not resumed: damaged"});
+    Log::RemoveSink(sink);
 }
 
 } // namespace

@@ -19,3 +19,7 @@ Module['wsAudio'] = {
   stopAll: () => Module.wsCalls.push('stop'),
   progress: () => 1,
 };
+Module['wsPage'] = {
+  storeModel: (json) => Module.wsCalls.push('store ' + json),
+  announceFocus: (name) => Module.wsCalls.push('focus ' + name),
+};

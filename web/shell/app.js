@@ -27,6 +27,8 @@
     // The service worker's clip set: { total, missing, failed } once it has said.
     offlineClips: null,
     clipSetKeptAt: 0,
+    // What the live region said, in order.
+    focusNames: [],
     framesDrawn: 0,
     firstScreenAt: 0,
     ready: false,
@@ -500,7 +502,10 @@
   }
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', () => {
-    if (document.hidden) releaseAll();
+    if (document.hidden) {
+      releaseAll();
+      saveRun();
+    }
     else if (app) { app._ws_web_canvas_changed(); requestFrame(); }
   });
   window.addEventListener('resize', () => {
@@ -509,6 +514,44 @@
       requestFrame();
     }
   });
+
+  // ---- The run kept in this tab: the app hands its model after every change
+  // and it goes into the tab's sessionStorage, which dies with the tab, so a
+  // reload (or a phone discarding the tab in the background) resumes where
+  // the child was. Nothing else is stored anywhere.
+
+  const keptRun = {
+    key: 'wordstudy-model',
+    warned: false,
+    read() {
+      try {
+        return window.sessionStorage.getItem(this.key);
+      } catch (e) {
+        return null;
+      }
+    },
+    store(json) {
+      try {
+        window.sessionStorage.setItem(this.key, json);
+      } catch (e) {
+        if (!this.warned) console.warn('the run cannot be kept in this tab (' + e + '): a reload starts afresh');
+        this.warned = true;
+      }
+    },
+  };
+  // The live region says the focused object's name as keys or scanning move it.
+  const focusName = document.getElementById('focus-name');
+  const pageApi = {
+    storeModel: (json) => keptRun.store(json),
+    announceFocus(name) {
+      focusName.textContent = name;
+      status.focusNames.push(name);
+    },
+  };
+  function saveRun() {
+    if (app) app._ws_web_save_model();
+  }
+  window.addEventListener('pagehide', saveRun);
 
   // ---- Start-up behind the loading screen.
 
@@ -602,6 +645,7 @@
       window.Module = {
         wsCanvas: canvasApi,
         wsAudio: audioApi,
+        wsPage: pageApi,
         wsTrace: status.trace,
         instantiateWasm,
         onRuntimeInitialized() {
@@ -621,8 +665,9 @@
     const query = new URLSearchParams(location.search);
     const seedParam = query.get('seed');
     // ?scan=SECONDS: one-switch play; the app says on the console when it cannot use them.
-    const refusal = module.ccall('ws_web_start', 'string', ['string', 'number', 'string'],
-                                 [manifest, seedParam === null ? -1 : Number(seedParam), query.get('scan')]);
+    const refusal = module.ccall('ws_web_start', 'string', ['string', 'number', 'string', 'string'],
+                                 [manifest, seedParam === null ? -1 : Number(seedParam), query.get('scan'),
+                                  keptRun.read()]);
     if (refusal) {
       fail('Word Study cannot start: ' + refusal);
       return;
