@@ -4,6 +4,7 @@
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/BNF_Data.h"
 #include "Scripts/BNF_Jars.h"
+#include "Scripts/ContentRules.h"
 #include "Scripts/JarFitRule.h"
 #include "Scripts/LevelNames.h"
 #include "Scripts/OnTouchScript.h"
@@ -67,6 +68,11 @@ struct JarsLayout {
     static constexpr float popoverButtonSize = 190;
     static constexpr float popoverButtonsX = 210;
 };
+
+// The fullest jar any week may have stays below its label.
+static_assert(JarsLayout::jarTileBottom + ContentRules::MostWordsInOneJar * JarsLayout::jarTileStep <=
+                  JarsLayout::jarLabelY - JarsLayout::jarLabelSize.y / 2,
+              "the jar tiles of a full jar reach its label");
 
 // The jar colours, in jar order: each names its lid and jar-tile pictures.
 constexpr std::array<const char*, 5> JarColours{"Coral", "Yellow", "Green", "Blue", "Purple"};
