@@ -6,6 +6,7 @@
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/AudioScript.h"
 #include "Scripts/AudioSource.h"
+#include "Scripts/FocusSpeech.h"
 #include "Scripts/HomeScreenController.h"
 
 #include "platform/core/Object.h"
@@ -135,6 +136,7 @@ void EnsureAppServices() {
     EnsureSurvivor("AudioPlayer", [](ws::Object& object) {
         object.AddComponent<AudioSource>();
         object.AddComponent<AudioScript>();
+        object.AddComponent<FocusSpeech>();
     });
     for (const PlatformService& service : PlatformServices())
         EnsureSurvivor(service.name, service.add);

@@ -39,6 +39,27 @@ std::string ClipNames::OpenSortSoundBase(int week) {
     return "Audio/BNF/Week_" + w + "/QV_Open_W" + w + "_170_";
 }
 
+std::string ClipNames::FocusName(std::string_view name) {
+    std::string cue;
+    bool gap = false;
+    for (const char c : name) {
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!kept) {
+            gap = !cue.empty();
+            continue;
+        }
+        if (gap)
+            cue += '_';
+        gap = false;
+        cue += c;
+    }
+    return cue.empty() ? std::string() : GeneralCue("Name_" + cue);
+}
+
+std::string ClipNames::JarLabelName(std::string_view label) {
+    return FocusName("Jar " + std::string(label));
+}
+
 std::string ClipNames::ClosedSortWrongAnswer(int week) {
     const std::string w = std::to_string(week);
     return "Audio/BNF/Week_" + w + "/QV_Closed_W" + w + "_Wrong_Answer_150";

@@ -37,4 +37,13 @@ public:
     static std::string TeacherClosedSortSoundBase(std::string_view folder); // "<folder>QV_Closed_130_"
     static std::string TeacherOpenSortSoundBase(std::string_view folder);   // "<folder>QV_Open_170_"
     static std::string TeacherClosedSortWrongAnswer(std::string_view folder);
+
+    // What the keyboard focus says of a button: "Audio/General/QV_Name_" and
+    // the name's letters and digits, each run of other characters one '_'
+    // ("Week 6": ".../QV_Name_Week_6", "Lexicrane!": ".../QV_Name_Lexicrane").
+    // Empty for a name without a letter or digit.
+    static std::string FocusName(std::string_view name);
+    // A jar's label said as its letters: FocusName("Jar " + label), so "o_e"
+    // gives ".../QV_Name_Jar_o_e".
+    static std::string JarLabelName(std::string_view label);
 };

@@ -114,9 +114,12 @@ private:
 };
 
 FocusNavigator::FocusNavigator(Engine& owner) : engine(&owner) {
-    // A new screen starts with the focus on nothing; a scanning one starts scanning.
+    // A new screen starts with the focus on nothing, and its first Tab goes
+    // to its first object, not on from where the focus was on the screen
+    // before; a scanning one starts scanning.
     screenListener = engine->AddScreenOpenedListener([this](int) {
         focused.Reset();
+        lastRect = {};
         shown = false;
         if (scanInterval > 0)
             EnsureRing();
@@ -188,7 +191,21 @@ void FocusNavigator::Step(int direction) {
     } else if (direction < 0) {
         next = list.size() - 1;
     }
-    SetFocused(list[next].object.Get());
+    Land(list[next].object.Get());
+}
+
+void FocusNavigator::Land(Object* object) {
+    SetFocused(object);
+    const Ref<Object> landed(object);
+    const auto observers = landingObservers;
+    for (const auto& [id, observer] : observers) {
+        // An observer may have hidden or destroyed it.
+        Object* now = landed.Get();
+        if (!now || now != focused.Get())
+            return;
+        if (observer)
+            observer(*now);
+    }
 }
 
 void FocusNavigator::HandleKey(Key key) {
@@ -202,7 +219,7 @@ void FocusNavigator::HandleKey(Key key) {
     case Key::Right:
     case Key::Down:
         if (!shown && IsCandidate(focused.Get()))
-            SetFocused(focused.Get());
+            Land(focused.Get());
         else
             Step(+1);
         break;
@@ -210,7 +227,7 @@ void FocusNavigator::HandleKey(Key key) {
     case Key::Left:
     case Key::Up:
         if (!shown && IsCandidate(focused.Get()))
-            SetFocused(focused.Get());
+            Land(focused.Get());
         else
             Step(-1);
         break;
@@ -310,6 +327,16 @@ int FocusNavigator::AddKeyObserver(std::function<void(Key)> observer) {
 
 void FocusNavigator::RemoveKeyObserver(int id) {
     std::erase_if(keyObservers, [id](const auto& entry) { return entry.first == id; });
+}
+
+int FocusNavigator::AddLandingObserver(std::function<void(Object&)> observer) {
+    const int id = nextLandingObserverId++;
+    landingObservers.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void FocusNavigator::RemoveLandingObserver(int id) {
+    std::erase_if(landingObservers, [id](const auto& entry) { return entry.first == id; });
 }
 
 void FocusNavigator::EnsureRing() {

@@ -69,6 +69,11 @@ public:
     // Told of every key before it acts (a tile still flying lands first).
     int AddKeyObserver(std::function<void(Key)> observer);
     void RemoveKeyObserver(int id);
+    // Told whenever the focus lands on an object by a key or a scan step,
+    // the same one again included (the app says its name). A pointer never
+    // moves the focus, and SetFocused tells no one.
+    int AddLandingObserver(std::function<void(Object&)> observer);
+    void RemoveLandingObserver(int id);
 
 private:
     friend class FocusScanner;
@@ -80,6 +85,8 @@ private:
 
     void CollectCandidates(std::vector<Candidate>& out) const;
     bool IsCandidate(const Object* object) const;
+    // SetFocused, then the landing observers are told.
+    void Land(Object* object);
     void Submit();
     void Cancel();
     void ScanStep();
@@ -101,6 +108,8 @@ private:
     int nextCancelId = 1;
     std::vector<std::pair<int, std::function<void(Key)>>> keyObservers;
     int nextKeyObserverId = 1;
+    std::vector<std::pair<int, std::function<void(Object&)>>> landingObservers;
+    int nextLandingObserverId = 1;
 };
 
 } // namespace ws

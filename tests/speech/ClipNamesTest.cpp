@@ -17,4 +17,20 @@ TEST(ClipNames, BuildTheNamesTheGameQuotes) {
     EXPECT_EQ(ClipNames::GeneralCue("Home_Help_10"), "Audio/General/QV_Home_Help_10");
 }
 
+TEST(ClipNames, FocusNamesKeepLettersAndDigitsWithOneUnderscoreForEachGap) {
+    const std::pair<const char*, const char*> names[] = {
+        {"Home", "Audio/General/QV_Name_Home"},
+        {"Week 6", "Audio/General/QV_Name_Week_6"},
+        {"Lexicrane!", "Audio/General/QV_Name_Lexicrane"},
+        {"  Next \n page ", "Audio/General/QV_Name_Next_page"},
+        {"../x", "Audio/General/QV_Name_x"},
+        {"!?", ""},
+        {"", ""},
+    };
+    for (const auto& [name, clip] : names)
+        EXPECT_EQ(ClipNames::FocusName(name), clip) << name;
+    EXPECT_EQ(ClipNames::JarLabelName("o_e"), "Audio/General/QV_Name_Jar_o_e");
+    EXPECT_EQ(ClipNames::JarLabelName("1"), "Audio/General/QV_Name_Jar_1");
+}
+
 } // namespace

@@ -59,6 +59,13 @@ const char* const GeneralCues[] = {
     "Open_Categories_2_200",
 };
 
+// What the keyboard focus says of the buttons that show a picture or a word.
+const char* const FocusNames[] = {
+    "Home",       "Help",     "Play",   "Restart",     "Categories",    "Next",
+    "Yes",        "No",       "Close",  "Information", "Previous_Page", "Next_Page",
+    "Lexicrane!", "Binnify!", "Sounds", "Letters",     "Meaning",       "Length",
+};
+
 // Derived from the content tables directly, not from the clip list.
 std::vector<std::string> EveryPlayableName() {
     std::vector<std::string> names;
@@ -90,6 +97,18 @@ std::vector<std::string> EveryPlayableName() {
             }
         }
     }
+    for (const char* name : FocusNames)
+        names.push_back(ClipNames::FocusName(name));
+    // Each week's level button, and each jar's label, says its name once.
+    std::set<int> weeks(LXC_Data::WeekNumbers.begin(), LXC_Data::WeekNumbers.end());
+    weeks.insert(BNF_Data::WeekNumbers.begin(), BNF_Data::WeekNumbers.end());
+    for (const int week : weeks)
+        names.push_back(ClipNames::FocusName("Week " + std::to_string(week)));
+    std::set<std::string> labels;
+    for (const std::vector<std::string>& row : BNF_Data::CS_ContainerLabels)
+        labels.insert(row.begin(), row.end());
+    for (const std::string& label : labels)
+        names.push_back(ClipNames::JarLabelName(label));
     return names;
 }
 
@@ -114,7 +133,7 @@ TEST_F(SpeechClipsTest, TheAppFindsTheClipsOfItsBuildFolder) {
 
 TEST_F(SpeechClipsTest, EveryClipTheAppCanPlayIsInTheManifestWithALength) {
     const std::vector<std::string> names = EveryPlayableName();
-    EXPECT_EQ(names.size(), 898u);
+    EXPECT_EQ(names.size(), 958u);
     for (const std::string& name : names) {
         const ws::Clip* clip = store.Find(name);
         ASSERT_NE(clip, nullptr) << "no clip " << name;

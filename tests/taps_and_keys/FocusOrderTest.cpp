@@ -55,37 +55,6 @@ protected:
         }
     }
 
-    // Opens a screen as a child does: a game screen through its level choice,
-    // with the first level of its kind.
-    void Open(int screen) {
-        const auto wordBuildingScreen = [](int type) {
-            return type == 12 ? 3 : type == 20 ? 6 : 7;
-        };
-        const auto sortingScreen = [](int type) {
-            return type == 4 ? 4 : 5;
-        };
-        if (screen == 3 || screen == 6 || screen == 7) {
-            Run("load 1");
-            const auto& levels = *ApplicationModel::LXC_Levels;
-            for (std::size_t i = 0; i < levels.size(); ++i)
-                if (wordBuildingScreen(levels[i].type) == screen) {
-                    Run("tap LevelButton" + std::to_string(i + 1));
-                    break;
-                }
-        } else if (screen == 4 || screen == 5) {
-            Run("load 2");
-            const auto& levels = *ApplicationModel::BNF_Levels;
-            for (std::size_t i = 0; i < levels.size(); ++i)
-                if (sortingScreen(levels[i].type) == screen) {
-                    Run("tap LevelButton" + std::to_string(i + 1));
-                    break;
-                }
-        } else {
-            Run("load " + std::to_string(screen));
-        }
-        ASSERT_EQ(Screen(), screen);
-    }
-
     void Screenshot(const std::string& name) {
         if (!WordStudyConfig().screenshot)
             return;

@@ -5,6 +5,7 @@
 #include "Screens/AppSetup.h"
 
 #include "Scripts/ApplicationModel.h"
+#include "Scripts/BNF_Level.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
 #include "Grabble/Scripts/DragAndDropItem.h"
@@ -65,6 +66,51 @@ protected:
 
     void Run(const std::string& line) { ASSERT_TRUE(driver->RunLine(line, ++lineNumber)) << AllTrace(); }
     bool TryRun(const std::string& line) { return driver->RunLine(line, ++lineNumber); }
+
+    static BNF_Level& Sorting(int week) {
+        for (BNF_Level& level : *ApplicationModel::BNF_Levels)
+            if (level.weekNumber == week)
+                return level;
+        ADD_FAILURE() << "no sorting week " << week;
+        std::abort();
+    }
+    static std::size_t SortingButton(int week) {
+        return static_cast<std::size_t>(&Sorting(week) - &ApplicationModel::BNF_Levels->front()) + 1;
+    }
+    void OpenSorting(int week) {
+        Run("load 2");
+        Run("tap LevelButton" + std::to_string(SortingButton(week)));
+    }
+    // Opens a screen as a child does: a game screen through its level choice,
+    // with the first level of its kind.
+    void Open(int screen) {
+        const auto wordBuildingScreen = [](int type) {
+            return type == 12 ? 3 : type == 20 ? 6 : 7;
+        };
+        const auto sortingScreen = [](int type) {
+            return type == 4 ? 4 : 5;
+        };
+        if (screen == 3 || screen == 6 || screen == 7) {
+            Run("load 1");
+            const auto& levels = *ApplicationModel::LXC_Levels;
+            for (std::size_t i = 0; i < levels.size(); ++i)
+                if (wordBuildingScreen(levels[i].type) == screen) {
+                    Run("tap LevelButton" + std::to_string(i + 1));
+                    break;
+                }
+        } else if (screen == 4 || screen == 5) {
+            Run("load 2");
+            const auto& levels = *ApplicationModel::BNF_Levels;
+            for (std::size_t i = 0; i < levels.size(); ++i)
+                if (sortingScreen(levels[i].type) == screen) {
+                    Run("tap LevelButton" + std::to_string(i + 1));
+                    break;
+                }
+        } else {
+            Run("load " + std::to_string(screen));
+        }
+        ASSERT_EQ(Screen(), screen);
+    }
 
     // Moves a tile from one selector's centre to another's, as `gesture` says.
     void Move(Gesture gesture, const std::string& from, const std::string& to) {

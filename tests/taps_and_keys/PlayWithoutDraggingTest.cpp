@@ -15,20 +15,6 @@ namespace {
 
 class PlayWithoutDragging : public PlayFixture {
 public:
-    static BNF_Level& Sorting(int week) {
-        for (BNF_Level& level : *ApplicationModel::BNF_Levels)
-            if (level.weekNumber == week)
-                return level;
-        ADD_FAILURE() << "no sorting week " << week;
-        std::abort();
-    }
-    static std::size_t SortingButton(int week) {
-        return static_cast<std::size_t>(&Sorting(week) - &ApplicationModel::BNF_Levels->front()) + 1;
-    }
-    void OpenSorting(int week) {
-        Run("load 2");
-        Run("tap LevelButton" + std::to_string(SortingButton(week)));
-    }
     static std::string JarFor(int week, const std::string& word) {
         const BNF_Level& level = Sorting(week);
         const auto& labels = *level.CS_containerLabels;
@@ -334,10 +320,12 @@ TEST_F(PlayWithoutDragging, ScanningWaitsForTheHelpThenStepsEveryIntervalAndASwi
         Run("frames 1");
     ASSERT_NE(Focus().GetFocused(), nullptr);
     const double first = Now();
-    // The screen's help was said in full first.
+    // The screen's help was said in full first; the focus then says its
+    // object's name.
     EXPECT_GE(first, opened + Interval - 1e-6);
-    EXPECT_DOUBLE_EQ(AudioScript::SecondsUntilQuiet(), 0);
+    EXPECT_GE(first, opened + AudioScript::ClipLength("Audio/General/QV_Help_Closed_Spelling_120") - 1e-6);
     EXPECT_GT(first, opened + 2.5) << "the help is longer than one interval";
+    EXPECT_NE(trace.back().find("play Audio/General/QV_Name_"), std::string::npos) << trace.back();
 
     // Then one step an interval, in reading order, until a word tile.
     const ws::Object* previous = Focus().GetFocused();
