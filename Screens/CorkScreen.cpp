@@ -1,5 +1,6 @@
 #include "Screens/AppScreens.h"
 #include "Screens/ScreenParts.h"
+#include "Screens/Shapes.h"
 
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/BNF_Cork.h"
@@ -23,36 +24,91 @@ using namespace ScreenParts;
 
 namespace {
 
-// The layout in design units, relative to the screen's centre. Everything
-// lies within the central 2048 x 1536 units; the navigation bar takes the
-// top 180.
-struct Layout {
-    // A word tile, and the cells that hold one.
-    static constexpr ws::Vec2 tileSize{340, 140};
-    static constexpr int tileFontSize = 40;
-    static constexpr ws::Vec2 tackSize{50, 50};
+// The open sort's design by layout class, in design units from the screen's
+// centre. Sideways the home tray stands left of the cork board; upright the
+// board is on top and the tray below it, four or three words a row.
+struct Grid {
+    ws::Vec2 centre;
+    int columns;
+    int rows;
+    ws::Vec2 cell;
+    ws::Vec2 gap;
+    // Around the cells, to the picture's edge.
+    ws::Vec2 pad;
+};
 
-    // The home tray on the left: two columns of eight home cells.
-    static constexpr ws::Vec2 trayCentre{-624, -81};
-    static constexpr ws::Vec2 traySize{740, 1290};
-    static constexpr int homeColumns = 2;
-    static constexpr int homeRows = 8;
-    static constexpr ws::Vec2 homeGap{16, 14};
-
-    // The cork board on the right: three columns of seven board cells.
-    static constexpr ws::Vec2 boardCentre{390, -8};
-    static constexpr ws::Vec2 boardSize{1208, 1144};
-    static constexpr int boardColumns = 3;
-    static constexpr int boardRows = 7;
-    static constexpr ws::Vec2 boardGap{40, 14};
-
+struct CorkDesign {
+    Grid tray;
+    Grid board;
+    int tileFontSize;
     // The band below the board: the instructions while the board is empty,
     // the two buttons once it is full.
-    static constexpr float bandY = -670;
-    static constexpr float buttonSize = 150;
-    static constexpr float restartX = 390 - 120;
-    static constexpr float categoriesX = 390 + 120;
+    ws::Vec2 bandCentre;
+    ws::Vec2 instructionsSize;
+    int instructionsFontSize;
+    float buttonSize;
+    float buttonsApart;
+    // The popovers' cards, a little below the middle.
+    ws::Vec2 categoriesCard;
+    int promptFontSize;
+    ws::Vec2 choiceSize;
+    int captionFontSize;
+    float nextButtonSize;
+    ws::Vec2 goodJobCard;
+    float closeButtonSize;
+    ws::Vec2 restartCard;
+    int questionFontSize;
+    float restartButtonSize;
+    float restartButtonsX;
 };
+
+struct Layout {
+    static constexpr ws::Vec2 tackSize{50, 50};
+};
+
+// clang-format off
+constexpr PerClass<CorkDesign> Designs = {{
+    // Landscape tablet: as it always was.
+    {{{-624, -81}, 2, 8, {340, 140}, {16, 14}, {22, 36}},
+     {{390, -8}, 3, 7, {340, 140}, {40, 14}, {54, 40}}, 40,
+     {390, -670}, {1200, 150}, 64, 150, 240,
+     {1560, 880}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170},
+    // Landscape phone: a tray of three columns beside the board.
+    {{{-672, -110}, 3, 6, {420, 120}, {12, 10}, {30, 30}},
+     {{672, -40}, 3, 7, {420, 130}, {20, 10}, {30, 30}}, 50,
+     {672, -660}, {1300, 150}, 72, 210, 300,
+     {2000, 1140}, 90, {330, 460}, 72, 220, {1400, 1140}, 220, {1600, 900}, 80, 220, 260},
+    // Portrait tablet: the board on top, the tray of four columns below the band.
+    {{{0, -712}, 4, 4, {370, 140}, {10, 10}, {12, 16}},
+     {{0, 303}, 3, 7, {370, 140}, {40, 6}, {54, 25}}, 44,
+     {0, -315}, {1400, 110}, 56, 150, 240,
+     {1480, 1000}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170},
+    // Portrait phone: the board on top, the tray of three columns below the band.
+    {{{0, -800}, 3, 6, {480, 140}, {20, 10}, {20, 30}},
+     {{0, 500}, 3, 7, {480, 150}, {20, 10}, {20, 30}}, 58,
+     {0, -200}, {1480, 150}, 72, 210, 260,
+     {1480, 1100}, 84, {330, 460}, 72, 220, {1400, 1140}, 220, {1440, 800}, 72, 220, 260},
+}};
+// clang-format on
+
+const Design<CorkDesign> Shapes(Designs);
+constexpr ws::Vec2 Middle{0.5f, 0.5f};
+
+ws::Vec2 GridSize(const Grid& g) {
+    return {static_cast<float>(g.columns) * g.cell.x + static_cast<float>(g.columns - 1) * g.gap.x +
+                2 * g.pad.x,
+            static_cast<float>(g.rows) * g.cell.y + static_cast<float>(g.rows - 1) * g.gap.y + 2 * g.pad.y};
+}
+
+// Centre of cell `index` of a grid, relative to the grid's centre, in reading order.
+ws::Vec2 GridPosition(const Grid& g, int index) {
+    const int column = index % g.columns;
+    const int row = index / g.columns;
+    const float stepX = g.cell.x + g.gap.x;
+    const float stepY = g.cell.y + g.gap.y;
+    return {(static_cast<float>(column) - static_cast<float>(g.columns - 1) / 2) * stepX,
+            (static_cast<float>(g.rows - 1) / 2 - static_cast<float>(row)) * stepY};
+}
 
 // The tags of the board cells, one of five tack colours each, repeating
 // along the rows so that neighbouring cells differ.
@@ -71,18 +127,15 @@ constexpr std::array<Category, 4> Categories = {{
 }};
 
 const ws::Color Ink = ws::Color::Rgb255(40, 44, 84);
-// Centre of cell (column, row) of a grid of tiles, relative to the grid's centre.
-ws::Vec2 GridPosition(int column, int row, int columns, int rows, ws::Vec2 gap) {
-    const float stepX = Layout::tileSize.x + gap.x;
-    const float stepY = Layout::tileSize.y + gap.y;
-    return {(static_cast<float>(column) - static_cast<float>(columns - 1) / 2) * stepX,
-            (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * stepY};
-}
 
-DragAndDropCell* MakeCell(const std::string& name, ws::Object* parent, ws::Vec2 position,
+DragAndDropCell* MakeCell(const std::string& name, ws::Object* parent, int index, Grid CorkDesign::*grid,
                           const ws::Sprite& slot, DragAndDropCell::CellType type,
                           DragAndDropCell::CellLocation location) {
-    ws::Object* object = MakeBox(name, parent, {0.5f, 0.5f}, position, Layout::tileSize);
+    ws::Object* object = MakeBox(name, parent, Middle, {}, {});
+    Shapes.Place(object, [index, grid](const CorkDesign& d) {
+        const Grid& g = d.*grid;
+        return Frame{Middle, GridPosition(g, index), g.cell};
+    });
     AddImage(object, slot);
     auto* cell = object->AddComponent<DragAndDropCell>();
     cell->cellType = type;
@@ -100,7 +153,8 @@ DragAndDropItem* MakeWordTile(int number, DragAndDropCell* home, OnTouchScript& 
     AddImage(tile, "Cork/WordCard");
     ws::Object* label = MakeStretched("Label", tile);
     label->Transform().anchoredPosition = {0, -16};
-    AddLabel(label, "", Layout::tileFontSize, Ink);
+    AddLabel(label, "", 44, Ink);
+    Shapes.Font(label, [](const CorkDesign& d) { return d.tileFontSize; });
     ws::Object* tack = MakeBox("Tack", tile, {0.5f, 1}, {0, -4}, Layout::tackSize);
     ws::Image* tackImage = AddImage(tack, "Cork/RedTack");
     tackImage->raycastTarget = false;
@@ -119,7 +173,11 @@ void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork, OnTouchScript& touch) {
     // The tray takes drops meant for home: a pinned word dropped anywhere on
     // it goes back to its own home cell. It lies beside the home cells, not
     // above them, so that it holds no word of its own.
-    ws::Object* tray = MakeBox("SendHomeCell", canvas, {0.5f, 0.5f}, Layout::trayCentre, Layout::traySize);
+    const auto trayFrame = [](const CorkDesign& d) {
+        return Frame{Middle, d.tray.centre, GridSize(d.tray)};
+    };
+    ws::Object* tray = MakeBox("SendHomeCell", canvas, Middle, {}, {});
+    Shapes.Place(tray, trayFrame);
     AddImage(tray, "Cork/HomeTray");
     auto* sendHome = tray->AddComponent<DragAndDropCell>();
     sendHome->cellLocation = DragAndDropCell::CellLocation::Undefined;
@@ -129,12 +187,12 @@ void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork, OnTouchScript& touch) {
 
     // Home cells take no drops themselves (their slots are no pointer
     // targets), so a drop on one reaches the tray beneath.
-    ws::Object* homes = MakeBox("HomeCells", canvas, {0.5f, 0.5f}, Layout::trayCentre, Layout::traySize);
-    for (int i = 0; i < Layout::homeColumns * Layout::homeRows; ++i) {
-        const ws::Vec2 position = GridPosition(i % Layout::homeColumns, i / Layout::homeColumns,
-                                               Layout::homeColumns, Layout::homeRows, Layout::homeGap);
+    ws::Object* homes = MakeBox("HomeCells", canvas, Middle, {}, {});
+    Shapes.Place(homes, trayFrame);
+    // As many home cells as the largest tray holds: sixteen words.
+    for (int i = 0; i < 16; ++i) {
         DragAndDropCell* home =
-            MakeCell("HomeCell" + std::to_string(i + 1), homes, position, "Cork/HomeSlot",
+            MakeCell("HomeCell" + std::to_string(i + 1), homes, i, &CorkDesign::tray, "Cork/HomeSlot",
                      DragAndDropCell::CellType::DragOnly, DragAndDropCell::CellLocation::Source);
         home->GetObject()->GetComponent<ws::Image>()->raycastTarget = false;
         cork.sourceCells.emplace_back(home);
@@ -143,15 +201,13 @@ void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork, OnTouchScript& touch) {
 }
 
 void BuildBoard(ws::Object* canvas, BNF_Cork& cork) {
-    ws::Object* board = MakeBox("CorkBoard", canvas, {0.5f, 0.5f}, Layout::boardCentre, Layout::boardSize);
+    ws::Object* board = MakeBox("CorkBoard", canvas, Middle, {}, {});
+    Shapes.Place(board, [](const CorkDesign& d) { return Frame{Middle, d.board.centre, GridSize(d.board)}; });
     AddImage(board, "Cork/Board")->raycastTarget = false;
-    for (int i = 0; i < Layout::boardColumns * Layout::boardRows; ++i) {
-        const int column = i % Layout::boardColumns;
-        const int row = i / Layout::boardColumns;
-        const ws::Vec2 position =
-            GridPosition(column, row, Layout::boardColumns, Layout::boardRows, Layout::boardGap);
+    // Twenty-one cells, in every class's board of three columns and seven rows.
+    for (int i = 0; i < 21; ++i) {
         DragAndDropCell* cell =
-            MakeCell("BoardCell" + std::to_string(i + 1), board, position, "Cork/BoardSlot",
+            MakeCell("BoardCell" + std::to_string(i + 1), board, i, &CorkDesign::board, "Cork/BoardSlot",
                      DragAndDropCell::CellType::Swap, DragAndDropCell::CellLocation::PlayArea);
         cell->GetObject()->SetTag(TackTags[static_cast<std::size_t>(i) % TackTags.size()]);
         cork.destinationCells.emplace_back(cell);
@@ -159,42 +215,58 @@ void BuildBoard(ws::Object* canvas, BNF_Cork& cork) {
 }
 
 void BuildBand(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self) {
-    ws::Object* instructions = MakeBox("InstructionsLabel", canvas, {0.5f, 0.5f},
-                                       {Layout::boardCentre.x, Layout::bandY}, {1200, 150});
+    ws::Object* instructions = MakeBox("InstructionsLabel", canvas, Middle, {}, {});
+    Shapes.Place(instructions, [](const CorkDesign& d) {
+        return Frame{Middle, d.bandCentre, d.instructionsSize};
+    });
     MakeOutlinedLabel("InstructionsText", instructions, "Drag every word onto the board.", 64, White, Navy,
                       5);
+    Shapes.Font(instructions, [](const CorkDesign& d) { return d.instructionsFontSize; });
     cork.instructionsLabel = instructions;
 
-    const ws::Vec2 size{Layout::buttonSize, Layout::buttonSize};
-    cork.restartButton =
-        MakePictureButton("RestartButton", canvas, {0.5f, 0.5f}, {Layout::restartX, Layout::bandY}, size,
-                          "Cork/RestartButton", "Cork/RestartButton_Pressed",
-                          CallOn(self, &BNF_Cork::DisplayRestartPopover))
-            ->GetObject();
-    cork.categoriesButton =
-        MakePictureButton("CategoriesButton", canvas, {0.5f, 0.5f}, {Layout::categoriesX, Layout::bandY},
-                          size, "Cork/CategoriesButton", "Cork/CategoriesButton_Pressed",
-                          CallOn(self, &BNF_Cork::DisplayCategoriesPopover))
-            ->GetObject();
+    const auto place = [](float side) {
+        return [side](const CorkDesign& d) {
+            return Frame{Middle,
+                         {d.bandCentre.x + side * d.buttonsApart / 2, d.bandCentre.y},
+                         {d.buttonSize, d.buttonSize}};
+        };
+    };
+    cork.restartButton = Shapes.Place(MakePictureButton("RestartButton", canvas, Middle, {}, {},
+                                                        "Cork/RestartButton", "Cork/RestartButton_Pressed",
+                                                        CallOn(self, &BNF_Cork::DisplayRestartPopover))
+                                          ->GetObject(),
+                                      place(-1));
+    cork.categoriesButton = Shapes.Place(
+        MakePictureButton("CategoriesButton", canvas, Middle, {}, {}, "Cork/CategoriesButton",
+                          "Cork/CategoriesButton_Pressed", CallOn(self, &BNF_Cork::DisplayCategoriesPopover))
+            ->GetObject(),
+        place(1));
 }
 
 void BuildCategoriesPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self) {
     ws::Object* card = nullptr;
     ws::Object* popover =
         MakePopover("CategoriesPopover", canvas, "Cork/CategoriesCard", CardCentre, {1560, 880}, &card);
+    Shapes.Place(card, [](const CorkDesign& d) { return Frame{Middle, CardCentre, d.categoriesCard}; });
     ws::Object* prompt = MakeBox("CategoriesPrompt", card, {0.5f, 1}, {0, -70}, {1300, 120});
+    Shapes.Place(prompt, [](const CorkDesign& d) {
+        return Frame{{0.5f, 1}, {0, -70}, {d.categoriesCard.x - 200, 1.5f * d.promptFontSize}};
+    });
     AddLabel(prompt, "How did you sort your words?", 76, Purple);
+    Shapes.Font(prompt, [](const CorkDesign& d) { return d.promptFontSize; });
 
     cork.selectedRadioButton = "Cork/RadioButton_Selected";
     cork.unSelectedRadioButton = "Cork/RadioButton";
-    constexpr ws::Vec2 choiceSize{300, 420};
     constexpr float gap = 46;
     const float count = static_cast<float>(Categories.size());
     for (std::size_t i = 0; i < Categories.size(); ++i) {
-        const float x = (static_cast<float>(i) - (count - 1) / 2) * (choiceSize.x + gap);
         const std::string name = "Category" + std::to_string(i + 1);
-        ws::Button* radio = MakePictureButton(name, card, {0.5f, 0.5f}, {x, -10}, choiceSize,
-                                              cork.unSelectedRadioButton, {}, nullptr);
+        ws::Button* radio =
+            MakePictureButton(name, card, Middle, {}, {}, cork.unSelectedRadioButton, {}, nullptr);
+        Shapes.Place(radio->GetObject(), [i, count](const CorkDesign& d) {
+            const float x = (static_cast<float>(i) - (count - 1) / 2) * (d.choiceSize.x + gap);
+            return Frame{Middle, {x, -10}, d.choiceSize};
+        });
         const ws::Ref<ws::Button> button(radio);
         radio->AddOnClickListener([self, button] {
             if (BNF_Cork* owner = self.Get())
@@ -204,12 +276,16 @@ void BuildCategoriesPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BN
         AddImage(picture, Categories[i].picture)->raycastTarget = false;
         ws::Object* caption = MakeBox(name + "Caption", radio->GetObject(), {0.5f, 0}, {0, 34}, {280, 80});
         AddLabel(caption, Categories[i].caption, 54, Ink);
+        Shapes.Font(caption, [](const CorkDesign& d) { return d.captionFontSize; });
         cork.radioButtons.emplace_back(radio);
     }
 
     ws::Button* next =
         MakePictureButton("NextButton", card, {1, 0}, {-60, 50}, {170, 170}, "Cork/NextButton",
                           "Cork/NextButton_Pressed", CallOn(self, &BNF_Cork::ShowGoodJobPopover));
+    Shapes.Place(next->GetObject(), [](const CorkDesign& d) {
+        return Frame{{1, 0}, {-60, 50}, {d.nextButtonSize, d.nextButtonSize}};
+    });
     next->GetObject()->SetActive(false);
     cork.nextButton = next->GetObject();
     // The way back, as every popover has: it closes the popover and changes
@@ -226,6 +302,7 @@ void BuildGoodJobPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_C
     ws::Object* card = nullptr;
     ws::Object* popover =
         MakePopover("GoodJobPopover", canvas, "Cork/GoodJobCard", CardCentre, {1200, 980}, &card);
+    Shapes.Place(card, [](const CorkDesign& d) { return Frame{Middle, CardCentre, d.goodJobCard}; });
     ws::Object* heading = MakeBox("GoodJobHeading", card, {0.5f, 1}, {0, -60}, {1000, 160});
     MakeOutlinedLabel("GoodJobText", heading, "Good job!", 130, ws::Color::Rgb255(255, 201, 40), Purple, 7);
 
@@ -241,6 +318,9 @@ void BuildGoodJobPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_C
         MakePictureButton("GoodJobCloseButton", card, {0.5f, 0}, {0, -70}, {170, 170}, "Cork/CloseButton",
                           "Cork/CloseButton_Pressed", CallOn(self, &BNF_Cork::DismissGoodJobPopover));
     goodJobCloseButton->cancels = true;
+    Shapes.Place(goodJobCloseButton->GetObject(), [](const CorkDesign& d) {
+        return Frame{{0.5f, 0}, {0, -d.closeButtonSize * 0.41f}, {d.closeButtonSize, d.closeButtonSize}};
+    });
     cork.goodJobPopover = popover;
     popover->SetActive(false);
 }
@@ -249,10 +329,18 @@ void BuildRestartPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_C
     ws::Object* card = nullptr;
     ws::Object* popover =
         MakePopover("RestartPopover", canvas, "Cork/RestartCard", CardCentre, {1240, 640}, &card);
+    Shapes.Place(card, [](const CorkDesign& d) { return Frame{Middle, CardCentre, d.restartCard}; });
     ws::Object* question = MakeBox("RestartQuestion", card, {0.5f, 1}, {0, -110}, {1100, 140});
+    Shapes.Place(question, [](const CorkDesign& d) {
+        return Frame{{0.5f, 1}, {0, -110}, {d.restartCard.x - 140, 2.2f * d.questionFontSize}};
+    });
     AddLabel(question, "Take every word off the board?", 62, Purple);
+    Shapes.Font(question, [](const CorkDesign& d) { return d.questionFontSize; });
     AddConfirmAndCancel(card, "Restart", "Cork", 170, 90, 180, CallOn(self, &BNF_Cork::RestartGame),
                         CallOn(self, &BNF_Cork::DismissRestartScreen));
+    Shapes.ConfirmAndCancel(card, "Restart", [](const CorkDesign& d) {
+        return ConfirmAndCancelPlace{d.restartButtonsX, 90, d.restartButtonSize};
+    });
     cork.restartPopover = popover;
     popover->SetActive(false);
 }

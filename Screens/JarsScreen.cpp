@@ -1,5 +1,6 @@
 #include "Screens/AppScreens.h"
 #include "Screens/ScreenParts.h"
+#include "Screens/Shapes.h"
 
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/BNF_Data.h"
@@ -27,25 +28,41 @@ using namespace ScreenParts;
 
 namespace {
 
-// The design of the closed sort, in design units from the screen's centre
-// (y up). The jar row is designed for five jars; the controller moves the
-// jars of a level with fewer labels so that they stand centred.
-struct JarsLayout {
-    static constexpr float instructionsY = 538;
-    static constexpr ws::Vec2 instructionsSize{1900, 80};
-    static constexpr int instructionsFontSize = 50;
+// The design of the closed sort by layout class, in design units (y up). The
+// jar row is designed for five jars; the controller moves the jars of a
+// level with fewer labels so that they stand centred. A jar is drawn at its
+// design size and scaled as a whole.
+struct JarsDesign {
+    // Every part is placed from this anchor: the middle of the screen, or
+    // upright on a phone the top edge (words) and the bottom edge (jars).
+    ws::Vec2 wordsAnchor;
+    float instructionsY;
+    ws::Vec2 instructionsSize;
+    int instructionsFontSize;
+    float panelTop;
+    int columns;
+    ws::Vec2 tileSize;
+    ws::Vec2 tileGap;
+    int tileFontSize;
+    ws::Vec2 jarsAnchor;
+    float jarY;
+    float jarSpacing;
+    float jarScale;
+    ws::Vec2 bannerCentre;
+    ws::Vec2 bannerSize;
+    int bannerFontSize;
+    ws::Vec2 restartCentre;
+    float restartSize;
+    ws::Vec2 popoverCardSize;
+    int questionFontSize;
+    int detailFontSize;
+    float popoverButtonSize;
+    float popoverButtonsX;
+};
 
-    static constexpr ws::Vec2 panelCentre{0, 262};
-    static constexpr ws::Vec2 panelSize{1960, 486};
-    static constexpr int columns = 6;
-    static constexpr ws::Vec2 tileSize{300, 140};
-    static constexpr ws::Vec2 tileGap{20, 18};
-    static constexpr int tileFontSize = 64;
-
-    static constexpr float jarSpacing = 390;
-    static constexpr float jarY = -370;
+// The parts of a jar, from its bottom edge, at its design size.
+struct JarParts {
     static constexpr ws::Vec2 jarSize{340, 700};
-    // Within a jar, from its bottom edge.
     // Each jar tile reads the word it stands for: tall enough for a word a
     // teacher reads at a glance on a phone, and eight of them (the fullest
     // jar of the content) below the label.
@@ -58,20 +75,42 @@ struct JarsLayout {
     static constexpr int jarLabelFontSize = 86;
     static constexpr float lidY = 646;
     static constexpr ws::Vec2 lidSize{310, 112};
-
-    static constexpr ws::Vec2 bannerCentre{-80, 262};
-    static constexpr ws::Vec2 bannerSize{1240, 400};
-    static constexpr ws::Vec2 restartCentre{800, 262};
-    static constexpr float restartSize = 190;
-
-    static constexpr ws::Vec2 popoverCardSize{1200, 800};
-    static constexpr float popoverButtonSize = 190;
-    static constexpr float popoverButtonsX = 210;
+    // Around the panel's grid of words.
+    static constexpr ws::Vec2 panelPad{30, 15};
 };
 
+constexpr ws::Vec2 Middle{0.5f, 0.5f};
+
+// clang-format off
+constexpr PerClass<JarsDesign> Designs = {{
+    // Landscape tablet: as it always was.
+    {Middle, 538, {1900, 80}, 50, 505, 6, {300, 140}, {20, 18}, 64,
+     Middle, -370, 390, 1,
+     {-80, 262}, {1240, 400}, 84, {800, 262}, 190,
+     {1200, 800}, 80, 52, 190, 210},
+    // Landscape phone: one line of instructions, three rows of six words, smaller jars.
+    {Middle, 463, {2640, 90}, 70, 412, 6, {400, 226}, {16, 12}, 94,
+     Middle, -555, 340, 0.6f,
+     {-120, 40}, {1600, 440}, 100, {1000, 40}, 210,
+     {1600, 1100}, 90, 70, 210, 260},
+    // Portrait tablet: four columns of words, the jars below them.
+    {Middle, 760, {1460, 130}, 46, 680, 4, {330, 140}, {20, 18}, 64,
+     Middle, -720, 300, 0.8f,
+     {0, 279}, {1240, 400}, 84, {0, -280}, 170,
+     {1200, 800}, 80, 52, 190, 210},
+    // Portrait phone: three columns of large words hanging from the top, the jars on the bottom edge.
+    {{0.5f, 1}, -390, {1480, 220}, 70, -525, 3, {470, 240}, {20, 18}, 96,
+     {0.5f, 0}, 334, 300, 0.84f,
+     {0, 200}, {1400, 450}, 104, {0, -250}, 220,
+     {1440, 1100}, 84, 70, 220, 260},
+}};
+// clang-format on
+
+const Design<JarsDesign> Shapes(Designs);
+
 // The fullest jar any week may have stays below its label.
-static_assert(JarsLayout::jarTileBottom + ContentRules::MostWordsInOneJar * JarsLayout::jarTileStep <=
-                  JarsLayout::jarLabelY - JarsLayout::jarLabelSize.y / 2,
+static_assert(JarParts::jarTileBottom + ContentRules::MostWordsInOneJar * JarParts::jarTileStep <=
+                  JarParts::jarLabelY - JarParts::jarLabelSize.y / 2,
               "the jar tiles of a full jar reach its label");
 
 // The jar colours, in jar order: each names its lid and jar-tile pictures.
@@ -128,29 +167,42 @@ BNF_Level* ClosedSortToPlay() {
 }
 
 void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount, std::size_t wordCount) {
-    using L = JarsLayout;
-    ws::Object* container = MakeBox("WordsContainer", canvas, {0.5f, 0.5f}, L::panelCentre, L::panelSize);
+    // The panel holds as many rows as the most words of a week need; the
+    // rows the level's words take stand centred in it, and the cells beyond
+    // its words are hidden by the controller.
+    const auto rowsOf = [](std::size_t count, int columns) {
+        return std::max<std::size_t>(1, (count + static_cast<std::size_t>(columns) - 1) /
+                                            static_cast<std::size_t>(columns));
+    };
+    const auto gridSize = [](const JarsDesign& d, std::size_t rows) {
+        const float columns = static_cast<float>(d.columns);
+        return ws::Vec2{columns * d.tileSize.x + (columns - 1) * d.tileGap.x,
+                        static_cast<float>(rows) * d.tileSize.y + static_cast<float>(rows - 1) * d.tileGap.y};
+    };
+    ws::Object* container = MakeBox("WordsContainer", canvas, Middle, {}, {});
+    Shapes.Place(container, [=](const JarsDesign& d) {
+        const ws::Vec2 size = gridSize(d, rowsOf(cellCount, d.columns)) + JarParts::panelPad * 2;
+        return Frame{d.wordsAnchor, {0, d.panelTop}, size, {0.5f, 1}};
+    });
     AddImage(container, "Jars/WordsPanel")->raycastTarget = false;
     controller.wordsContainer = container;
     // A touched word speaks, and the drag from that touch goes on.
     auto* touch = container->AddComponent<OnTouchScript>();
 
-    // The rows the level's words take stand centred in the panel; the
-    // cells beyond its words are hidden by the controller.
-    const std::size_t columns = L::columns;
-    const std::size_t rows = std::max<std::size_t>(1, (wordCount + columns - 1) / columns);
-    const float blockHeight =
-        static_cast<float>(rows) * L::tileSize.y + static_cast<float>(rows - 1) * L::tileGap.y;
-    const float rowWidth =
-        static_cast<float>(columns) * L::tileSize.x + static_cast<float>(columns - 1) * L::tileGap.x;
     for (std::size_t i = 0; i < cellCount; ++i) {
-        const std::size_t column = i % columns;
-        const std::size_t row = std::min(i / columns, rows);
-        const ws::Vec2 centre{
-            -rowWidth / 2 + L::tileSize.x / 2 + static_cast<float>(column) * (L::tileSize.x + L::tileGap.x),
-            blockHeight / 2 - L::tileSize.y / 2 - static_cast<float>(row) * (L::tileSize.y + L::tileGap.y)};
         const std::string number = std::to_string(i + 1);
-        ws::Object* cellObject = MakeBox("HomeCell" + number, container, {0.5f, 0.5f}, centre, L::tileSize);
+        ws::Object* cellObject = MakeBox("HomeCell" + number, container, Middle, {}, {});
+        Shapes.Place(cellObject, [=](const JarsDesign& d) {
+            const std::size_t columns = static_cast<std::size_t>(d.columns);
+            const std::size_t rows = rowsOf(wordCount, d.columns);
+            const ws::Vec2 block = gridSize(d, rows);
+            const std::size_t column = i % columns;
+            const std::size_t row = std::min(i / columns, rows);
+            const ws::Vec2 centre{
+                -block.x / 2 + d.tileSize.x / 2 + static_cast<float>(column) * (d.tileSize.x + d.tileGap.x),
+                block.y / 2 - d.tileSize.y / 2 - static_cast<float>(row) * (d.tileSize.y + d.tileGap.y)};
+            return Frame{Middle, centre, d.tileSize};
+        });
         ws::Image* slot = AddImage(cellObject, "Jars/WordSlot");
         slot->raycastTarget = false;
         auto* cell = cellObject->AddComponent<DragAndDropCell>();
@@ -165,7 +217,8 @@ void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount,
         AddImage(tile, "Jars/WordTile");
         ws::Object* labelObject = MakeStretched("Word", tile);
         labelObject->Transform().anchoredPosition = {0, 6};
-        AddLabel(labelObject, "", L::tileFontSize, Navy, ws::TextAnchor::MiddleCenter, BodyFont);
+        AddLabel(labelObject, "", 64, Navy, ws::TextAnchor::MiddleCenter, BodyFont);
+        Shapes.Font(labelObject, [](const JarsDesign& d) { return d.tileFontSize; });
         auto* item = tile->AddComponent<DragAndDropItem>();
         // Lifted out while it is dragged: only its drag icon shows.
         item->removeSourceItemOnPick = true;
@@ -175,11 +228,15 @@ void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount,
 }
 
 void BuildJar(ws::Object* canvas, BNF_Jars& controller, std::size_t k, std::size_t tileCount) {
-    using L = JarsLayout;
+    using L = JarParts;
     const std::string number = std::to_string(k + 1);
     const std::string colour = JarColours[k % JarColours.size()];
-    const float x = (static_cast<float>(k) - 2) * L::jarSpacing;
-    ws::Object* jar = MakeBox("Jar" + number, canvas, {0.5f, 0.5f}, {x, L::jarY}, L::jarSize);
+    ws::Object* jar = MakeBox("Jar" + number, canvas, Middle, {}, L::jarSize);
+    Shapes.Shape(jar, [k](ws::Object& o, const JarsDesign& d) {
+        const float x = (static_cast<float>(k) - 2) * d.jarSpacing;
+        ApplyFrame(o, Frame{d.jarsAnchor, {x, d.jarY}, L::jarSize, Middle});
+        o.Transform().localScale = {d.jarScale, d.jarScale, 1};
+    });
     controller.jars.emplace_back(jar);
 
     ws::Object* back = MakeStretched("JarBack", jar);
@@ -249,39 +306,59 @@ void BuildJar(ws::Object* canvas, BNF_Jars& controller, std::size_t k, std::size
 }
 
 void BuildFinish(ws::Object* canvas, BNF_Jars& controller, const ws::Ref<BNF_Jars>& jars) {
-    using L = JarsLayout;
-    ws::Object* banner = MakeBox("YayPopover", canvas, {0.5f, 0.5f}, L::bannerCentre, L::bannerSize);
+    ws::Object* banner = MakeBox("YayPopover", canvas, Middle, {}, {});
+    Shapes.Place(banner, [](const JarsDesign& d) { return Frame{Middle, d.bannerCentre, d.bannerSize}; });
     AddImage(banner, "Jars/Banner")->raycastTarget = false;
-    ws::Object* text = MakeBox("YayText", banner, {0.5f, 0.5f}, {0, 4}, {1000, 150});
+    ws::Object* text = MakeBox("YayText", banner, Middle, {}, {});
+    Shapes.Place(text, [](const JarsDesign& d) {
+        return Frame{Middle, {0, 4}, {d.bannerSize.x - 240, d.bannerSize.y * 0.375f}};
+    });
     MakeOutlinedLabel("YayLabel", text, "Every word is sorted!", 84, White, ws::Color::Rgb255(150, 40, 60),
                       5);
+    Shapes.Font(text, [](const JarsDesign& d) { return d.bannerFontSize; });
     controller.yayPopover = banner;
 
-    ws::Button* restart = MakePictureButton(
-        "RestartButton", canvas, {0.5f, 0.5f}, L::restartCentre, {L::restartSize, L::restartSize},
-        "Jars/RestartButton", "Jars/RestartButton_Pressed", CallOn(jars, &BNF_Jars::DisplayRestartPopover));
+    ws::Button* restart =
+        MakePictureButton("RestartButton", canvas, Middle, {}, {}, "Jars/RestartButton",
+                          "Jars/RestartButton_Pressed", CallOn(jars, &BNF_Jars::DisplayRestartPopover));
+    Shapes.Place(restart->GetObject(), [](const JarsDesign& d) {
+        return Frame{Middle, d.restartCentre, {d.restartSize, d.restartSize}};
+    });
     controller.restartButton = restart->GetObject();
 }
 
 void BuildRestartPopover(ws::Object* canvas, BNF_Jars& controller, const ws::Ref<BNF_Jars>& jars) {
-    using L = JarsLayout;
     ws::Object* card = nullptr;
-    controller.restartPopover =
-        MakePopover("RestartPopover", canvas, "Home/InfoPopover", {0, -30}, L::popoverCardSize, &card);
+    controller.restartPopover = MakePopover("RestartPopover", canvas, "Home/InfoPopover", {0, -30},
+                                            Designs[0].popoverCardSize, &card);
+    Shapes.Place(card, [](const JarsDesign& d) { return Frame{Middle, {0, -30}, d.popoverCardSize}; });
     // The card's corners carry confetti: the text keeps to its wide middle band.
-    ws::Object* question = MakeBox("RestartQuestion", card, {0.5f, 1}, {0, -185}, {1000, 120});
+    ws::Object* question = MakeBox("RestartQuestion", card, {0.5f, 1}, {}, {});
+    Shapes.Place(question, [](const JarsDesign& d) {
+        return Frame{{0.5f, 1}, {0, -185}, {d.popoverCardSize.x - 200, 1.5f * d.questionFontSize}};
+    });
     AddLabel(question, "Sort these words again?", 80, Purple);
-    ws::Object* detail = MakeBox("RestartDetail", card, {0.5f, 1}, {0, -315}, {1000, 100});
+    Shapes.Font(question, [](const JarsDesign& d) { return d.questionFontSize; });
+    ws::Object* detail = MakeBox("RestartDetail", card, {0.5f, 1}, {}, {});
+    Shapes.Place(detail, [](const JarsDesign& d) {
+        return Frame{{0.5f, 1},
+                     {0, -185 - 1.6f * d.questionFontSize},
+                     {d.popoverCardSize.x - 200, 1.9f * d.detailFontSize}};
+    });
     AddLabel(detail, "The jars will be empty again.", 52, Navy, ws::TextAnchor::MiddleCenter, BodyFont);
+    Shapes.Font(detail, [](const JarsDesign& d) { return d.detailFontSize; });
 
-    AddConfirmAndCancel(card, "Restart", "Jars", L::popoverButtonsX, 150, L::popoverButtonSize,
-                        CallOn(jars, &BNF_Jars::RestartGame), CallOn(jars, &BNF_Jars::DismissRestartScreen));
+    AddConfirmAndCancel(card, "Restart", "Jars", Designs[0].popoverButtonsX, 150,
+                        Designs[0].popoverButtonSize, CallOn(jars, &BNF_Jars::RestartGame),
+                        CallOn(jars, &BNF_Jars::DismissRestartScreen));
+    Shapes.ConfirmAndCancel(card, "Restart", [](const JarsDesign& d) {
+        return ConfirmAndCancelPlace{d.popoverButtonsX, 150, d.popoverButtonSize};
+    });
 }
 
 } // namespace
 
 void BuildJarsScreen(ws::Scene&) {
-    using L = JarsLayout;
     EnsureAppServices();
     const BNF_Level* level = ClosedSortToPlay();
     const ContentNeeds needs = ReadContentNeeds(level);
@@ -301,14 +378,24 @@ void BuildJarsScreen(ws::Scene&) {
             if (ws::Object* titleFace = holder->FindChild("Title"))
                 controller->title = titleFace->GetComponent<ws::Text>();
 
-    ws::Object* instructions =
-        MakeBox("InstructionsLabel", canvas, {0.5f, 0.5f}, {0, L::instructionsY}, L::instructionsSize);
+    ws::Object* instructions = MakeBox("InstructionsLabel", canvas, Middle, {}, {});
+    Shapes.Place(instructions, [](const JarsDesign& d) {
+        return Frame{d.wordsAnchor, {0, d.instructionsY}, d.instructionsSize, Middle};
+    });
     const bool consonants = level && CountsConsonants(*level);
     AddLabel(instructions,
              consonants ? "Count the consonants between two vowels, and drag the word into that jar."
                         : "Touch a word to hear it, and drag it into the jar with the same spelling.",
-             L::instructionsFontSize, Navy);
+             50, Navy);
+    // Wrapped within its box where one line is too long for the screen.
+    instructions->GetComponent<ws::Text>()->horizontalOverflow = ws::HorizontalWrapMode::Wrap;
+    Shapes.Font(instructions, [](const JarsDesign& d) { return d.instructionsFontSize; });
     controller->instructionsLabel = instructions;
+    // The jars' moves for a level with fewer labels follow the design's spacing.
+    Shapes.Shape(controllerObject, [](ws::Object& o, const JarsDesign& d) {
+        if (auto* sorter = o.GetComponent<BNF_Jars>())
+            sorter->jarMoveScale = d.jarSpacing / Designs[0].jarSpacing;
+    });
 
     // The words are drawn after the jars: a refused word glides back over them.
     for (std::size_t k = 0; k < needs.jars; ++k)

@@ -1,6 +1,7 @@
 #include "Screens/AppScreens.h"
 #include "Screens/LevelPageTable.h"
 #include "Screens/ScreenParts.h"
+#include "Screens/Shapes.h"
 
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/BNF_Choice.h"
@@ -118,10 +119,10 @@ void BuildLevelChoice(const std::string& title, std::size_t levelCount) {
     AddCoverBackground(canvas, "LevelChoice/Background", {2732, 1536});
     BuildNavigationBar(canvas, title, CallOn(choice, &Controller::DidTapHelpButton));
 
-    const ws::Engine& engine = ws::Engine::Current();
-    const ws::Vec2 screenSize{static_cast<float>(engine.ScreenWidth()) / engine.ScaleFactor(),
-                              ws::Engine::DesignHeight};
-    const LevelPageSize page = ChooseLevelPage(LevelPageTable(screenSize), levelCount);
+    // The pages differ between the layout classes: a rotation opens the
+    // screen again in the new class's pages.
+    ReopenOnLayoutClassChange(canvas);
+    const LevelPageSize page = ChooseLevelPage(LevelPageTable(CurrentLayoutClass()), levelCount);
     const std::size_t perPage = std::max<std::size_t>(page.PerPage(), 1);
     const std::size_t pageCount = std::max<std::size_t>((levelCount + perPage - 1) / perPage, 1);
     // The grid is as large as a full page when there are several, so the

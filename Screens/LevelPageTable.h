@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/LayoutClass.h"
 #include "platform/core/Math.h"
 
 #include <cstddef>
@@ -38,9 +39,8 @@ struct LevelPageRow {
     LevelPageSize page;
 };
 
-// The table for a screen of `screenSize` design units (1536 high; 2048 wide
-// at 4:3, 2732 at 16:9).
-const std::vector<LevelPageRow>& LevelPageTable(ws::Vec2 screenSize);
+// The table for a layout class.
+const std::vector<LevelPageRow>& LevelPageTable(ws::LayoutClass layout);
 
 // The first row of `table` that holds `levelCount` levels, else its last row.
 LevelPageSize ChooseLevelPage(const std::vector<LevelPageRow>& table, std::size_t levelCount);

@@ -69,6 +69,19 @@ private:
 // Attaches `apply` to `object` and runs it at once. Returns the object.
 ws::Object* Shape(ws::Object* object, ShapedFrame::Function apply);
 
+// Opens the current screen again when a change of screen size changes the
+// layout class: for a screen whose structure (not only its frames) differs
+// between the classes and that holds no state of play (the level choices).
+void ReopenOnLayoutClassChange(ws::Object* object);
+
+// Where a popover's confirm and cancel buttons stand (see AddConfirmAndCancel).
+struct ConfirmAndCancelPlace {
+    float buttonsX;
+    float buttonsY;
+    float buttonSize;
+};
+void PlaceConfirmAndCancel(ws::Object& card, const std::string& name, const ConfirmAndCancelPlace& place);
+
 // Sets the font size of every text element in `object` and below it (an
 // outlined label's copies included).
 void SetFontSizes(ws::Object& object, int fontSize);
@@ -97,6 +110,14 @@ public:
     ws::Object* Font(ws::Object* object, std::function<int(const D&)> sizeOf) const {
         return Shape(object,
                      [sizeOf = std::move(sizeOf)](ws::Object& o, const D& d) { SetFontSizes(o, sizeOf(d)); });
+    }
+
+    // The confirm and cancel buttons that AddConfirmAndCancel put on `card`.
+    void ConfirmAndCancel(ws::Object* card, const std::string& name,
+                          std::function<ConfirmAndCancelPlace(const D&)> placeOf) const {
+        Shape(card, [name, placeOf = std::move(placeOf)](ws::Object& o, const D& d) {
+            PlaceConfirmAndCancel(o, name, placeOf(d));
+        });
     }
 
 private:

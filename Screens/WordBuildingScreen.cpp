@@ -8,6 +8,7 @@
 #include "Grabble/Scripts/DragAndDropItem.h"
 #include "Screens/AppScreens.h"
 #include "Screens/ScreenParts.h"
+#include "Screens/Shapes.h"
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/LXC_City12.h"
 #include "Scripts/LXC_Data.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,63 +32,155 @@ using namespace ScreenParts;
 
 namespace {
 
-// Design units; positions are of each part's centre, from the middle of the
-// screen, so every part lies within the central 2048 units. The navigation
-// bar takes the top 180.
+// The fixed parts of the design, in design units: a building's windows and
+// the tile slot pictures are drawn at these sizes in every layout class.
 struct Layout {
     // The city: buildings standing on one street line, windows in rows.
-    static constexpr float streetY = 70;
     static constexpr ws::Vec2 window{236, 70};
     static constexpr float windowGapY = 16;
     static constexpr float buildingPadX = 20;
     static constexpr float buildingTop = 50;
     static constexpr float buildingBottom = 30;
     static constexpr float buildingGapX = 30;
-    static constexpr int windowFontSize = 40;
-    // The build area: the play button sits in the first 220 units, the tiles
-    // follow it.
-    static constexpr ws::Vec2 buildArea{1400, 176};
-    static constexpr float buildAreaY = -20;
-    // At the top of its pulse (1.25 times) it still ends before the first tile.
-    static constexpr float playButtonSize = 150;
-    static constexpr int infoFontSize = 48;
-    // Tiles: three rows of slots.
-    static constexpr ws::Vec2 tile{256, 146};
-    static constexpr ws::Vec2 tileGap{30, 30};
-    static constexpr int tileRows = 3;
-    static constexpr float tilesAreaY = -455;
-    static constexpr ws::Vec2 tilesTrayPad{46, 40};
-    static constexpr int tileFontSize = 70;
+    static constexpr ws::Vec2 plane{250, 115};
+    static constexpr ws::Vec2 waves{2732, 300};
     // Room kept between a tile's text and each side of it, clear of its rim.
     static constexpr float tileTextPadX = 26;
-    // Plane of the plane ending, in the sky beside the city.
-    static constexpr ws::Vec2 plane{250, 115};
-    static constexpr ws::Vec2 planeAt{888, 400};
-    // Harbour pictures, anchored to the bottom of the screen.
-    // The ship's reference point is its bottom-left corner, where it ends
-    // up by the bottom-left corner of the screen. It waits between the tile
-    // tray and the right edge of the 4:3 screen, wholly in view.
-    static constexpr ws::Vec2 ship{272, 195};
-    static constexpr ws::Vec2 shipAt{750, -740};
-    // The crane's is the top of its jib: rising and shrinking about it, the
-    // crane seems to move far off, its foot ending on the far side of the quay.
-    static constexpr ws::Vec2 crane{330, 760};
-    static constexpr ws::Vec2 craneAt{-852, -29};
-    static constexpr ws::Vec2 waves{2732, 300};
-    static constexpr ws::Vec2 seal{330, 260};
-    static constexpr float sealX = -520;
-    static constexpr ws::Vec2 splash{230, 210};
-    static constexpr float splashXs[4] = {-900, -640, 640, 900};
     // Everything that rises at the end starts this far below the bottom edge.
     static constexpr float belowScreen = -420;
-    static constexpr ws::Vec2 greatWork{760, 640};
-    static constexpr float greatWorkY = 90;
-    // Restart button at the bottom, popover in the middle.
-    static constexpr float restartButtonSize = 170;
-    static constexpr float restartButtonBottom = 60;
-    static constexpr ws::Vec2 restartCard{1100, 640};
-    static constexpr float popoverButtonSize = 170;
 };
+
+// What differs between the layout classes. Positions are of each part's
+// reference point from its anchor: in landscape on a tablet everything is
+// placed from the middle of the screen within the central 2048 units, as it
+// always was; upright and on a phone the city hangs from the top edge and
+// the tiles stand on the bottom edge, so a longer screen only opens the
+// space between them.
+struct WordBuildingDesign {
+    // The city: the street line's middle (landscape tablet) or its top.
+    ws::Vec2 cityAnchor;
+    float cityPivotY;
+    ws::Vec2 cityAt;
+    // Scaled up to this, while the city fits the screen's width and this height.
+    float cityMaxScale;
+    float cityMaxHeight;
+    int windowFontSize;
+    // The build area: the middle of its left edge, from the anchor (x from
+    // the middle of the screen, less half its width).
+    ws::Vec2 buildAnchor;
+    float buildY;
+    ws::Vec2 buildArea;
+    // At the top of its pulse (1.25 times) it ends about at the first tile.
+    float playButtonSize;
+    int infoFontSize;
+    // The tiles: as many columns as tileRows rows need, up to tileMaxColumns;
+    // a tile as wide as tile.x unless the screen is too narrow for them.
+    ws::Vec2 tilesAnchor;
+    float tilesPivotY;
+    float tilesY;
+    ws::Vec2 tile;
+    ws::Vec2 tileGap;
+    ws::Vec2 tilesTrayPad;
+    int tileRows;
+    int tileMaxColumns;
+    int tileFontSize;
+    // Where the pictures of the endings wait, from the middle of the screen.
+    ws::Vec2 planeAt;
+    // The ship's reference point is its bottom-left corner; it sails to the
+    // bottom-left corner of the screen.
+    ws::Vec2 ship;
+    ws::Vec2 shipAt;
+    // The crane's is the top of its jib: rising and shrinking about it, the
+    // crane seems to move far off.
+    ws::Vec2 crane;
+    ws::Vec2 craneAt;
+    ws::Vec2 seal;
+    float sealX;
+    ws::Vec2 splash;
+    float splashXs[4];
+    ws::Vec2 greatWork;
+    float greatWorkY;
+    // The restart button in the bottom-right corner, its popover in the middle.
+    float restartButtonSize;
+    ws::Vec2 restartCard;
+    float restartQuestionY;
+    int restartQuestionFontSize;
+    float popoverButtonSize;
+};
+
+constexpr ws::Vec2 Middle{0.5f, 0.5f};
+constexpr ws::Vec2 Top{0.5f, 1};
+constexpr ws::Vec2 Bottom{0.5f, 0};
+
+// clang-format off
+constexpr PerClass<WordBuildingDesign> Designs = {{
+    // Landscape tablet: the design as it always was.
+    {Middle, 0, {0, 70}, 1, 600, 40,
+     Middle, -20, {1400, 176}, 150, 48,
+     Middle, 0.5f, -455, {256, 146}, {30, 30}, {46, 40}, 3, 6, 70,
+     {888, 400}, {272, 195}, {750, -740}, {330, 760}, {-852, -6},
+     {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 90,
+     170, {1100, 640}, -250, 76, 170},
+    // Landscape phone: the city above, the build area, and two long rows of tiles.
+    {Top, 1, {0, -310}, 1, 380, 44,
+     Bottom, 700, {2100, 240}, 206, 72,
+     Bottom, 0, 20, {300, 240}, {16, 16}, {30, 24}, 2, 9, 94,
+     {1000, 330}, {272, 195}, {1060, -170}, {200, 460}, {-1150, 420},
+     {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 60,
+     210, {1600, 1000}, -300, 90, 220},
+    // Portrait tablet: the city on top, then the build area and four rows of five tiles.
+    {Top, 1, {0, -270}, 1, 520, 44,
+     Bottom, 934, {1400, 176}, 150, 48,
+     Bottom, 0, 47, {256, 146}, {30, 30}, {46, 40}, 3, 5, 70,
+     {520, 150}, {272, 195}, {430, 20}, {150, 345}, {-600, 340},
+     {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {900, 760}, 200,
+     170, {1300, 760}, -300, 76, 170},
+    // Portrait phone: the city on top, the build area, and the tiles in four columns.
+    {Top, 1, {0, -360}, 1.4f, 900, 44,
+     Bottom, 1565, {1480, 250}, 206, 72,
+     Bottom, 0, 40, {340, 240}, {24, 22}, {40, 36}, 3, 4, 96,
+     {560, 420}, {272, 195}, {420, 340}, {130, 300}, {-640, 640},
+     {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {1100, 926}, 300,
+     210, {1440, 900}, -300, 80, 220},
+}};
+// clang-format on
+
+const Design<WordBuildingDesign> Shapes(Designs);
+
+// The city's size at scale 1 for a variant.
+ws::Vec2 CitySize(int buildings, int windowsPerBuilding) {
+    const float buildingW = Layout::window.x + 2 * Layout::buildingPadX;
+    const float buildingH = Layout::buildingTop + Layout::buildingBottom +
+                            static_cast<float>(windowsPerBuilding) * Layout::window.y +
+                            static_cast<float>(windowsPerBuilding - 1) * Layout::windowGapY;
+    return {static_cast<float>(buildings) * buildingW +
+                static_cast<float>(buildings - 1) * Layout::buildingGapX,
+            buildingH};
+}
+
+// The city is scaled up as far as the class allows and the screen's width
+// and the class's height for it leave room (the string of lights included).
+float CityScale(const WordBuildingDesign& d, ws::Vec2 city) {
+    const ws::Vec2 screen = DesignScreenSize();
+    const float byWidth = (screen.x - 16) / (city.x + 40);
+    const float byHeight = d.cityMaxHeight / (city.y + 64);
+    return std::max(0.1f, std::min({d.cityMaxScale, byWidth, byHeight}));
+}
+
+// The tiles' grid for a number of slots in a class.
+struct TileGrid {
+    int columns;
+    int rows;
+    ws::Vec2 tile;
+};
+
+TileGrid TileGridFor(const WordBuildingDesign& d, int slots) {
+    const int columns = std::clamp((slots + d.tileRows - 1) / d.tileRows, 1, d.tileMaxColumns);
+    const int rows = (slots + columns - 1) / columns;
+    const ws::Vec2 screen = DesignScreenSize();
+    const float room = screen.x - 40 - 2 * d.tilesTrayPad.x - static_cast<float>(columns - 1) * d.tileGap.x;
+    return {columns, rows, {std::min(d.tile.x, room / static_cast<float>(columns)), d.tile.y}};
+}
 
 // Window tints and word colours, in turn: pale yellow, pink, blue, green.
 const ws::Color WindowTints[] = {ws::Color::Rgb255(255, 236, 150), ws::Color::Rgb255(255, 205, 214),
@@ -129,19 +224,21 @@ ws::Object* MakePicture(const std::string& name, ws::Object* parent, ws::Vec2 an
 }
 
 void BuildCity(ws::Object* canvas, const Variant& v, LXC_City12& controller) {
+    const ws::Vec2 city = CitySize(v.buildings, v.windowsPerBuilding);
     const float buildingW = Layout::window.x + 2 * Layout::buildingPadX;
-    const float buildingH = Layout::buildingTop + Layout::buildingBottom +
-                            static_cast<float>(v.windowsPerBuilding) * Layout::window.y +
-                            static_cast<float>(v.windowsPerBuilding - 1) * Layout::windowGapY;
-    const float cityW = static_cast<float>(v.buildings) * buildingW +
-                        static_cast<float>(v.buildings - 1) * Layout::buildingGapX;
-    ws::Object* area = MakeBox("WindowsArea", canvas, {0.5f, 0.5f}, {0, Layout::streetY + buildingH / 2},
-                               {cityW, buildingH});
+    const float buildingH = city.y;
+    ws::Object* area = MakeBox("WindowsArea", canvas, Middle, {}, city);
+    // The whole city scales as one, its windows' words with it.
+    Shapes.Shape(area, [city](ws::Object& o, const WordBuildingDesign& d) {
+        ApplyFrame(o, Frame{d.cityAnchor, d.cityAt, city, {0.5f, d.cityPivotY}});
+        const float scale = CityScale(d, city);
+        o.Transform().localScale = {scale, scale, 1};
+    });
     controller.windowsArea = area;
     controller.windows.resize(static_cast<std::size_t>(v.words));
     for (int b = 0; b < v.buildings; ++b) {
         const float x =
-            -cityW / 2 + buildingW / 2 + static_cast<float>(b) * (buildingW + Layout::buildingGapX);
+            -city.x / 2 + buildingW / 2 + static_cast<float>(b) * (buildingW + Layout::buildingGapX);
         ws::Object* building = MakePicture(
             "Building" + std::to_string(b + 1), area, {0.5f, 0.5f}, {x, 0}, {buildingW, buildingH},
             "Lexicrane/Building" + std::to_string(b % 5 + 1) + "_" + std::to_string(v.windowsPerBuilding));
@@ -156,76 +253,108 @@ void BuildCity(ws::Object* canvas, const Variant& v, LXC_City12& controller) {
             pane->raycastTarget = false;
             pane->color = WindowTints[index % 4];
             ws::Object* label = MakeStretched("Label", window);
-            AddLabel(label, "", Layout::windowFontSize, WindowWords[index % 4]);
+            AddLabel(label, "", 44, WindowWords[index % 4]);
+            Shapes.Font(label, [](const WordBuildingDesign& d) { return d.windowFontSize; });
             controller.windows[static_cast<std::size_t>(index)] = window;
         }
     }
-    ws::Object* dots = MakePicture("DotsImage", canvas, {0.5f, 0.5f}, {0, Layout::streetY + buildingH + 34},
-                                   {cityW + 120, 60}, "Lexicrane/Dots" + std::to_string(v.buildings));
+    // The string of lights hangs above the city and scales with it.
+    ws::Object* dots = MakePicture("DotsImage", area, {0.5f, 1}, {0, 34}, {city.x + 120, 60},
+                                   "Lexicrane/Dots" + std::to_string(v.buildings));
+    // As wide as the screen lets it be, beyond the city's ends.
+    Shapes.Shape(dots, [city](ws::Object& o, const WordBuildingDesign& d) {
+        const float scale = CityScale(d, city);
+        const float room = (DesignScreenSize().x - 16) / scale;
+        ApplyFrame(o, Frame{{0.5f, 1}, {0, 34}, {std::min(city.x + 120, room), 60}, {0.5f, 0.5f}});
+    });
     controller.dotsImage = dots;
 }
 
+ws::Object* MakeEndingPicture(const std::string& name, ws::Object* canvas, ws::Vec2 pivot, const char* sprite,
+                              ws::Vec2 WordBuildingDesign::*size, ws::Vec2 WordBuildingDesign::*at) {
+    ws::Object* object = MakePicture(name, canvas, Middle, {}, {}, sprite);
+    Shapes.Place(object, [size, at, pivot](const WordBuildingDesign& d) {
+        return Frame{Middle, d.*at, d.*size, pivot};
+    });
+    return object;
+}
+
 void BuildCrane(ws::Object* canvas, LXC_City12& controller) {
-    ws::Object* crane =
-        MakePicture("CraneImage", canvas, {0.5f, 0.5f}, Layout::craneAt, Layout::crane, "Lexicrane/Crane");
-    crane->Transform().pivot = {0.5f, 1};
-    controller.craneImage = crane;
+    controller.craneImage = MakeEndingPicture("CraneImage", canvas, {0.5f, 1}, "Lexicrane/Crane",
+                                              &WordBuildingDesign::crane, &WordBuildingDesign::craneAt);
 }
 
 void BuildShip(ws::Object* canvas, LXC_City12& controller) {
-    ws::Object* ship =
-        MakePicture("ShipImage", canvas, {0.5f, 0.5f}, Layout::shipAt, Layout::ship, "Lexicrane/Ship");
-    ship->Transform().pivot = {0, 0};
-    controller.shipImage = ship;
+    controller.shipImage = MakeEndingPicture("ShipImage", canvas, {0, 0}, "Lexicrane/Ship",
+                                             &WordBuildingDesign::ship, &WordBuildingDesign::shipAt);
 }
 
 void BuildHarbourWater(ws::Object* canvas, LXC_City12& controller) {
     // They wait below the bottom edge, their reference point at their bottom
     // middle, and rise onto the screen at the end.
-    const auto rising = [canvas](const std::string& name, float x, ws::Vec2 size, const char* sprite) {
-        ws::Object* object = MakePicture(name, canvas, {0.5f, 0}, {x, Layout::belowScreen}, size, sprite);
-        object->Transform().pivot = {0.5f, 0};
+    const auto rising = [canvas](const std::string& name, const char* sprite,
+                                 std::function<Frame(const WordBuildingDesign&)> frameOf) {
+        ws::Object* object = MakePicture(name, canvas, Bottom, {}, {}, sprite);
+        Shapes.Place(object, std::move(frameOf));
         return object;
     };
-    controller.wavesImage = rising("WavesImage", 0, Layout::waves, "Lexicrane/Waves");
-    controller.sealImage = rising("SealImage", Layout::sealX, Layout::seal, "Lexicrane/Seal");
+    const ws::Vec2 pivot{0.5f, 0};
+    controller.wavesImage = rising("WavesImage", "Lexicrane/Waves", [pivot](const WordBuildingDesign&) {
+        const float width = std::max(Layout::waves.x, DesignScreenSize().x);
+        return Frame{Bottom, {0, Layout::belowScreen}, {width, Layout::waves.y}, pivot};
+    });
+    controller.sealImage = rising("SealImage", "Lexicrane/Seal", [pivot](const WordBuildingDesign& d) {
+        return Frame{Bottom, {d.sealX, Layout::belowScreen}, d.seal, pivot};
+    });
     const char* names[] = {"LeftSplash1Image", "LeftSplash2Image", "RightSplash1Image", "RightSplash2Image"};
     ws::Ref<ws::Object>* fields[] = {&controller.leftSplash1Image, &controller.leftSplash2Image,
                                      &controller.rightSplash1Image, &controller.rightSplash2Image};
     for (int i = 0; i < 4; ++i)
-        *fields[i] = rising(names[i], Layout::splashXs[i], Layout::splash,
-                            i % 2 == 0 ? "Lexicrane/Splash1" : "Lexicrane/Splash2");
+        *fields[i] = rising(names[i], i % 2 == 0 ? "Lexicrane/Splash1" : "Lexicrane/Splash2",
+                            [i, pivot](const WordBuildingDesign& d) {
+                                return Frame{Bottom, {d.splashXs[i], Layout::belowScreen}, d.splash, pivot};
+                            });
 }
 
 void BuildGreatWork(ws::Object* canvas, LXC_City12& controller) {
-    ws::Object* great = MakePicture("GreatWorkImage", canvas, {0.5f, 0.5f}, {0, Layout::greatWorkY},
-                                    Layout::greatWork, "Lexicrane/GreatWork");
+    ws::Object* great = MakePicture("GreatWorkImage", canvas, Middle, {}, {}, "Lexicrane/GreatWork");
+    Shapes.Place(great, [](const WordBuildingDesign& d) {
+        return Frame{Middle, {0, d.greatWorkY}, d.greatWork};
+    });
     great->SetActive(false);
     controller.greatWorkImage = great;
 }
 
+// The build area's reference point is the middle of its left edge: the
+// placed tiles start firstTileOffset units to its right.
+Frame BuildAreaFrame(const WordBuildingDesign& d) {
+    const float width = std::min(d.buildArea.x, DesignScreenSize().x - 40);
+    return Frame{d.buildAnchor, {-width / 2, d.buildY}, {width, d.buildArea.y}, {0, 0.5f}};
+}
+
 void BuildBuildArea(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LXC_City12>& city) {
-    // The build area's reference point is the middle of its left edge: the
-    // placed tiles start firstTileOffset units to its right.
-    ws::Object* area = MakeBox("BuildArea", canvas, {0.5f, 0.5f},
-                               {-Layout::buildArea.x / 2, Layout::buildAreaY}, Layout::buildArea);
-    area->Transform().pivot = {0, 0.5f};
+    ws::Object* area = MakeBox("BuildArea", canvas, Middle, {}, {});
+    Shapes.Place(area, BuildAreaFrame);
     AddImage(area, "Lexicrane/BuildArea")->raycastTarget = false;
     controller.buildArea = area;
 
-    const float tilesWidth = Layout::buildArea.x - LXC_City12::firstTileOffset;
     // The info label comes first: it is the build area's label, found before
     // anything below the drop cell (a dropped tile waits there to be
     // destroyed) and before the placed tiles.
-    ws::Object* info = MakeBox("InfoLabel", area, {0, 0.5f}, {LXC_City12::firstTileOffset, 0},
-                               {tilesWidth - 40, Layout::buildArea.y});
-    info->Transform().pivot = {0, 0.5f};
-    AddLabel(info, "Drop the tiles here", Layout::infoFontSize, InfoText, ws::TextAnchor::MiddleCenter,
-             BodyFont);
+    constexpr float offset = LXC_City12::firstTileOffset;
+    ws::Object* info = MakeBox("InfoLabel", area, {0, 0.5f}, {}, {});
+    Shapes.Place(info, [](const WordBuildingDesign& d) {
+        const float width = BuildAreaFrame(d).size.x;
+        return Frame{{0, 0.5f}, {offset, 0}, {width - offset - 40, d.buildArea.y}, {0, 0.5f}};
+    });
+    AddLabel(info, "Drop the tiles here", 48, InfoText, ws::TextAnchor::MiddleCenter, BodyFont);
+    Shapes.Font(info, [](const WordBuildingDesign& d) { return d.infoFontSize; });
 
-    ws::Object* dropObject = MakeBox("DroppableCell", area, {0, 0.5f}, {LXC_City12::firstTileOffset, 0},
-                                     {tilesWidth, Layout::buildArea.y});
-    dropObject->Transform().pivot = {0, 0.5f};
+    ws::Object* dropObject = MakeBox("DroppableCell", area, {0, 0.5f}, {}, {});
+    Shapes.Place(dropObject, [](const WordBuildingDesign& d) {
+        const float width = BuildAreaFrame(d).size.x;
+        return Frame{{0, 0.5f}, {offset, 0}, {width - offset, d.buildArea.y}, {0, 0.5f}};
+    });
     // Invisible; a pointer target only while a tile is dragged from its slot.
     ws::Image* dropImage = AddImage(dropObject, {});
     dropImage->raycastTarget = false;
@@ -238,55 +367,70 @@ void BuildBuildArea(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LX
     // The play button belongs to the build area, in the space before the
     // first tile, and is hidden with it.
     ws::Button* play =
-        MakePictureButton("PlayButton", area, {0, 0.5f}, {LXC_City12::firstTileOffset / 2 + 4, 0},
-                          {Layout::playButtonSize, Layout::playButtonSize}, "Lexicrane/PlayButton",
+        MakePictureButton("PlayButton", area, {0, 0.5f}, {}, {}, "Lexicrane/PlayButton",
                           "Lexicrane/PlayButton_Pressed", CallOn(city, &LXC_City12::PlayCurrentWord));
-    play->GetObject()->Transform().pivot = {0.5f, 0.5f};
+    Shapes.Place(play->GetObject(), [](const WordBuildingDesign& d) {
+        return Frame{{0, 0.5f}, {offset / 2 + 4, 0}, {d.playButtonSize, d.playButtonSize}, {0.5f, 0.5f}};
+    });
     // A complete level switches it off, and it looks so.
     play->disabledSprite = "Lexicrane/PlayButton_Off";
     controller.playButton = play->GetObject();
 }
 
-// The tiles' font size: the design's, or smaller for a level whose widest
-// tile ("strong", "scribe") would otherwise touch the tile's rim. One size
-// for every tile of the level, so the tiles read alike.
-int TileFontSizeFor(const std::vector<std::string>& tiles) {
+// The tiles' font size: the class's, or smaller for a level whose widest
+// tile ("strong", "scribe") would otherwise touch the rim of a tile of
+// `tileWidth`. One size for every tile of the level, so the tiles read alike.
+int TileFontSizeFor(const std::vector<std::string>& tiles, int fontSize, float tileWidth) {
     const ws::FontMetrics& metrics = ws::FontMetrics::Current();
-    const float room = Layout::tile.x - 2 * Layout::tileTextPadX;
+    const float room = tileWidth - 2 * Layout::tileTextPadX;
     float widest = 0;
     for (const std::string& tile : tiles)
-        widest = std::max(widest, metrics.LineWidth(LabelFont, Layout::tileFontSize, tile));
+        widest = std::max(widest, metrics.LineWidth(LabelFont, fontSize, tile));
     if (widest <= room)
-        return Layout::tileFontSize;
-    return static_cast<int>(static_cast<float>(Layout::tileFontSize) * room / widest);
+        return fontSize;
+    return static_cast<int>(static_cast<float>(fontSize) * room / widest);
 }
 
-void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots, int tilesShown, int fontSize) {
-    const int columns = (slots + Layout::tileRows - 1) / Layout::tileRows;
+void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots, int tilesShown,
+                    const std::vector<std::string>& tileTexts) {
     // The tray holds the rows the level's tiles fill; the slots beyond them
     // leave the screen when the level is set up.
-    const int rows = std::clamp((tilesShown + columns - 1) / columns, 1, Layout::tileRows);
-    const float gridW =
-        static_cast<float>(columns) * Layout::tile.x + static_cast<float>(columns - 1) * Layout::tileGap.x;
-    const float gridH =
-        static_cast<float>(rows) * Layout::tile.y + static_cast<float>(rows - 1) * Layout::tileGap.y;
-    ws::Object* area = MakeBox("TilesArea", canvas, {0.5f, 0.5f}, {0, Layout::tilesAreaY},
-                               {gridW + 2 * Layout::tilesTrayPad.x, gridH + 2 * Layout::tilesTrayPad.y});
-    AddImage(area, "Lexicrane/TilesTray" + std::to_string(columns) + "x" + std::to_string(rows))
-        ->raycastTarget = false;
+    const auto trayRows = [slots, tilesShown](const TileGrid& grid) {
+        return std::clamp((tilesShown + grid.columns - 1) / grid.columns, 1, grid.rows);
+    };
+    ws::Object* area = MakeBox("TilesArea", canvas, Middle, {}, {});
+    ws::Image* tray = AddImage(area, {});
+    tray->raycastTarget = false;
+    const ws::Ref<ws::Image> trayImage(tray);
+    Shapes.Shape(area, [slots, trayRows, trayImage](ws::Object& o, const WordBuildingDesign& d) {
+        const TileGrid grid = TileGridFor(d, slots);
+        const int rows = trayRows(grid);
+        const float gridW = static_cast<float>(grid.columns) * grid.tile.x +
+                            static_cast<float>(grid.columns - 1) * d.tileGap.x;
+        const float gridH =
+            static_cast<float>(rows) * grid.tile.y + static_cast<float>(rows - 1) * d.tileGap.y;
+        ApplyFrame(o, Frame{d.tilesAnchor,
+                            {0, d.tilesY},
+                            {gridW + 2 * d.tilesTrayPad.x, gridH + 2 * d.tilesTrayPad.y},
+                            {0.5f, d.tilesPivotY}});
+        if (ws::Image* image = trayImage.Get())
+            image->sprite = "Lexicrane/TilesTray" + std::to_string(grid.columns) + "x" + std::to_string(rows);
+    });
     controller.tilesArea = area;
     for (int i = 0; i < slots; ++i) {
-        const int row = i / columns;
-        const int column = i % columns;
-        const float x =
-            Layout::tilesTrayPad.x + static_cast<float>(column) * (Layout::tile.x + Layout::tileGap.x);
-        const float y = -Layout::tilesTrayPad.y -
-                        static_cast<float>(row) * (Layout::tile.y + Layout::tileGap.y) - Layout::tile.y / 2;
         // Slot and tile share the middle of their left edge as reference
         // point, and the tile stretches over whatever holds it: its slot, or
         // a placed tile's cell exactly as wide as its text.
-        ws::Object* slot = MakeBox("TileSlot" + std::to_string(i + 1), area, {0, 1}, {x, y}, Layout::tile);
-        slot->Transform().pivot = {0, 0.5f};
+        ws::Object* slot = MakeBox("TileSlot" + std::to_string(i + 1), area, {0, 1}, {}, {});
+        Shapes.Place(slot, [i, slots](const WordBuildingDesign& d) {
+            const TileGrid grid = TileGridFor(d, slots);
+            const int row = i / grid.columns;
+            const int column = i % grid.columns;
+            const float x = d.tilesTrayPad.x + static_cast<float>(column) * (grid.tile.x + d.tileGap.x);
+            const float y =
+                -d.tilesTrayPad.y - static_cast<float>(row) * (grid.tile.y + d.tileGap.y) - grid.tile.y / 2;
+            return Frame{{0, 1}, {x, y}, grid.tile, {0, 0.5f}};
+        });
         auto* cell = slot->AddComponent<DragAndDropCell>();
         cell->cellType = DragAndDropCell::CellType::DragOnly;
         cell->unlimitedSource = true;
@@ -295,38 +439,51 @@ void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots, int t
         AddImage(tile, "Lexicrane/Tile");
         auto* item = tile->AddComponent<DragAndDropItem>();
         ws::Object* label = MakeStretched("Label", tile);
-        AddLabel(label, "", fontSize, TileText);
+        AddLabel(label, "", 70, TileText);
+        Shapes.Font(label, [slots, tileTexts](const WordBuildingDesign& d) {
+            return TileFontSizeFor(tileTexts, d.tileFontSize, TileGridFor(d, slots).tile.x);
+        });
         controller.items.emplace_back(item);
         controller.tileCells.emplace_back(cell);
     }
 }
 
 void BuildRestart(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LXC_City12>& city, bool harbour) {
+    ws::Button* restart = MakePictureButton("RestartButton", canvas, {1, 0}, {}, {},
+                                            "Lexicrane/RestartButton", "Lexicrane/RestartButton_Pressed",
+                                            CallOn(city, &LXC_City12::DisplayRestartPopover));
     // In the city it waits in the bottom-right corner. In the harbour that
     // corner holds the ship at 4:3, and a splash once the ship has sailed:
     // there it stands on the water in the middle, where the tiles were,
     // below the great-work picture and between the seal and the splashes.
-    const ws::Vec2 anchor = harbour ? ws::Vec2{0.5f, 0} : ws::Vec2{1, 0};
-    const ws::Vec2 at = harbour ? ws::Vec2{0, Layout::restartButtonBottom} : ws::Vec2{-60, 60};
-    ws::Button* restart = MakePictureButton("RestartButton", canvas, anchor, at,
-                                            {Layout::restartButtonSize, Layout::restartButtonSize},
-                                            "Lexicrane/RestartButton", "Lexicrane/RestartButton_Pressed",
-                                            CallOn(city, &LXC_City12::DisplayRestartPopover));
+    Shapes.Place(restart->GetObject(), [harbour](const WordBuildingDesign& d) {
+        const ws::Vec2 size{d.restartButtonSize, d.restartButtonSize};
+        return harbour ? Frame{{0.5f, 0}, {0, 60}, size} : Frame{{1, 0}, {-60, 60}, size};
+    });
     restart->GetObject()->SetActive(false);
     controller.restartButton = restart->GetObject();
 }
 
 void BuildRestartPopover(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LXC_City12>& city) {
     ws::Object* card = nullptr;
-    ws::Object* popover =
-        MakePopover("RestartPopover", canvas, "Lexicrane/RestartPopover", {0, 0}, Layout::restartCard, &card);
+    ws::Object* popover = MakePopover("RestartPopover", canvas, "Lexicrane/RestartPopover", {0, 0},
+                                      Designs[0].restartCard, &card);
+    Shapes.Place(card, [](const WordBuildingDesign& d) { return Frame{Middle, {0, 0}, d.restartCard}; });
     card->GetComponent<ws::Image>()->raycastTarget = false;
     // Below the card's circular arrow, above its two buttons.
-    ws::Object* question = MakeBox("RestartQuestion", card, {0.5f, 1}, {0, -250}, {1000, 120});
+    ws::Object* question = MakeBox("RestartQuestion", card, {0.5f, 1}, {}, {});
+    Shapes.Place(question, [](const WordBuildingDesign& d) {
+        return Frame{
+            {0.5f, 1}, {0, d.restartQuestionY}, {d.restartCard.x - 100, 1.5f * d.restartQuestionFontSize}};
+    });
     AddLabel(question, "Build these words again?", 76, Purple);
-    AddConfirmAndCancel(card, "Restart", "Lexicrane", Layout::restartCard.x / 4, 60,
-                        Layout::popoverButtonSize, CallOn(city, &LXC_City12::RestartLevel),
+    Shapes.Font(question, [](const WordBuildingDesign& d) { return d.restartQuestionFontSize; });
+    AddConfirmAndCancel(card, "Restart", "Lexicrane", Designs[0].restartCard.x / 4, 60,
+                        Designs[0].popoverButtonSize, CallOn(city, &LXC_City12::RestartLevel),
                         CallOn(city, &LXC_City12::DismissRestartScreen));
+    Shapes.ConfirmAndCancel(card, "Restart", [](const WordBuildingDesign& d) {
+        return ConfirmAndCancelPlace{d.restartCard.x / 4, 60, d.popoverButtonSize};
+    });
     popover->SetActive(false);
     controller.restartPopover = popover;
 }
@@ -383,19 +540,29 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
     int slots = TileSlotsFor(v.words);
     if (current && !current->title.empty())
         slots = std::max(slots, static_cast<int>(current->tileStrings.size()));
-    std::max(TileSlotsFor(v.words), current ? static_cast<int>(current->tileStrings.size()) : 0);
     BuildTilesArea(canvas, *controller, slots,
                    current ? static_cast<int>(current->tileStrings.size()) : slots,
-                   current ? TileFontSizeFor(current->tileStrings) : Layout::tileFontSize);
+                   current ? current->tileStrings : std::vector<std::string>{});
 
     // Finished-word panels rest over their windows, above everything of the
-    // game; the first waits hidden over the build area.
+    // game; the first waits hidden over the build area, as large as a window
+    // of the city as it is scaled.
     ws::Object* panels = MakeStretched("FinishedWords", canvas);
-    ws::Object* panel = MakeBox("CorrectArea", panels, {0.5f, 0.5f},
-                                {LXC_City12::firstTileOffset / 2, Layout::buildAreaY}, Layout::window);
+    ws::Object* panel = MakeBox("CorrectArea", panels, Middle, {}, {});
+    const ws::Vec2 citySize = CitySize(v.buildings, v.windowsPerBuilding);
     panel->SetTag("CorrectArea");
     AddImage(panel, "Lexicrane/Window")->raycastTarget = false;
-    AddLabel(MakeStretched("Label", panel), "", Layout::windowFontSize, WindowWords[0]);
+    ws::Object* panelLabel = MakeStretched("Label", panel);
+    AddLabel(panelLabel, "", 44, WindowWords[0]);
+    Shapes.Shape(panel, [citySize](ws::Object& o, const WordBuildingDesign& d) {
+        const float scale = CityScale(d, citySize);
+        const Frame area = BuildAreaFrame(d);
+        ApplyFrame(o, Frame{d.buildAnchor,
+                            {area.position.x + area.size.x / 2 + LXC_City12::firstTileOffset / 2, d.buildY},
+                            Layout::window * scale,
+                            Middle});
+        SetFontSizes(o, static_cast<int>(std::lround(static_cast<float>(d.windowFontSize) * scale)));
+    });
     panel->SetActive(false);
     controller->correctArea = panel;
 
@@ -403,8 +570,11 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
         BuildGreatWork(canvas, *controller);
     } else {
         // In front of the windows and their panels, which stay as it flies off.
-        controller->planeImage = MakePicture("PlaneImage", canvas, {0.5f, 0.5f}, Layout::planeAt,
-                                             Layout::plane, "Lexicrane/Plane");
+        ws::Object* plane = MakePicture("PlaneImage", canvas, Middle, {}, Layout::plane, "Lexicrane/Plane");
+        Shapes.Place(plane, [](const WordBuildingDesign& d) {
+            return Frame{Middle, d.planeAt, Layout::plane};
+        });
+        controller->planeImage = plane;
     }
     BuildRestart(canvas, *controller, city, v.harbour);
 

@@ -141,6 +141,11 @@ void BNF_Jars::Awake() {
     AddTilesToJars();
 }
 
+void BNF_Jars::OnLayoutChanged() {
+    if (level)
+        LayOutJars();
+}
+
 void BNF_Jars::LayOutJars() {
     const float s = ws::Engine::Current().ScaleFactor();
     const std::size_t labels = LabelCount();
@@ -150,7 +155,7 @@ void BNF_Jars::LayOutJars() {
         if (!jar || move == 0)
             continue;
         ws::Vec3 position = jar->Transform().GetPosition();
-        position.x += move * s;
+        position.x += move * jarMoveScale * s;
         jar->Transform().SetPosition(position);
     }
 }

@@ -3,6 +3,7 @@
 #include "Grabble/Scripts/JarsDropTarget.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/LayoutReceiver.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -31,8 +32,15 @@ class DragAndDropItem;
 // sorting level's record, so leaving and coming back shows the jars as they
 // were left. It sits on the object named "BNF_JarsController"; the jars'
 // drop cells call PlaceItemInJar.
-class BNF_Jars final : public ws::Component, public JarsDropTarget {
+class BNF_Jars final : public ws::Component, public JarsDropTarget, public ws::LayoutReceiver {
 public:
+    // The design's jar spacing over the 390 units that JarMoveFor's moves
+    // are measured in (set by the screen design for its layout class).
+    float jarMoveScale = 1;
+    // After the design's new frames: the jars of a level with fewer labels
+    // stand centred again.
+    void OnLayoutChanged() override;
+
     BNF_Jars() = default;
 
     // The parts of the screen design.

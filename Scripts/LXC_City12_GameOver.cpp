@@ -101,7 +101,11 @@ void LXC_City12::OnLayoutChanged() {
         const Object* window = windowRef.Get();
         if (!panel || !window)
             continue;
-        panel->Transform().sizeDelta = window->Transform().GetSize();
+        // As large as the window as the city is scaled now.
+        const ws::Object* parent = panel->GetParent();
+        const float parentScale = parent ? parent->Transform().GetLossyScale().x : 1;
+        const float windowScale = window->Transform().GetLossyScale().x;
+        panel->Transform().sizeDelta = window->Transform().GetSize() * (windowScale / parentScale);
         panel->Transform().SetPosition(window->Transform().GetPosition());
     }
 }

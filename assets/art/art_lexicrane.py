@@ -315,8 +315,10 @@ def main():
         write(f"Lexicrane/Dots{b}.svg", dots(b * 276 + (b - 1) * 30 + 120))
     write("Lexicrane/Plane.svg", plane())
     write("Lexicrane/BuildArea.svg", build_area())
-    for columns in (5, 6):
-        for rows in (1, 2, 3):
+    # Every tray the layouts use: five or six columns of three rows at most
+    # in landscape, fewer and longer columns upright.
+    for columns in (3, 4, 5, 6, 7, 8, 9):
+        for rows in (1, 2, 3, 4, 5, 6):
             write(f"Lexicrane/TilesTray{columns}x{rows}.svg", tiles_tray(columns, rows))
     write("Lexicrane/Tile.svg", tile())
     for name, colour, icon in [("PlayButton", "green", speaker_icon), ("RestartButton", "purple", restart_icon),

@@ -27,7 +27,8 @@ void TellLayoutReceivers(Scene& scene) {
     // Collected before any is told, and read again through a Ref: a
     // receiver may make or destroy objects.
     std::vector<Ref<Component>> receivers;
-    for (const LayoutReceiver::Pass pass : {LayoutReceiver::Pass::Frames, LayoutReceiver::Pass::Content}) {
+    for (const LayoutReceiver::Pass pass :
+         {LayoutReceiver::Pass::Screen, LayoutReceiver::Pass::Frames, LayoutReceiver::Pass::Content}) {
         receivers.clear();
         for (std::size_t i = 0; i < scene.GetRootCount(); ++i)
             Collect(*scene.GetRoot(i), pass, receivers);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/LayoutReceiver.h"
 
 namespace ws {
 
@@ -24,7 +25,7 @@ enum class LayerUnits {
 // change, at its update, and again before every hit test and every drawing
 // (FitToScreen through CollectLayers), so a freshly built screen is laid out
 // before its first draw and first tap and follows a change of screen size.
-class Layer final : public Component {
+class Layer final : public Component, public LayoutReceiver {
 public:
     Layer() = default;
     explicit Layer(LayerUnits layerUnits) : units(layerUnits) {}
@@ -43,6 +44,10 @@ public:
     // Pixels per local unit of the layer's root: the scale factor for
     // design units, 1 for screen pixels.
     float UnitScale() const;
+
+    // A change of screen size: refits before anything is placed anew.
+    Pass LayoutPass() const override { return Pass::Screen; }
+    void OnLayoutChanged() override { FitToScreen(); }
 
 protected:
     void Awake() override { FitToScreen(); }
