@@ -10,6 +10,7 @@
 #include "Grabble/Scripts/DragAndDropItem.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayerOrder.h"
 #include "platform/ui/Text.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -553,10 +555,60 @@ void ExpectButtonsFit(const ws::Scene& scene, const ws::Object* scope, int width
     });
 }
 
-TEST_F(CorkScreen, AWeekPlayedThroughTheDriverAtBothSizesWithScreenshots) {
+// A rotation mid-play: the pinned words keep their cells and tacks, a drag
+// in progress sends its word home, and an open popover stays open.
+TEST_F(CorkScreen, RotatingKeepsThePinnedWordsAndTheOpenPopover) {
+    pixelRatio = 2;
+    Start(750, 1334);
+    OpenWeek(7);
+    const std::vector<std::string>& words = WordsOf(7);
+    for (int i = 0; i < 3; ++i)
+        Pin(words[static_cast<std::size_t>(i)], i * 3 + 1);
+    const std::string tack = TackOf(words[0]);
+    ASSERT_FALSE(tack.empty());
+    // A finger holds the fourth word over the board.
+    const ws::Object* tile = TileOf(words[3]);
+    ASSERT_NE(tile, nullptr);
+    const ws::Vec2 from = tile->Transform().GetScreenRect().Center();
+    ws::EventSystem& events = *ws::EventSystem::Current();
+    events.InjectPress(0, from);
+    Run("frames 1");
+    events.InjectMove(0, from + ws::Vec2{0, 300});
+    Run("frames 1");
+    ASSERT_TRUE(events.IsDragging());
+
+    Run("resize 1334 750");
+    Run("wait 1");
+    EXPECT_FALSE(events.IsDragging());
+    EXPECT_EQ(CellOf(words[3]), "HomeCell4");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(CellOf(words[static_cast<std::size_t>(i)]), "BoardCell" + std::to_string(i * 3 + 1));
+    EXPECT_EQ(TackOf(words[0]), tack);
+    EXPECT_EQ(LevelOfWeek(7).OS_droppedWords->size(), 3u);
+    // Each word still sits on its cell in the new layout.
+    const ws::Rect cell = Find("BoardCell1")->Transform().GetScreenRect();
+    EXPECT_NEAR(TileOf(words[0])->Transform().GetScreenRect().Center().x, cell.Center().x, 1);
+
+    for (std::size_t i = 3; i < words.size(); ++i)
+        Pin(words[i], static_cast<int>(i) + 5 > 21 ? static_cast<int>(i) - 15 : static_cast<int>(i) + 5);
+    ASSERT_EQ(LevelOfWeek(7).OS_droppedWords->size(), words.size());
+    Run("tap CategoriesButton");
+    ASSERT_TRUE(Shown("CategoriesPopover"));
+    Run("resize 750 1334");
+    EXPECT_TRUE(Shown("CategoriesPopover"));
+    Run("tap Category1");
+    Run("tap NextButton");
+    Run("wait 0.3");
+    EXPECT_TRUE(Shown("GoodJobPopover"));
+}
+
+TEST_F(CorkScreen, AWeekPlayedThroughTheDriverAtEveryShapeWithScreenshots) {
     const std::filesystem::path folder = WS_CORK_SCREENSHOT_DIR;
-    const std::pair<int, int> sizes[] = {{2048, 1536}, {1334, 750}};
-    for (const auto& [width, height] : sizes) {
+    // Sideways as before, and upright on a phone and on a tablet.
+    const std::tuple<int, int, double> sizes[] = {
+        {2048, 1536, 1}, {1334, 750, 1}, {750, 1334, 2}, {1536, 2048, 2}};
+    for (const auto& [width, height, ratio] : sizes) {
+        pixelRatio = ratio;
         const std::string size = scenario::SizeName(width, height);
         SCOPED_TRACE(size);
         StopApp();

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -83,7 +84,11 @@ protected:
     // Opens the week from the sorting level choice, as a child would.
     void Open(int week) {
         Run("load 2");
-        Run("tap LevelButton" + std::to_string(IndexOf(week) + 1));
+        const std::string button = "LevelButton" + std::to_string(IndexOf(week) + 1);
+        // On a small screen a later week is on a later page.
+        for (int page = 0; page < 5 && !Shown(button) && Shown("NextPageButton"); ++page)
+            Run("tap NextPageButton");
+        Run("tap " + button);
         ASSERT_EQ(Screen(), 4);
     }
 
@@ -679,10 +684,52 @@ void ExpectTargetsOnScreenLargeAndApart(const ws::Scene& scene, int width, int h
     });
 }
 
-TEST_F(ClosedSort, Week3AndWeek23SortToTheEndAtBothSizesWithScreenshots) {
+// A rotation mid-play: the sorted words stay in their jars, a drag in
+// progress sends its word home, and the jars stand centred again.
+TEST_F(ClosedSort, RotatingKeepsTheSortedWordsAndSendsADraggedWordHome) {
+    pixelRatio = 2;
+    Start(750, 1334);
+    Open(3);
+    const std::vector<std::string> words = WordsOf(3);
+    Sort(3, words[0]);
+    Sort(3, words[1]);
+    ASSERT_EQ(Week(3).CS_pickedWords->size(), 2u);
+    std::string error;
+    const ws::Object* tile =
+        ws::SceneQuery(driver->GetEngine().GetScene()).Select("WordsContainer/text:" + words[2], error);
+    ASSERT_NE(tile, nullptr) << error;
+    const ws::Vec2 from = tile->Transform().GetScreenRect().Center();
+    ws::EventSystem& events = *ws::EventSystem::Current();
+    events.InjectPress(0, from);
+    Run("frames 1");
+    events.InjectMove(0, from + ws::Vec2{0, -300});
+    Run("frames 1");
+    ASSERT_TRUE(events.IsDragging());
+
+    Run("resize 1334 750");
+    Run("wait 1");
+    EXPECT_FALSE(events.IsDragging());
+    EXPECT_EQ(Week(3).CS_pickedWords->size(), 2u);
+    EXPECT_NE(ws::SceneQuery(driver->GetEngine().GetScene()).Select("WordsContainer/text:" + words[2], error),
+              nullptr)
+        << "the dragged word is back among the words";
+    // Three jars, centred as the table moves them, inside the screen.
+    for (const char* name : {"Jar1", "Jar2", "Jar3"}) {
+        const ws::Rect r = Find(name)->Transform().GetScreenRect();
+        EXPECT_GE(r.x, 0) << name;
+        EXPECT_LE(r.x + r.w, 1334) << name;
+    }
+    Sort(3, words[2]);
+    EXPECT_EQ(Week(3).CS_pickedWords->size(), 3u);
+}
+
+TEST_F(ClosedSort, Week3AndWeek23SortToTheEndAtEveryShapeWithScreenshots) {
     const std::filesystem::path folder = WS_JARS_SCREENSHOT_DIR;
-    const std::pair<int, int> sizes[] = {{2048, 1536}, {1334, 750}};
-    for (const auto& [width, height] : sizes) {
+    // Sideways as before, and upright on a phone and on a tablet.
+    const std::tuple<int, int, double> sizes[] = {
+        {2048, 1536, 1}, {1334, 750, 1}, {750, 1334, 2}, {1536, 2048, 2}};
+    for (const auto& [width, height, ratio] : sizes) {
+        pixelRatio = ratio;
         const std::string size = scenario::SizeName(width, height);
         for (const int week : {3, 23}) {
             SCOPED_TRACE("week " + std::to_string(week) + " at " + size);

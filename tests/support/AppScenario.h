@@ -57,6 +57,7 @@ protected:
         options.width = width;
         options.height = height;
         options.weeksFolder = weeksFolder;
+        options.pixelRatio = pixelRatio;
         driver = std::make_unique<ws::HeadlessDriver>(
             config, options, [this](std::string_view line) { trace.emplace_back(line); });
         ASSERT_TRUE(driver->Start()) << Trace();
@@ -96,6 +97,8 @@ protected:
 
     // --weeks: a folder of week packs the next start loads as well.
     std::string weeksFolder;
+    // Device pixels per CSS pixel of the next StartApp (a phone's 2 or 3).
+    double pixelRatio = 1;
     std::unique_ptr<ws::HeadlessDriver> driver;
     std::vector<std::string> trace;
     std::size_t taken = 0;
@@ -109,7 +112,7 @@ inline std::string SizeName(int width, int height) {
 
 // Every drawn object of `scene` that `isTarget` picks lies wholly on the
 // screen, is at least 140 design units across both ways, and overlaps no
-// other. Design units are screen pixels scaled by the height over 1536.
+// other. Design units are screen pixels scaled by the short side over 1536.
 inline void ExpectTargetsFit(const ws::Scene& scene, int width, int height, const std::string& where,
                              const std::function<bool(const ws::Object&)>& isTarget) {
     std::vector<std::pair<std::string, ws::Rect>> targets;
@@ -119,7 +122,7 @@ inline void ExpectTargetsFit(const ws::Scene& scene, int width, int height, cons
     });
     ASSERT_FALSE(targets.empty()) << where;
     constexpr float slack = 0.5f;
-    const float smallestTarget = 140.0f * static_cast<float>(height) / 1536.0f;
+    const float smallestTarget = 140.0f * static_cast<float>(std::min(width, height)) / 1536.0f;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const auto& [name, r] = targets[i];
         EXPECT_TRUE(r.x >= -slack && r.y >= -slack && r.x + r.w <= static_cast<float>(width) + slack &&

@@ -15,6 +15,7 @@ struct PlayCase {
     int screen;
     int width;
     int height;
+    double pixelRatio = 1;
 };
 
 class PlayThrough : public WordBuildingTest, public ::testing::WithParamInterface<PlayCase> {
@@ -41,6 +42,7 @@ protected:
 
 TEST_P(PlayThrough, EveryWordToTheEndingAndTheLevelChoiceShowsItComplete) {
     const PlayCase& c = GetParam();
+    pixelRatio = c.pixelRatio;
     Open(c.row, c.width, c.height);
     ASSERT_EQ(Screen(), c.screen);
     ExpectTargetsFit("playing");
@@ -125,7 +127,13 @@ INSTANTIATE_TEST_SUITE_P(WordBuilding, PlayThrough,
                                            PlayCase{"SixteenWords4x3", Week8, 7, 2048, 1536},
                                            PlayCase{"SixteenWords16x9", Week8, 7, 1334, 750},
                                            PlayCase{"TwentyWords4x3", Week14, 6, 2048, 1536},
-                                           PlayCase{"TwentyWords16x9", Week14, 6, 1334, 750}),
+                                           PlayCase{"TwentyWords16x9", Week14, 6, 1334, 750},
+                                           PlayCase{"TwelveWordsUprightPhone", Week6, 3, 750, 1334, 2},
+                                           PlayCase{"SixteenWordsUprightPhone", Week8, 7, 1080, 2340, 3},
+                                           PlayCase{"TwentyWordsUprightPhone", Week14, 6, 750, 1334, 2},
+                                           PlayCase{"TwelveWordsUprightTablet", Week6, 3, 768, 1024, 1},
+                                           PlayCase{"SixteenWordsUprightTablet", Week8, 7, 1536, 2048, 2},
+                                           PlayCase{"TwentyWordsUprightTablet", Week14, 6, 1536, 2048, 2}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
