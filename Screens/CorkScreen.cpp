@@ -294,6 +294,9 @@ void BuildCategoriesPopover(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BN
         MakePictureButton("CategoriesCancelButton", card, {0, 0}, {60, 50}, {170, 170}, "Cork/CancelButton",
                           "Cork/CancelButton_Pressed", CallOn(self, &BNF_Cork::DismissCategoriesPopover));
     cancel->cancels = true;
+    Shapes.Place(cancel->GetObject(), [](const CorkDesign& d) {
+        return Frame{{0, 0}, {60, 50}, {d.nextButtonSize, d.nextButtonSize}};
+    });
     cork.categoriesPopover = popover;
     popover->SetActive(false);
 }

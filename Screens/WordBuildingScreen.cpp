@@ -44,8 +44,6 @@ struct Layout {
     static constexpr float buildingGapX = 30;
     static constexpr ws::Vec2 plane{250, 115};
     static constexpr ws::Vec2 waves{2732, 300};
-    // Room kept between a tile's text and each side of it, clear of its rim.
-    static constexpr float tileTextPadX = 26;
     // Everything that rises at the end starts this far below the bottom edge.
     static constexpr float belowScreen = -420;
 };
@@ -83,6 +81,9 @@ struct WordBuildingDesign {
     ws::Vec2 tilesTrayPad;
     int tileRows;
     int tileMaxColumns;
+    // Tiles grow (in fewer columns) for a level whose widest tile needs it,
+    // rather than all its tiles getting a smaller font.
+    bool widenTiles;
     int tileFontSize;
     // Where the pictures of the endings wait, from the middle of the screen.
     ws::Vec2 planeAt;
@@ -117,28 +118,28 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
     // Landscape tablet: the design as it always was.
     {Middle, 0, {0, 70}, 1, 600, 40,
      Middle, -20, {1400, 176}, 150, 48,
-     Middle, 0.5f, -455, {256, 146}, {30, 30}, {46, 40}, 3, 6, 70,
+     Middle, 0.5f, -455, {256, 146}, {30, 30}, {46, 40}, 3, 6, false, 70,
      {888, 400}, {272, 195}, {750, -740}, {330, 760}, {-852, -6},
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 90,
      170, {1100, 640}, -250, 76, 170},
     // Landscape phone: the city above, the build area, and two long rows of tiles.
     {Top, 1, {0, -310}, 1, 380, 44,
      Bottom, 700, {2100, 240}, 206, 72,
-     Bottom, 0, 20, {300, 240}, {16, 16}, {30, 24}, 2, 9, 94,
+     Bottom, 0, 20, {300, 240}, {16, 16}, {30, 24}, 2, 9, false, 94,
      {1000, 330}, {272, 195}, {1060, -170}, {200, 460}, {-1150, 420},
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 60,
      210, {1600, 1000}, -300, 90, 220},
     // Portrait tablet: the city on top, then the build area and four rows of five tiles.
     {Top, 1, {0, -270}, 1, 520, 44,
      Bottom, 934, {1400, 176}, 150, 48,
-     Bottom, 0, 47, {256, 146}, {30, 30}, {46, 40}, 3, 5, 70,
+     Bottom, 0, 47, {256, 146}, {30, 30}, {46, 40}, 3, 5, true, 70,
      {520, 150}, {272, 195}, {430, 20}, {150, 345}, {-600, 340},
      {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {900, 760}, 200,
      170, {1300, 760}, -300, 76, 170},
     // Portrait phone: the city on top, the build area, and the tiles in four columns.
     {Top, 1, {0, -360}, 1.4f, 900, 44,
      Bottom, 1565, {1480, 250}, 206, 72,
-     Bottom, 0, 40, {340, 240}, {24, 22}, {40, 36}, 3, 4, 96,
+     Bottom, 0, 40, {340, 240}, {24, 22}, {40, 36}, 3, 4, true, 96,
      {560, 420}, {272, 195}, {420, 340}, {130, 300}, {-640, 640},
      {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {1100, 926}, 300,
      210, {1440, 900}, -300, 80, 220},
@@ -174,12 +175,33 @@ struct TileGrid {
     ws::Vec2 tile;
 };
 
-TileGrid TileGridFor(const WordBuildingDesign& d, int slots) {
-    const int columns = std::clamp((slots + d.tileRows - 1) / d.tileRows, 1, d.tileMaxColumns);
-    const int rows = (slots + columns - 1) / columns;
+// Room kept between a tile's text and each side of it, clear of its rim.
+constexpr float TileTextPadX = 26;
+
+// The width of the widest of `tiles` at the class's font size.
+float WidestTile(const WordBuildingDesign& d, const std::vector<std::string>& tiles) {
+    const ws::FontMetrics& metrics = ws::FontMetrics::Current();
+    float widest = 0;
+    for (const std::string& tile : tiles)
+        widest = std::max(widest, metrics.LineWidth(LabelFont, d.tileFontSize, tile));
+    return widest;
+}
+
+TileGrid TileGridFor(const WordBuildingDesign& d, int slots, const std::vector<std::string>& tiles) {
     const ws::Vec2 screen = DesignScreenSize();
-    const float room = screen.x - 40 - 2 * d.tilesTrayPad.x - static_cast<float>(columns - 1) * d.tileGap.x;
-    return {columns, rows, {std::min(d.tile.x, room / static_cast<float>(columns)), d.tile.y}};
+    const float room = screen.x - 40 - 2 * d.tilesTrayPad.x;
+    float tileWidth = d.tile.x;
+    int most = d.tileMaxColumns;
+    if (d.widenTiles) {
+        tileWidth = std::min(std::max(tileWidth, WidestTile(d, tiles) + 2 * TileTextPadX), room);
+        most =
+            std::max(1, std::min(most, static_cast<int>((room + d.tileGap.x) / (tileWidth + d.tileGap.x))));
+    }
+    const int columns = std::clamp((slots + d.tileRows - 1) / d.tileRows, 1, most);
+    const int rows = (slots + columns - 1) / columns;
+    const float fitting =
+        (room - static_cast<float>(columns - 1) * d.tileGap.x) / static_cast<float>(columns);
+    return {columns, rows, {std::min(tileWidth, fitting), d.tile.y}};
 }
 
 // Window tints and word colours, in turn: pale yellow, pink, blue, green.
@@ -382,7 +404,7 @@ void BuildBuildArea(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LX
 // `tileWidth`. One size for every tile of the level, so the tiles read alike.
 int TileFontSizeFor(const std::vector<std::string>& tiles, int fontSize, float tileWidth) {
     const ws::FontMetrics& metrics = ws::FontMetrics::Current();
-    const float room = tileWidth - 2 * Layout::tileTextPadX;
+    const float room = tileWidth - 2 * TileTextPadX;
     float widest = 0;
     for (const std::string& tile : tiles)
         widest = std::max(widest, metrics.LineWidth(LabelFont, fontSize, tile));
@@ -395,15 +417,15 @@ void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots, int t
                     const std::vector<std::string>& tileTexts) {
     // The tray holds the rows the level's tiles fill; the slots beyond them
     // leave the screen when the level is set up.
-    const auto trayRows = [slots, tilesShown](const TileGrid& grid) {
+    const auto trayRows = [tilesShown](const TileGrid& grid) {
         return std::clamp((tilesShown + grid.columns - 1) / grid.columns, 1, grid.rows);
     };
     ws::Object* area = MakeBox("TilesArea", canvas, Middle, {}, {});
     ws::Image* tray = AddImage(area, {});
     tray->raycastTarget = false;
     const ws::Ref<ws::Image> trayImage(tray);
-    Shapes.Shape(area, [slots, trayRows, trayImage](ws::Object& o, const WordBuildingDesign& d) {
-        const TileGrid grid = TileGridFor(d, slots);
+    Shapes.Shape(area, [slots, trayRows, trayImage, tileTexts](ws::Object& o, const WordBuildingDesign& d) {
+        const TileGrid grid = TileGridFor(d, slots, tileTexts);
         const int rows = trayRows(grid);
         const float gridW = static_cast<float>(grid.columns) * grid.tile.x +
                             static_cast<float>(grid.columns - 1) * d.tileGap.x;
@@ -422,8 +444,8 @@ void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots, int t
         // point, and the tile stretches over whatever holds it: its slot, or
         // a placed tile's cell exactly as wide as its text.
         ws::Object* slot = MakeBox("TileSlot" + std::to_string(i + 1), area, {0, 1}, {}, {});
-        Shapes.Place(slot, [i, slots](const WordBuildingDesign& d) {
-            const TileGrid grid = TileGridFor(d, slots);
+        Shapes.Place(slot, [i, slots, tileTexts](const WordBuildingDesign& d) {
+            const TileGrid grid = TileGridFor(d, slots, tileTexts);
             const int row = i / grid.columns;
             const int column = i % grid.columns;
             const float x = d.tilesTrayPad.x + static_cast<float>(column) * (grid.tile.x + d.tileGap.x);
@@ -441,7 +463,7 @@ void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots, int t
         ws::Object* label = MakeStretched("Label", tile);
         AddLabel(label, "", 70, TileText);
         Shapes.Font(label, [slots, tileTexts](const WordBuildingDesign& d) {
-            return TileFontSizeFor(tileTexts, d.tileFontSize, TileGridFor(d, slots).tile.x);
+            return TileFontSizeFor(tileTexts, d.tileFontSize, TileGridFor(d, slots, tileTexts).tile.x);
         });
         controller.items.emplace_back(item);
         controller.tileCells.emplace_back(cell);

@@ -71,6 +71,13 @@ constexpr Shortfall Known[] = {
     {LayoutClass::LandscapePhone, 5, Kind::Target, "Cell"},
     {LayoutClass::LandscapePhone, 5, Kind::DraggedTile, "WordTile"},
     {LayoutClass::LandscapePhone, 5, Kind::Word, "WordTile"},
+    // The words on the jars' tiles wherever the jars are scaled down.
+    {LayoutClass::PortraitTablet, 4, Kind::Label, "JarWords"},
+    {LayoutClass::PortraitPhone, 4, Kind::Label, "JarWords"},
+    {LayoutClass::LandscapePhone, 4, Kind::Label, "JarWords"},
+    // Sideways on a phone the tiles of a level with long tiles get a
+    // smaller font, for the two rows of tiles to fit below the city.
+    {LayoutClass::LandscapePhone, -1, Kind::Word, "TileSlot"},
     // The closed sort's jars and words sideways on a phone.
     {LayoutClass::LandscapePhone, 4, Kind::Target, "JarCell"},
     {LayoutClass::LandscapePhone, 4, Kind::DraggedTile, "WordTile"},
