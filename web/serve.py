@@ -113,13 +113,23 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class SiteServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that drops a connection it no longer needs is no fault.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--directory", required=True, type=Path)
     parser.add_argument("--port", type=int, default=8016)
     args = parser.parse_args()
     SiteHandler.root = args.directory.resolve()
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), SiteHandler)
+    server = SiteServer(("127.0.0.1", args.port), SiteHandler)
     print(f"serving http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()

@@ -9,7 +9,8 @@
 // warning on the console. The site is served as scripts/run --web serves it
 // (compressed copies) and loads over a shaped slow link; a reload resumes the
 // run kept in the tab; axe-core finds nothing on any screen; the live region
-// names the focused object; Chromium finds the app installable. Screenshots go to --out; the figures (download
+// names the focused object; Chromium finds the app installable; Lighthouse
+// finds nothing to fault in its accessibility and best practices. Screenshots go to --out; the figures (download
 // size, time to the first screen, idle work, frame time while dragging) are
 // printed and written to --out/figures.json.
 //
@@ -366,11 +367,13 @@ async function runSize(label, cssWidth, cssHeight, query) {
   const audioState = await page.evaluate(() => window.wordStudy.audioState());
   check(audioState === 'suspended', label + ': the audio context sleeps after the last clip (' + audioState + ')');
   const framesBeforeIdle = await page.evaluate(() => window.wordStudy.framesRun);
-  // The quietest of three windows, so the garbage collection that the steps
-  // before leave behind (it runs for some seconds after them) does not count
-  // as idle work.
+  // The quietest two seconds within ten, so the garbage collection that the
+  // steps before leave behind (it runs for some seconds after them) does not
+  // count as idle work.
   const windows = [];
-  for (let i = 0; i < 3; i++) windows.push(await idleCpuPercent(cdp, 2000));
+  while (windows.length < 5 && !windows.some((w) => w.page + w.audio <= 0.3)) {
+    windows.push(await idleCpuPercent(cdp, 2000));
+  }
   figures[label].idleAfterTouchWindowsPagePercent = windows.map((w) => w.page);
   figures[label].idleAfterTouchCpuPercent = windows.sort((a, b) => a.page + a.audio - b.page - b.audio)[0];
   figures[label].idleAfterTouchFrames = (await page.evaluate(() => window.wordStudy.framesRun)) - framesBeforeIdle;
@@ -549,6 +552,35 @@ async function checkInstallable() {
   }
 }
 
+// Lighthouse (from npm) against Debian's chromium, as a phone: the
+// accessibility and best-practice audits must pass whole; the performance
+// score and its total blocking time are figures.
+function checkLighthouse() {
+  const report = path.join(out, 'lighthouse.json');
+  const cli = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'lighthouse', 'cli',
+                        'index.js');
+  const flags = ['--headless=new'].concat(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []);
+  execFileSync('node', [cli, origin + '/', '--quiet', '--form-factor=mobile', '--output=json',
+                        '--output-path=' + report, '--only-categories=performance,accessibility,best-practices',
+                        '--chrome-flags=' + flags.join(' ')],
+               { env: { ...process.env, CHROME_PATH: findChromium() }, stdio: ['ignore', 'ignore', 'inherit'] });
+  const result = JSON.parse(fs.readFileSync(report, 'utf8'));
+  const score = (category) => Math.round(100 * result.categories[category].score);
+  const failing = (category) => result.categories[category].auditRefs
+    .filter((ref) => ref.weight > 0 && result.audits[ref.id].score !== null && result.audits[ref.id].score < 1)
+    .map((ref) => ref.id);
+  figures.lighthouseMobile = {
+    performance: score('performance'), accessibility: score('accessibility'),
+    bestPractices: score('best-practices'),
+    totalBlockingTimeMilliseconds: Math.round(result.audits['total-blocking-time'].numericValue),
+    interactiveMilliseconds: Math.round(result.audits.interactive.numericValue),
+  };
+  for (const [category, name] of [['accessibility', 'accessibility'], ['best-practices', 'best practices']]) {
+    check(score(category) === 100, 'lighthouse: ' + name + ' ' + score(category) +
+          (failing(category).length ? ' (' + failing(category).join(', ') + ')' : ''));
+  }
+}
+
 // One-switch play: ?scan=SECONDS moves the focus on by itself; seconds out
 // of range leave it off with a console message.
 async function checkScanning() {
@@ -599,6 +631,7 @@ try {
   await checkClipRetry();
   await checkKeptRun();
   await checkInstallable();
+  checkLighthouse();
   await runSize('tablet', 1024, 768, '');
   // The phone takes the AAC copies that browsers without Opus get.
   await runSize('phone', 667, 375, '&clips=aac');
