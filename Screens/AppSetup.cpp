@@ -9,6 +9,7 @@
 #include "Scripts/ContentValidation.h"
 #include "Scripts/ModelDump.h"
 #include "Scripts/ModelRestore.h"
+#include "Scripts/SpokenName.h"
 
 #include "platform/app/AppOptions.h"
 #include "platform/audio/AssetFolder.h"
@@ -58,6 +59,10 @@ ws::AppConfig WordStudyConfig() {
     };
     config.dumpModel = DumpModelJson;
     config.restoreModel = RestoreModelJson;
+    config.focusName = [](const ws::Object& focused) {
+        const std::optional<SpokenName> name = SpokenNameFor(focused);
+        return name ? name->text : std::string();
+    };
     // One-switch scanning lets the app finish speaking before it moves on.
     config.scanHold = [] {
         return AudioScript::SecondsUntilQuiet();

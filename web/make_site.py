@@ -211,6 +211,8 @@ def compress_site(out: Path, brotli: str):
         if not fresh(br, source):
             subprocess.run([brotli, "--quality=11", "--force", "--no-copy-stat", f"--output={br}", str(source)],
                            check=True)
+            # Readable by a server that runs as another user, as the gzip copy is.
+            br.chmod(0o644)
 
 
 def main():

@@ -10,6 +10,7 @@ namespace ws {
 
 class AudioOutput;
 class FontMetrics;
+class Object;
 class ClipStore;
 class Screens;
 struct AppOptions;
@@ -55,6 +56,11 @@ struct AppConfig {
     // browser also keeps it in the tab after every change (BrowserApp), so
     // that a reload can resume the run.
     std::function<std::string(int screenIndex)> dumpModel;
+
+    // The plain-text name of a focused object ("" for none), which the
+    // browser's live region gives screen readers as the focus moves. Unset:
+    // the text it shows, else its object name in words.
+    std::function<std::string(const Object& focused)> focusName;
 
     // Reads a model that dumpModel wrote back into the app, before the first
     // screen is built, and gives the screen to open; nullopt with the reason

@@ -110,7 +110,9 @@ std::string BrowserApp::FocusName(const Object& object) {
 
 void BrowserApp::AnnounceFocus() {
     const Object* focused = events ? events->Focus().GetFocused() : nullptr;
-    std::string name = focused ? FocusName(*focused) : std::string();
+    std::string name;
+    if (focused)
+        name = config.focusName ? config.focusName(*focused) : FocusName(*focused);
     if (name == announcedFocus)
         return;
     announcedFocus = std::move(name);

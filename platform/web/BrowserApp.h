@@ -75,7 +75,8 @@ public:
     Engine* GetEngine() const { return engine.get(); }
 
     // What a screen reader says for the focused object, as keys or scanning
-    // move the focus: the text it shows, else its name in words.
+    // move the focus, where the app gives no focusName: the text it shows,
+    // else its name in words.
     static std::string FocusName(const Object& object);
 
 private:

@@ -615,11 +615,11 @@ async function checkScanning() {
   }
   check(seen.length >= 3, 'scan: ?scan=0.5 moves the focus by itself (' + seen.join(', ') + ')');
   // Screen readers hear each step: the live region names the focused object
-  // (its text, else its name in words); a screen change empties it.
+  // as the app speaks it; a screen change empties it.
   const [spoken, region] = await page.evaluate(() => [window.wordStudy.focusNames,
                                                       document.getElementById('focus-name').textContent]);
   const named = spoken.filter((name) => name !== '');
-  check(named.slice(0, 3).join() === 'Home button,Help button,Lexicrane!' && region === spoken[spoken.length - 1],
+  check(named.slice(0, 3).join() === 'Home,Help,Lexicrane!' && region === spoken[spoken.length - 1],
         'scan: the live region says each focused object (' + spoken.join(', ') + ')');
   await context.close();
 }
