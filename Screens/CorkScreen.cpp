@@ -14,6 +14,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
 
 #include <array>
@@ -38,6 +40,9 @@ struct Grid {
 };
 
 struct CorkDesign {
+    // Above zero: the tray shows only the first this many words still at
+    // home, in their order, each next one taking the place of a word pinned.
+    int homeQueue;
     Grid tray;
     Grid board;
     int tileFontSize;
@@ -69,24 +74,24 @@ struct Layout {
 // clang-format off
 constexpr PerClass<CorkDesign> Designs = {{
     // Landscape tablet: as it always was.
-    {{{-624, -81}, 2, 8, {340, 140}, {16, 14}, {22, 36}},
+    {0, {{-624, -81}, 2, 8, {340, 140}, {16, 14}, {22, 36}},
      {{390, -8}, 3, 7, {340, 140}, {40, 14}, {54, 40}}, 40,
      {390, -670}, {1200, 150}, 64, 150, 240,
      {1560, 880}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170},
     // Landscape phone: a tray of three columns beside the board.
-    {{{-672, -110}, 3, 6, {420, 120}, {12, 10}, {30, 30}},
+    {0, {{-672, -110}, 3, 6, {420, 120}, {12, 10}, {30, 30}},
      {{672, -40}, 3, 7, {420, 130}, {20, 10}, {30, 30}}, 50,
      {672, -660}, {1300, 150}, 72, 210, 300,
      {2000, 1140}, 90, {330, 460}, 72, 220, {1400, 1140}, 220, {1600, 900}, 80, 220, 260},
     // Portrait tablet: the board on top, the tray of four columns below the band.
-    {{{0, -712}, 4, 4, {370, 140}, {10, 10}, {12, 16}},
+    {0, {{0, -712}, 4, 4, {370, 140}, {10, 10}, {12, 16}},
      {{0, 303}, 3, 7, {370, 140}, {40, 6}, {54, 25}}, 44,
      {0, -315}, {1400, 110}, 56, 150, 240,
      {1480, 1000}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170},
-    // Portrait phone: the board on top, the tray of three columns below the band.
-    {{{0, -800}, 3, 6, {480, 140}, {20, 10}, {20, 30}},
-     {{0, 500}, 3, 7, {480, 150}, {20, 10}, {20, 30}}, 58,
-     {0, -200}, {1480, 150}, 72, 210, 260,
+    // Portrait phone: the board on top, below the band six words at a time in large cards.
+    {6, {{0, -1080}, 3, 2, {480, 240}, {20, 12}, {20, 24}},
+     {{0, 260}, 3, 7, {480, 225}, {20, 8}, {20, 24}}, 94,
+     {0, -690}, {1480, 150}, 72, 210, 260,
      {1480, 1100}, 84, {330, 460}, 72, 220, {1400, 1140}, 220, {1440, 800}, 72, 220, 260},
 }};
 // clang-format on
@@ -146,6 +151,59 @@ DragAndDropCell* MakeCell(const std::string& name, ws::Object* parent, int index
     return cell;
 }
 
+// The words still at home, when the class shows them a few at a time: the
+// first `homeQueue` of them in their order stand in the tray's places, the
+// others wait hidden. Nothing moves while a word is dragged.
+class HomeQueue final : public ws::Component {
+public:
+    std::vector<ws::Ref<DragAndDropCell>> cells;
+
+protected:
+    // Before the screen is first drawn, after the controller has put the
+    // pinned words back on the board.
+    void Start() override { Update(); }
+    void Update() override {
+        const CorkDesign& d = Shapes.Now();
+        const ws::EventSystem* events = ws::EventSystem::Current();
+        if (events && events->IsDragging())
+            return;
+        int rank = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            DragAndDropCell* cell = cells[i].Get();
+            if (!cell)
+                continue;
+            ws::Object* object = cell->GetObject();
+            if (d.homeQueue <= 0) {
+                if (!object->IsSelfActive())
+                    object->SetActive(true);
+                continue;
+            }
+            // A hidden cell's word is still its child.
+            const bool holdsWord =
+                object->GetComponentInChildren<DragAndDropItem>(ws::IncludeInactive::Yes) != nullptr;
+            const bool shown = holdsWord && rank < d.homeQueue;
+            if (shown)
+                ApplyFrame(*object, Frame{Middle, GridPosition(d.tray, rank++), d.tray.cell});
+            if (object->IsSelfActive() != shown)
+                object->SetActive(shown);
+        }
+    }
+};
+
+// The word cards' font: the class's, or smaller for a week whose longest
+// word would not fit a card of `cardWidth`.
+int WordFontSizeFor(int fontSize, float cardWidth) {
+    const BNF_Level* level = ApplicationModel::BNF_CurrentLevel;
+    if (!level || !level->OS_words)
+        return fontSize;
+    const ws::FontMetrics& metrics = ws::FontMetrics::Current();
+    float widest = 0;
+    for (const std::string& word : *level->OS_words)
+        widest = std::max(widest, metrics.LineWidth(LabelFont, fontSize, word));
+    const float room = cardWidth - 24;
+    return widest <= room ? fontSize : static_cast<int>(static_cast<float>(fontSize) * room / widest);
+}
+
 // A paper word card: its own picture, the word below its tack, the tack
 // (hidden until the word is pinned on the board) and the touch that speaks it.
 DragAndDropItem* MakeWordTile(int number, DragAndDropCell* home, OnTouchScript& touch) {
@@ -154,7 +212,9 @@ DragAndDropItem* MakeWordTile(int number, DragAndDropCell* home, OnTouchScript& 
     ws::Object* label = MakeStretched("Label", tile);
     label->Transform().anchoredPosition = {0, -16};
     AddLabel(label, "", 44, Ink);
-    Shapes.Font(label, [](const CorkDesign& d) { return d.tileFontSize; });
+    Shapes.Font(label, [](const CorkDesign& d) {
+        return WordFontSizeFor(d.tileFontSize, std::min(d.tray.cell.x, d.board.cell.x));
+    });
     ws::Object* tack = MakeBox("Tack", tile, {0.5f, 1}, {0, -4}, Layout::tackSize);
     ws::Image* tackImage = AddImage(tack, "Cork/RedTack");
     tackImage->raycastTarget = false;
@@ -189,6 +249,7 @@ void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork, OnTouchScript& touch) {
     // targets), so a drop on one reaches the tray beneath.
     ws::Object* homes = MakeBox("HomeCells", canvas, Middle, {}, {});
     Shapes.Place(homes, trayFrame);
+    auto* queue = homes->AddComponent<HomeQueue>();
     // As many home cells as the largest tray holds: sixteen words.
     for (int i = 0; i < 16; ++i) {
         DragAndDropCell* home =
@@ -196,6 +257,7 @@ void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork, OnTouchScript& touch) {
                      DragAndDropCell::CellType::DragOnly, DragAndDropCell::CellLocation::Source);
         home->GetObject()->GetComponent<ws::Image>()->raycastTarget = false;
         cork.sourceCells.emplace_back(home);
+        queue->cells.emplace_back(home);
         cork.items.emplace_back(MakeWordTile(i + 1, home, touch));
     }
 }

@@ -64,10 +64,10 @@ constexpr Shortfall Known[] = {
     {LayoutClass::LandscapePhone, -1, Kind::Word, "Window"},
     {LayoutClass::PortraitPhone, -1, Kind::Word, "CorrectArea"},
     {LayoutClass::LandscapePhone, -1, Kind::Word, "CorrectArea"},
-    // The open sort's sixteen words and twenty-one cells on a phone.
-    {LayoutClass::PortraitPhone, 5, Kind::Target, "Cell"},
-    {LayoutClass::PortraitPhone, 5, Kind::DraggedTile, "WordTile"},
-    {LayoutClass::PortraitPhone, 5, Kind::Word, "WordTile"},
+    // The open sort's twenty-one board cells upright on a phone: 53 CSS
+    // pixels high, so a pinned word dragged again is a little under 56.
+    {LayoutClass::PortraitPhone, 5, Kind::DraggedTile, "CorkBoard"},
+    // Sideways on a phone the open sort's cells are smaller still.
     {LayoutClass::LandscapePhone, 5, Kind::Target, "Cell"},
     {LayoutClass::LandscapePhone, 5, Kind::DraggedTile, "WordTile"},
     {LayoutClass::LandscapePhone, 5, Kind::Word, "WordTile"},
