@@ -130,7 +130,7 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 60,
      210, {1600, 1000}, -300, 90, 220},
     // Portrait tablet: the city on top, then the build area and four rows of five tiles.
-    {Top, 1, {0, -270}, 1, 520, 44,
+    {Top, 1, {0, -270}, 1, 520, 45,
      Bottom, 934, {1400, 176}, 150, 48,
      Bottom, 0, 47, {256, 146}, {30, 30}, {46, 40}, 3, 5, true, 70,
      {520, 150}, {272, 195}, {430, 20}, {150, 345}, {-600, 340},

@@ -57,9 +57,8 @@ struct Shortfall {
 };
 
 constexpr Shortfall Known[] = {
-    // The city's windows show finished words smaller than 22 CSS pixels
-    // wherever the five buildings must share the screen's width.
-    {LayoutClass::PortraitTablet, -1, Kind::Word, "Window"},
+    // The city's windows show finished words smaller than 22 CSS pixels on
+    // a phone, where the five buildings must share the screen's width.
     {LayoutClass::PortraitPhone, -1, Kind::Word, "Window"},
     {LayoutClass::LandscapePhone, -1, Kind::Word, "Window"},
     {LayoutClass::PortraitPhone, -1, Kind::Word, "CorrectArea"},
