@@ -16,6 +16,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -88,9 +89,9 @@ constexpr PerClass<JarsDesign> Designs = {{
      Middle, -370, 390, 1,
      {-80, 262}, {1240, 400}, 84, {800, 262}, 190,
      {1200, 800}, 80, 52, 190, 210},
-    // Landscape phone: one line of instructions, three rows of six words, smaller jars.
-    {Middle, 463, {2640, 90}, 70, 412, 6, {400, 226}, {16, 12}, 94,
-     Middle, -555, 340, 0.6f,
+    // Landscape phone: one line of instructions, two long rows of words, the jars below.
+    {Middle, 463, {2640, 90}, 70, 412, 9, {276, 240}, {12, 12}, 94,
+     Middle, -461, 340, 0.85f,
      {-120, 40}, {1600, 440}, 100, {1000, 40}, 210,
      {1600, 1100}, 90, 70, 210, 260},
     // Portrait tablet: four columns of words, the jars below them.
@@ -166,6 +167,20 @@ BNF_Level* ClosedSortToPlay() {
     return nullptr;
 }
 
+// The word tiles' font: the class's, or smaller for a week whose longest
+// word would not fit a tile of `tileWidth`.
+int WordFontSizeFor(int fontSize, float tileWidth) {
+    const BNF_Level* level = ApplicationModel::BNF_CurrentLevel;
+    if (!level || !level->CS_words)
+        return fontSize;
+    const ws::FontMetrics& metrics = ws::FontMetrics::Current();
+    float widest = 0;
+    for (const auto& [word, value] : *level->CS_words)
+        widest = std::max(widest, metrics.LineWidth(BodyFont, fontSize, word));
+    const float room = tileWidth - 24;
+    return widest <= room ? fontSize : static_cast<int>(static_cast<float>(fontSize) * room / widest);
+}
+
 void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount, std::size_t wordCount) {
     // The panel holds as many rows as the most words of a week need; the
     // rows the level's words take stand centred in it, and the cells beyond
@@ -218,7 +233,8 @@ void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount,
         ws::Object* labelObject = MakeStretched("Word", tile);
         labelObject->Transform().anchoredPosition = {0, 6};
         AddLabel(labelObject, "", 64, Navy, ws::TextAnchor::MiddleCenter, BodyFont);
-        Shapes.Font(labelObject, [](const JarsDesign& d) { return d.tileFontSize; });
+        Shapes.Font(labelObject,
+                    [](const JarsDesign& d) { return WordFontSizeFor(d.tileFontSize, d.tileSize.x); });
         auto* item = tile->AddComponent<DragAndDropItem>();
         // Lifted out while it is dragged: only its drag icon shows.
         item->removeSourceItemOnPick = true;
