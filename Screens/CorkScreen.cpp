@@ -158,6 +158,27 @@ class HomeQueue final : public ws::Component {
 public:
     std::vector<ws::Ref<DragAndDropCell>> cells;
 
+    // While the screen is built, from the record: the words not pinned are
+    // at home, in the order of the week's words.
+    void ApplyFromRecord() {
+        const CorkDesign& d = Shapes.Now();
+        const BNF_Level* level = ApplicationModel::BNF_CurrentLevel;
+        if (d.homeQueue <= 0 || !level || !level->OS_words || !level->OS_droppedWords)
+            return;
+        int rank = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            DragAndDropCell* cell = cells[i].Get();
+            if (!cell)
+                continue;
+            const bool atHome =
+                i < level->OS_words->size() && !level->OS_droppedWords->contains((*level->OS_words)[i]);
+            const bool shown = atHome && rank < d.homeQueue;
+            if (shown)
+                ApplyFrame(*cell->GetObject(), Frame{Middle, GridPosition(d.tray, rank++), d.tray.cell});
+            cell->GetObject()->SetActive(shown);
+        }
+    }
+
 protected:
     // Before the screen is first drawn, after the controller has put the
     // pinned words back on the board.
@@ -260,6 +281,7 @@ void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork, OnTouchScript& touch) {
         queue->cells.emplace_back(home);
         cork.items.emplace_back(MakeWordTile(i + 1, home, touch));
     }
+    queue->ApplyFromRecord();
 }
 
 void BuildBoard(ws::Object* canvas, BNF_Cork& cork) {
