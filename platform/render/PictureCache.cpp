@@ -106,7 +106,7 @@ std::filesystem::path PictureCache::EntryPath(std::string_view svg, int width, i
 }
 
 SDL_Surface* PictureCache::Load(std::string_view svg, int width, int height) const {
-    if (folder.empty() || width <= 0 || height <= 0)
+    if (folder.empty() || width <= 0 || height <= 0 || static_cast<long>(width) * height < MinPixels)
         return nullptr;
     const std::filesystem::path path = EntryPath(svg, width, height);
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -142,7 +142,8 @@ SDL_Surface* PictureCache::Load(std::string_view svg, int width, int height) con
 }
 
 void PictureCache::Store(std::string_view svg, int width, int height, const SDL_Surface& surface) {
-    if (folder.empty() || !surface.format || surface.format->BytesPerPixel != 4)
+    if (folder.empty() || !surface.format || surface.format->BytesPerPixel != 4 ||
+        static_cast<long>(width) * height < MinPixels)
         return;
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -26,6 +26,10 @@ namespace ws {
 class PictureCache {
 public:
     static constexpr std::uintmax_t DefaultMaxBytes = 96u << 20;
+    // Smaller rasters are neither kept nor looked for: they are made in
+    // little time, and a picture that scales in an animation would leave
+    // an entry for every size it passes through.
+    static constexpr long MinPixels = 256 * 256;
 
     explicit PictureCache(std::filesystem::path folder, std::uintmax_t maxBytes = DefaultMaxBytes);
 

@@ -55,24 +55,24 @@ protected:
 
 TEST_F(PictureCacheTest, KeepsARasterUnderItsTextAndSize) {
     PictureCache cache(folder);
-    EXPECT_EQ(cache.Load(Svg, 8, 4), nullptr);
-    SDL_Surface* raster = MakeRaster(8, 4, 1);
+    EXPECT_EQ(cache.Load(Svg, 256, 256), nullptr);
+    SDL_Surface* raster = MakeRaster(256, 256, 1);
     cache.Store(Svg, raster->w, raster->h, *raster);
-    SDL_Surface* read = cache.Load(Svg, 8, 4);
+    SDL_Surface* read = cache.Load(Svg, 256, 256);
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(SamePixels(*raster, *read));
     // Another size or another text (a crop rewrites the text) is another entry.
-    EXPECT_EQ(cache.Load(Svg, 4, 8), nullptr);
-    EXPECT_EQ(cache.Load(Svg + " ", 8, 4), nullptr);
+    EXPECT_EQ(cache.Load(Svg, 512, 256), nullptr);
+    EXPECT_EQ(cache.Load(Svg + " ", 256, 256), nullptr);
     // A raster the rasteriser made at another size than asked (keeping the
     // picture's shape) is found under the size asked for.
-    cache.Store(Svg, 10, 4, *raster);
-    SDL_Surface* shaped = cache.Load(Svg, 10, 4);
+    cache.Store(Svg, 300, 256, *raster);
+    SDL_Surface* shaped = cache.Load(Svg, 300, 256);
     ASSERT_NE(shaped, nullptr);
     EXPECT_TRUE(SamePixels(*raster, *shaped));
     SDL_FreeSurface(shaped);
     // Another run finds it too.
-    SDL_Surface* again = PictureCache(folder).Load(Svg, 8, 4);
+    SDL_Surface* again = PictureCache(folder).Load(Svg, 256, 256);
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(SamePixels(*raster, *again));
     SDL_FreeSurface(again);
@@ -82,7 +82,7 @@ TEST_F(PictureCacheTest, KeepsARasterUnderItsTextAndSize) {
 
 TEST_F(PictureCacheTest, DamagedOrForeignEntriesAreIgnoredAndRewritten) {
     PictureCache cache(folder);
-    SDL_Surface* raster = MakeRaster(8, 4, 2);
+    SDL_Surface* raster = MakeRaster(256, 256, 2);
     cache.Store(Svg, raster->w, raster->h, *raster);
     const std::vector<fs::path> entries = Entries();
     ASSERT_EQ(entries.size(), 1u);
@@ -91,10 +91,10 @@ TEST_F(PictureCacheTest, DamagedOrForeignEntriesAreIgnoredAndRewritten) {
     const auto damage = [&](const std::function<void()>& how) {
         cache.Store(Svg, raster->w, raster->h, *raster);
         how();
-        EXPECT_EQ(cache.Load(Svg, 8, 4), nullptr);
+        EXPECT_EQ(cache.Load(Svg, 256, 256), nullptr);
         // Rasterised again, its entry is written anew and read back.
         cache.Store(Svg, raster->w, raster->h, *raster);
-        SDL_Surface* read = cache.Load(Svg, 8, 4);
+        SDL_Surface* read = cache.Load(Svg, 256, 256);
         ASSERT_NE(read, nullptr);
         EXPECT_TRUE(SamePixels(*raster, *read));
         SDL_FreeSurface(read);
@@ -111,25 +111,34 @@ TEST_F(PictureCacheTest, DamagedOrForeignEntriesAreIgnoredAndRewritten) {
     SDL_FreeSurface(raster);
 }
 
+TEST_F(PictureCacheTest, SmallRastersAreNotKept) {
+    PictureCache cache(folder);
+    SDL_Surface* raster = MakeRaster(128, 128, 5);
+    cache.Store(Svg, 128, 128, *raster);
+    EXPECT_EQ(cache.Load(Svg, 128, 128), nullptr);
+    EXPECT_TRUE(Entries().empty());
+    SDL_FreeSurface(raster);
+}
+
 TEST_F(PictureCacheTest, AFolderThatCannotBeWrittenIsNoError) {
     // The folder's place is taken by a file: nothing can be made there.
     fs::create_directories(folder);
     const fs::path blocked = folder / "file";
     std::ofstream(blocked) << "x";
     PictureCache cache(blocked / "pictures");
-    SDL_Surface* raster = MakeRaster(8, 4, 3);
+    SDL_Surface* raster = MakeRaster(256, 256, 3);
     cache.Store(Svg, raster->w, raster->h, *raster);
-    EXPECT_EQ(cache.Load(Svg, 8, 4), nullptr);
+    EXPECT_EQ(cache.Load(Svg, 256, 256), nullptr);
     // No folder named at all: the cache is off.
     PictureCache none{fs::path()};
     none.Store(Svg, raster->w, raster->h, *raster);
-    EXPECT_EQ(none.Load(Svg, 8, 4), nullptr);
+    EXPECT_EQ(none.Load(Svg, 256, 256), nullptr);
     SDL_FreeSurface(raster);
 }
 
 TEST_F(PictureCacheTest, TheFolderStaysWithinItsBoundLeastRecentlyUsedFirst) {
-    SDL_Surface* raster = MakeRaster(64, 64, 4); // 16 KB an entry
-    const std::uintmax_t bound = 100 * 1024;
+    SDL_Surface* raster = MakeRaster(256, 256, 4); // 256 KB an entry
+    const std::uintmax_t bound = 1600 * 1024;
     PictureCache cache(folder, bound);
     const auto textOf = [](int i) {
         return Svg + "<!--" + std::to_string(i) + "-->";
@@ -139,15 +148,15 @@ TEST_F(PictureCacheTest, TheFolderStaysWithinItsBoundLeastRecentlyUsedFirst) {
     // All made long ago; entry 0 used now.
     for (const fs::path& entry : Entries())
         fs::last_write_time(entry, fs::file_time_type::clock::now() - std::chrono::hours(2));
-    SDL_FreeSurface(cache.Load(textOf(0), 64, 64));
+    SDL_FreeSurface(cache.Load(textOf(0), 256, 256));
     cache.Store(textOf(6), raster->w, raster->h, *raster); // over the bound
     std::uintmax_t total = 0;
     for (const fs::path& entry : Entries())
         total += fs::file_size(entry);
     EXPECT_LE(total, bound);
-    SDL_Surface* kept = cache.Load(textOf(0), 64, 64);
+    SDL_Surface* kept = cache.Load(textOf(0), 256, 256);
     EXPECT_NE(kept, nullptr);
-    EXPECT_EQ(cache.Load(textOf(1), 64, 64), nullptr);
+    EXPECT_EQ(cache.Load(textOf(1), 256, 256), nullptr);
     SDL_FreeSurface(kept);
     SDL_FreeSurface(raster);
 }
