@@ -25,7 +25,10 @@
 // WS_BENCH_WINDOW_WINDOWED=1 (a window of the screen's size instead of full
 // screen, for a build whose full screen does not cover a display without a
 // window manager), WS_BENCH_WINDOW_START_ONLY=1 (only the start: first
-// pixels and memory, on the software path, for quick comparisons).
+// pixels and memory, on the software path, for quick comparisons),
+// WS_BENCH_WINDOW_TOUR=1 (also, on the software path, open every level
+// of both activities in turn and give VmRSS after the tour, back on the
+// home screen, and its ratio to VmRSS at the start: several minutes).
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -176,6 +179,59 @@ Layout FindLayout(const std::string& binary, int width, int height) {
         return layout;
     layout = {*button, *level, *tile, true};
     return layout;
+}
+
+// A tour of every level shown on the first page of both level choices: for
+// each, the activity's button on the home screen, the level's button, and
+// the game screen's home button, in X's pixels, found as FindLayout finds
+// its targets.
+struct TourStop {
+    Target activity;
+    Target level;
+    Target home;
+};
+
+std::vector<TourStop> FindTour(const std::string& binary, int width, int height) {
+    std::vector<TourStop> tour;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::string stem = "ws_bench_tour_" + std::to_string(getpid());
+    const std::filesystem::path script = folder / (stem + ".txt");
+    const std::filesystem::path trace = folder / (stem + ".trace");
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const auto run = [&](const std::string& lines) {
+        std::ofstream(script) << lines;
+        const std::string command = "'" + binary + "' --headless --script '" + script.string() +
+                                    "' --trace '" + trace.string() + "' --size " + size + " > /dev/null 2>&1";
+        std::vector<std::string> dumps;
+        if (std::system(command.c_str()) == 0) {
+            std::ifstream in(trace);
+            for (std::string line; std::getline(in, line);)
+                if (line.find(" dump [") != std::string::npos)
+                    dumps.push_back(line);
+        }
+        return dumps;
+    };
+    for (const char* activity : {"WordBuildingButton", "SortingButton"}) {
+        const std::string open = std::string("tap ") + activity + "\nwait 1\ndump scene\n";
+        const std::vector<std::string> choice = run("dump scene\n" + open);
+        if (choice.size() != 2)
+            continue;
+        const auto button = FindCentre(choice[0], std::string("/") + activity, height);
+        for (int level = 1; button; ++level) {
+            const std::string name = "LevelButton" + std::to_string(level);
+            const auto levelButton = FindCentre(choice[1], "/" + name, height);
+            if (!levelButton)
+                break;
+            const std::vector<std::string> game = run(open + "tap " + name + "\nwait 2\ndump scene\n");
+            const auto home = game.size() == 2 ? FindCentre(game[1], "/HomeButton", height) : std::nullopt;
+            if (!home)
+                break;
+            tour.push_back({*button, *levelButton, *home});
+        }
+    }
+    std::filesystem::remove(script);
+    std::filesystem::remove(trace);
+    return tour;
 }
 
 // The X side: the root window's pixels and its damage.
@@ -411,10 +467,32 @@ struct Options {
     bool noRendererFlag = false;
     bool windowed = false;
     bool startOnly = false;
+    bool tour = false;
 };
 
+// Taps through the tour in the window; VmRSS after it, once settled.
+void Tour(Watcher& x, pid_t pid, Figures& figures, const std::vector<TourStop>& tour) {
+    const auto tap = [&x](Target at, double settleMs) {
+        x.MoveTo(at.x, at.y);
+        WaitFor(x, 50);
+        x.Button(true);
+        WaitFor(x, 30);
+        x.Button(false);
+        WaitFor(x, settleMs);
+    };
+    for (const TourStop& stop : tour) {
+        tap(stop.activity, 1000);
+        tap(stop.level, 2000);
+        tap(stop.home, 1000);
+    }
+    WaitFor(x, 3000);
+    figures["tour_levels"] = static_cast<double>(tour.size());
+    figures["vmrss_after_tour_mb"] = StatusField(pid, "VmRSS:") / 1024.0;
+    figures["vmrss_after_tour_vs_start"] = figures["vmrss_after_tour_mb"] / figures["vmrss_mb"];
+}
+
 Figures RunOnce(const std::string& binary, const std::string& display, const Config& config,
-                const Layout& layout, const Options& options) {
+                const Layout& layout, const std::vector<TourStop>& tour, const Options& options) {
     const bool floor = config.path == "floor";
     Figures figures;
     Watcher x(display);
@@ -486,6 +564,8 @@ Figures RunOnce(const std::string& binary, const std::string& display, const Con
     } else {
         MeasureApp(x, pid, figures, layout);
     }
+    if (!floor && options.tour && config.path == "software")
+        Tour(x, pid, figures, tour);
     kill(pid, SIGTERM);
     int status = 0;
     for (int i = 0; i < 300 && waitpid(pid, &status, WNOHANG) == 0; ++i)
@@ -521,10 +601,12 @@ int main(int argc, char** argv) {
     options.noRendererFlag = set("WS_BENCH_WINDOW_NO_RENDERER_FLAG");
     options.windowed = set("WS_BENCH_WINDOW_WINDOWED");
     options.startOnly = set("WS_BENCH_WINDOW_START_ONLY");
+    options.tour = set("WS_BENCH_WINDOW_TOUR");
 
     const std::vector<std::pair<int, int>> sizes{{2048, 1536}, {1334, 750}};
     std::vector<std::unique_ptr<XvfbScreen>> screens;
     std::vector<Layout> layouts;
+    std::vector<std::vector<TourStop>> tours;
     for (const auto& [width, height] : sizes) {
         screens.push_back(std::make_unique<XvfbScreen>(width, height));
         if (screens.back()->name.empty()) {
@@ -532,6 +614,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         layouts.push_back(FindLayout(binary, width, height));
+        tours.push_back(options.tour ? FindTour(binary, width, height) : std::vector<TourStop>());
         if (!layouts.back().ok)
             std::printf("bench_window: the word-building screen's tile was not found at %dx%d: no tap or "
                         "drag figures\n",
@@ -550,7 +633,8 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         for (std::size_t c = 0; c < configs.size(); ++c) {
             const std::size_t size = c / configsPerSize;
-            const Figures figures = RunOnce(binary, screens[size]->name, configs[c], layouts[size], options);
+            const Figures figures =
+                RunOnce(binary, screens[size]->name, configs[c], layouts[size], tours[size], options);
             if (figures.empty())
                 std::printf("bench_window: %s: the app could not be started or watched\n",
                             configs[c].Name().c_str());
@@ -584,7 +668,10 @@ int main(int argc, char** argv) {
                           "drag36_cpu_percent",
                           "drag36_frames_per_second",
                           "drag200_cpu_percent",
-                          "drag200_frames_per_second"};
+                          "drag200_frames_per_second",
+                          "tour_levels",
+                          "vmrss_after_tour_mb",
+                          "vmrss_after_tour_vs_start"};
     std::ostringstream table;
     table << "window figures: medians of " << runs << " interleaved run(s) of " << binary << "\n";
     char cell[64];
@@ -604,7 +691,8 @@ int main(int argc, char** argv) {
                 std::snprintf(cell, sizeof cell, "%22s", "-");
             else
                 std::snprintf(cell, sizeof cell,
-                              std::string_view(row) == "first_pixels_vs_floor" ? "%22.2f" : "%22.1f",
+                              std::string_view(row).find("_vs_") != std::string_view::npos ? "%22.2f"
+                                                                                           : "%22.1f",
                               Median(values));
             table << cell;
         }
