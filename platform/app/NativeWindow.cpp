@@ -513,6 +513,8 @@ int NativeWindow::Run(const AppConfig& config) {
             if (wait >= 0 && framesDrawn > 0)
                 wait = std::max(wait, refresh - elapsed(lastFrame));
             if (wait < 0 || wait > 0) {
+                // Nothing to draw now: a good moment to give freed memory back.
+                renderer->ReturnFreedMemory();
                 if (settings.maxSeconds > 0) {
                     const double left = std::max(0.0, settings.maxSeconds - elapsed(started));
                     wait = wait < 0 ? left : std::min(wait, left);
@@ -536,6 +538,9 @@ int NativeWindow::Run(const AppConfig& config) {
             needsFrame = false;
             FlushMoves();
             SyncScreenSize();
+            // Read now, after the events: a resize would have replaced it.
+            if (software && framesDrawn == 0)
+                renderer->SetOutputToWarm(SDL_GetWindowSurface(window));
             engine->Frame(dt);
             if (renderer->LastFrameDrew() || showWholeSurface) {
                 Present();

@@ -63,7 +63,8 @@ void PrescaledTextures::Forget(SDL_Texture* source) {
     }
 }
 
-void PrescaledTextures::EndFrame(double now, double seconds) {
+bool PrescaledTextures::EndFrame(double now, double seconds) {
+    bool freed = false;
     for (auto it = copies.begin(); it != copies.end();) {
         Copy& copy = it->second;
         if (copy.usedThisFrame) {
@@ -75,10 +76,12 @@ void PrescaledTextures::EndFrame(double now, double seconds) {
                      static_cast<std::size_t>(std::get<2>(it->first)) * 4;
             SDL_DestroyTexture(copy.texture);
             it = copies.erase(it);
+            freed = true;
         } else {
             ++it;
         }
     }
+    return freed;
 }
 
 void PrescaledTextures::Clear() {

@@ -27,7 +27,8 @@ public:
     // The source is about to be freed: its copies go first.
     void Forget(SDL_Texture* source);
     // Frees the copies unused since `seconds` before `now`.
-    void EndFrame(double now, double seconds);
+    // Returns whether any copy was freed.
+    bool EndFrame(double now, double seconds);
     void Clear();
 
     std::size_t Size() const { return copies.size(); }

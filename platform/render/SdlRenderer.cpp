@@ -10,6 +10,10 @@
 #include "platform/ui/Text.h"
 
 #include <SDL_image.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -151,7 +155,22 @@ struct RasterWork {
     SDL_sem* finished = nullptr;
     // Rasters of earlier runs, if kept.
     PictureCache* cache = nullptr;
+    // Pixels the frame is about to draw into, touched by the first thread
+    // free (a fresh window surface costs a page fault a page at its first
+    // write), then null.
+    SDL_Surface* warm = nullptr;
+    SDL_atomic_t warmTaken{};
 };
+
+// Writes one byte of every page of the surface's pixels, so that the first
+// drawing finds them in memory. Its pixels are all drawn over after.
+void TouchPages(SDL_Surface& surface) {
+    constexpr std::size_t Page = 4096;
+    auto* pixels = static_cast<volatile unsigned char*>(surface.pixels);
+    const std::size_t bytes = static_cast<std::size_t>(surface.pitch) * static_cast<std::size_t>(surface.h);
+    for (std::size_t at = 0; at < bytes; at += Page)
+        pixels[at] = 0;
+}
 
 // Takes jobs off the shared list until none is left. SDL_image's SVG
 // loader keeps no state between calls (it parses into and rasterises from
@@ -160,6 +179,8 @@ struct RasterWork {
 template <typename Job>
 int RasteriseJobs(void* data) {
     auto& work = *static_cast<RasterWork<Job>*>(data);
+    if (work.warm && SDL_AtomicCAS(&work.warmTaken, 0, 1))
+        TouchPages(*work.warm);
     for (int at = 0; (at = SDL_AtomicAdd(&work.next, 1)) < static_cast<int>(work.order.size());) {
         Job& job = work.jobs[work.order[static_cast<std::size_t>(at)]];
         if (job.svg.empty()) {
@@ -203,6 +224,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, AssetPaths assetPaths, double s
     : target(renderer), assets(assetPaths), fonts(std::move(assetPaths)), metrics(fonts),
       textures(renderer, secondsToKeepTextures), prescaled(renderer) {
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+#ifdef __GLIBC__
+    // Each rasterising thread would get a heap of its own from the C
+    // library, which keeps what was freed in it: over a morning of screens
+    // the process grew to three times its size at the start. One heap for
+    // all stays near the memory in use.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     SDL_RendererInfo info{};
     prescale = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // A texture's scaled copies go with it.
@@ -235,8 +263,30 @@ void SdlRenderer::EndFrame() {
     const Engine* engine = Engine::CurrentOrNull();
     framesWithoutEngine = engine ? 0 : framesWithoutEngine + 1;
     const double now = engine ? engine->GetClock().Now() : static_cast<double>(framesWithoutEngine) / 60.0;
-    textures.EndFrame(now);
-    prescaled.EndFrame(now, textures.SecondsToKeep());
+    // Good for the frame it was given for only.
+    outputToWarm = nullptr;
+    if (engine && engine->CurrentScreen() != drawnScreen) {
+        drawnScreen = engine->CurrentScreen();
+        // This frame was the screen's first: the one just ended.
+        screenFirstFrame = textures.Frame();
+    }
+    const bool texturesFreed = textures.EndFrame(now);
+    const bool copiesFreed = prescaled.EndFrame(now, textures.SecondsToKeep());
+    heapToReturn = heapToReturn || texturesFreed || copiesFreed;
+}
+
+void SdlRenderer::ReturnFreedMemory() {
+    if (textures.FreeUnusedSince(screenFirstFrame))
+        heapToReturn = true;
+    if (!heapToReturn)
+        return;
+    heapToReturn = false;
+#ifdef __GLIBC__
+    // Freed pictures leave their pages in the heaps (the rasterising
+    // threads' own too), where the C library would keep them for reuse:
+    // the process would grow with every screen visited.
+    malloc_trim(0);
+#endif
 }
 
 bool SdlRenderer::Quad::operator==(const Quad& other) const {
@@ -828,6 +878,12 @@ void SdlRenderer::QueueWhole(const std::string& name, const PictureFile& file, s
 // frame never shows part of a picture.
 void SdlRenderer::RasterisePending() {
     RasterWork<RasterJob> work{jobs, {}, {}, SDL_CreateSemaphore(0), pictureCache};
+    // Only while the whole output is about to be drawn: then no pixel of
+    // it is shown that this would change.
+    if (!outputValid) {
+        work.warm = outputToWarm;
+        outputToWarm = nullptr;
+    }
     work.order.resize(jobs.size());
     for (std::size_t i = 0; i < jobs.size(); ++i)
         work.order[i] = i;
@@ -906,6 +962,8 @@ void SdlRenderer::RasterisePending() {
     }
     pending.clear();
     jobs.clear();
+    // The rasteriser's working memory is free again.
+    heapToReturn = true;
 }
 
 const CachedTexture* SdlRenderer::TextTexture(const std::string& font, int pixelSize,

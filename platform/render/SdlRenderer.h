@@ -84,6 +84,9 @@ public:
     // Rasters are looked for in `cache` before they are made, and kept in
     // it after (a window's renderer; headless runs keep none). Null: none.
     void SetPictureCache(PictureCache* cache) { pictureCache = cache; }
+    // The output's own pixels, fresh (a software window's surface): if this
+    // frame rasterises, a thread touches them meanwhile. For this frame only.
+    void SetOutputToWarm(SDL_Surface* surface) { outputToWarm = surface; }
     // Whether the last Draw changed the output's pixels (when false there
     // is nothing new to present).
     bool LastFrameDrew() const { return lastFrameDrew; }
@@ -99,6 +102,12 @@ public:
     void BuildDrawList(const Scene& scene);
     void SubmitDrawList();
     void EndFrame();
+
+    // Frees the pictures and texts of screens left behind (what no frame of
+    // the screen now shown has used) and gives the memory of freed pictures
+    // and of finished rasterising back to the system: for a moment with
+    // nothing to draw, as it takes a little while.
+    void ReturnFreedMemory();
 
     const FrameTimes& LastFrameTimes() const { return times; }
     std::size_t QuadCount() const { return quads.size(); }
@@ -207,6 +216,7 @@ private:
     TtfFontMetrics metrics;
     TextureCache textures;
     PictureCache* pictureCache = nullptr;
+    SDL_Surface* outputToWarm = nullptr;
     // On a software target every upright picture is drawn unscaled.
     bool prescale = false;
     PrescaledTextures prescaled;
@@ -233,6 +243,10 @@ private:
     RedrawPolicy redrawPolicy = RedrawPolicy::EveryFrame;
     long framesWithoutEngine = 0;
     bool lastFrameDrew = false;
+    bool heapToReturn = false;
+    // The screen the last frame drew, and the number of its first frame.
+    int drawnScreen = -1;
+    std::uint64_t screenFirstFrame = 0;
     // What the output shows, under the Changes policy: the quads last
     // drawn, at that output size and texture generation.
     bool outputValid = false;

@@ -79,7 +79,8 @@ const CachedTexture* TextureCache::Keep(std::string key, CachedTexture texture) 
     return &position->second.texture;
 }
 
-void TextureCache::EndFrame(double now) {
+bool TextureCache::EndFrame(double now) {
+    bool freed = false;
     for (auto it = entries.begin(); it != entries.end();) {
         if (it->second.lastUsedFrame == frame) {
             it->second.lastUsedSeconds = now;
@@ -87,11 +88,27 @@ void TextureCache::EndFrame(double now) {
         } else if (now - it->second.lastUsedSeconds >= keepSeconds) {
             Free(it->second);
             it = entries.erase(it);
+            freed = true;
         } else {
             ++it;
         }
     }
     ++frame;
+    return freed;
+}
+
+bool TextureCache::FreeUnusedSince(std::uint64_t firstFrame) {
+    bool freed = false;
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->second.lastUsedFrame < firstFrame) {
+            Free(it->second);
+            it = entries.erase(it);
+            freed = true;
+        } else {
+            ++it;
+        }
+    }
+    return freed;
 }
 
 void TextureCache::Clear() {

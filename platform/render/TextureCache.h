@@ -69,7 +69,12 @@ public:
     // Ends a frame at `now` (seconds of the engine's clock): what was used
     // in it is marked as used now, and what has not been used for too long
     // is freed.
-    void EndFrame(double now);
+    // Returns whether any texture was freed.
+    bool EndFrame(double now);
+    // Frees every texture not used since the frame numbered `firstFrame`
+    // began (the pictures of screens left behind, once the screen drawn
+    // since is still); returns whether any was.
+    bool FreeUnusedSince(std::uint64_t firstFrame);
     void Clear();
 
     std::size_t Size() const { return entries.size(); }

@@ -27,6 +27,27 @@ protected:
     SDL_Surface* picture = nullptr;
 };
 
+// A screen left behind: what no frame since the new screen's first has
+// used goes at once, whatever the clock says.
+TEST_F(TextureCacheTest, TexturesUnusedSinceAFrameAreFreedAtOnce) {
+    ASSERT_NE(nullptr, renderer);
+    TextureCache cache(renderer, 2.0);
+    ASSERT_NE(nullptr, cache.Add("old screen", picture));
+    ASSERT_NE(nullptr, cache.Add("shared", picture));
+    cache.EndFrame(0.0);
+    const std::uint64_t newScreen = cache.Frame();
+    ASSERT_NE(nullptr, cache.Find("shared"));
+    ASSERT_NE(nullptr, cache.Add("new screen", picture));
+    cache.EndFrame(0.1);
+    EXPECT_FALSE(cache.FreeUnusedSince(0));
+    EXPECT_TRUE(cache.FreeUnusedSince(newScreen));
+    EXPECT_EQ(nullptr, cache.Find("old screen"));
+    EXPECT_NE(nullptr, cache.Find("shared"));
+    EXPECT_NE(nullptr, cache.Find("new screen"));
+    EXPECT_EQ(2u * 10 * 20 * 4, cache.Bytes());
+    EXPECT_FALSE(cache.FreeUnusedSince(newScreen));
+}
+
 TEST_F(TextureCacheTest, TexturesUnusedForTheirTimeAreFreedAndUsedOnesStay) {
     ASSERT_NE(nullptr, renderer);
     TextureCache cache(renderer, 2.0);
