@@ -32,16 +32,47 @@ using namespace ScreenParts;
 
 namespace {
 
-// The fixed parts of the design, in design units: a building's windows and
-// the tile slot pictures are drawn at these sizes in every layout class.
+// A city's buildings and windows at scale 1, and the pictures drawn at these
+// sizes (assets/art/art_lexicrane.py): buildings standing side by side,
+// windows in rows. The phones' city has wider windows whose words read as
+// large on a phone as the tablets' do on a tablet.
+struct CityArt {
+    ws::Vec2 window;
+    float windowGapY;
+    float buildingPadX;
+    float buildingTop;
+    float buildingBottom;
+    float buildingGapX;
+    int fontSize;
+    // "<building>3_4": the third building's picture with four floors.
+    const char* building;
+    const char* windowPane;
+    // "<dots>4": the string of lights over four buildings.
+    const char* dots;
+    // Its pictures of buildings hold one floor more than this at most.
+    int mostFloorsDrawn;
+    int fewestFloorsDrawn;
+
+    float BuildingWidth() const { return window.x + 2 * buildingPadX; }
+};
+
+constexpr CityArt TabletCity{
+    {236, 70}, 16, 20, 50, 30, 30, 40, "Lexicrane/Building", "Lexicrane/Window", "Lexicrane/Dots", 5, 3};
+constexpr CityArt PhoneCity{{540, 124},
+                            14,
+                            20,
+                            44,
+                            26,
+                            30,
+                            96,
+                            "Lexicrane/PhoneBuilding",
+                            "Lexicrane/PhoneWindow",
+                            "Lexicrane/PhoneDots",
+                            10,
+                            1};
+
+// The fixed parts of the design, in design units.
 struct Layout {
-    // The city: buildings standing on one street line, windows in rows.
-    static constexpr ws::Vec2 window{236, 70};
-    static constexpr float windowGapY = 16;
-    static constexpr float buildingPadX = 20;
-    static constexpr float buildingTop = 50;
-    static constexpr float buildingBottom = 30;
-    static constexpr float buildingGapX = 30;
     static constexpr ws::Vec2 plane{250, 115};
     static constexpr ws::Vec2 waves{2732, 300};
     // Everything that rises at the end starts this far below the bottom edge.
@@ -56,13 +87,19 @@ struct Layout {
 // space between them.
 struct WordBuildingDesign {
     // The city: the street line's middle (landscape tablet) or its top.
+    const CityArt* city;
     ws::Vec2 cityAnchor;
     float cityPivotY;
     ws::Vec2 cityAt;
     // Scaled up to this, while the city fits the screen's width and this height.
     float cityMaxScale;
     float cityMaxHeight;
-    int windowFontSize;
+    // At most this many buildings side by side (fewer if the screen is narrower).
+    int cityMaxBuildings;
+    // Where this is not 0, the city shows as many floors as fit above this
+    // many units from the bottom edge, and its windows a page at a time:
+    // the page of the window the next finished word goes to.
+    float cityPagedAbove;
     // The build area: the middle of its left edge, from the anchor (x from
     // the middle of the screen, less half its width).
     ws::Vec2 buildAnchor;
@@ -116,31 +153,31 @@ constexpr ws::Vec2 Bottom{0.5f, 0};
 // clang-format off
 constexpr PerClass<WordBuildingDesign> Designs = {{
     // Landscape tablet: the design as it always was.
-    {Middle, 0, {0, 70}, 1, 600, 40,
+    {&TabletCity, Middle, 0, {0, 70}, 1, 600, 5, 0,
      Middle, -20, {1400, 176}, 150, 48,
      Middle, 0.5f, -455, {256, 146}, {30, 30}, {46, 40}, 3, 6, false, 70,
      {888, 400}, {272, 195}, {750, -740}, {330, 760}, {-852, -6},
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 90,
      170, {1100, 640}, -250, 76, 170},
     // Landscape phone: the city above, the build area, and two long rows of tiles.
-    {Top, 1, {0, -310}, 1, 380, 44,
+    {&PhoneCity, Top, 1, {0, -310}, 1, 2000, 5, 830,
      Bottom, 700, {2100, 240}, 206, 72,
      Bottom, 0, 20, {300, 240}, {16, 16}, {30, 24}, 2, 9, false, 94,
-     {1000, 330}, {272, 195}, {1060, -170}, {200, 460}, {-1150, 420},
+     {1190, 100}, {272, 195}, {1060, -170}, {200, 460}, {-1150, 420},
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 60,
      210, {1600, 1000}, -300, 90, 220},
     // Portrait tablet: the city on top, then the build area and four rows of five tiles.
-    {Top, 1, {0, -270}, 1, 520, 45,
+    {&TabletCity, Top, 1, {0, -270}, 1.2f, 700, 4, 0,
      Bottom, 934, {1400, 176}, 150, 48,
      Bottom, 0, 47, {256, 146}, {30, 30}, {46, 40}, 3, 5, true, 70,
      {520, 150}, {272, 195}, {430, 20}, {150, 345}, {-600, 340},
      {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {900, 760}, 200,
      170, {1300, 760}, -300, 76, 170},
     // Portrait phone: the city on top, the build area, and the tiles in four columns.
-    {Top, 1, {0, -360}, 1.4f, 900, 44,
+    {&PhoneCity, Top, 1, {0, -360}, 1, 4000, 2, 1710,
      Bottom, 1565, {1480, 250}, 206, 72,
      Bottom, 0, 40, {340, 240}, {24, 22}, {40, 36}, 3, 4, true, 96,
-     {560, 420}, {272, 195}, {420, 340}, {130, 300}, {-640, 640},
+     {560, 354}, {272, 195}, {420, 340}, {130, 300}, {-640, 640},
      {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {1100, 926}, 300,
      210, {1440, 900}, -300, 80, 220},
 }};
@@ -148,15 +185,27 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
 
 const Design<WordBuildingDesign> Shapes(Designs);
 
-// The city's size at scale 1 for a variant.
-ws::Vec2 CitySize(int buildings, int windowsPerBuilding) {
-    const float buildingW = Layout::window.x + 2 * Layout::buildingPadX;
-    const float buildingH = Layout::buildingTop + Layout::buildingBottom +
-                            static_cast<float>(windowsPerBuilding) * Layout::window.y +
-                            static_cast<float>(windowsPerBuilding - 1) * Layout::windowGapY;
-    return {static_cast<float>(buildings) * buildingW +
-                static_cast<float>(buildings - 1) * Layout::buildingGapX,
-            buildingH};
+// The city of a variant in a class: its buildings side by side, the floors
+// of each, the floors shown at once (a page; all of them unless the class
+// pages its city), and its scale.
+struct CityGrid {
+    const CityArt* art;
+    int buildings;
+    int floors;
+    int floorsShown;
+    ws::Vec2 size; // of the floors shown, at scale 1
+    float scale;
+};
+
+float BuildingHeight(const CityArt& art, int floors) {
+    return art.buildingTop + art.buildingBottom + static_cast<float>(floors) * art.window.y +
+           static_cast<float>(floors - 1) * art.windowGapY;
+}
+
+ws::Vec2 CitySize(const CityArt& art, int buildings, int floors) {
+    return {static_cast<float>(buildings) * art.BuildingWidth() +
+                static_cast<float>(buildings - 1) * art.buildingGapX,
+            BuildingHeight(art, floors)};
 }
 
 // The city is scaled up as far as the class allows and the screen's width
@@ -166,6 +215,33 @@ float CityScale(const WordBuildingDesign& d, ws::Vec2 city) {
     const float byWidth = (screen.x - 16) / (city.x + 40);
     const float byHeight = d.cityMaxHeight / (city.y + 64);
     return std::max(0.1f, std::min({d.cityMaxScale, byWidth, byHeight}));
+}
+
+CityGrid CityGridFor(const WordBuildingDesign& d, int words, int mostBuildings) {
+    const CityArt& art = *d.city;
+    const ws::Vec2 screen = DesignScreenSize();
+    // As many buildings as fit the width at scale 1, so that a phone's
+    // city keeps its words' size.
+    const int fitting =
+        static_cast<int>((screen.x - 56 + art.buildingGapX) / (art.BuildingWidth() + art.buildingGapX));
+    const int buildings = std::max(1, std::min({mostBuildings, d.cityMaxBuildings, fitting}));
+    const int floors = std::clamp((words + buildings - 1) / buildings, 1, art.mostFloorsDrawn);
+    int shown = floors;
+    if (d.cityPagedAbove > 0) {
+        const float room = screen.y - std::abs(d.cityAt.y) - d.cityPagedAbove;
+        const float perFloor = art.window.y + art.windowGapY;
+        const int fit =
+            static_cast<int>((room - art.buildingTop - art.buildingBottom + art.windowGapY) / perFloor);
+        shown = std::clamp(fit, 1, floors);
+    }
+    const ws::Vec2 size = CitySize(art, buildings, shown);
+    return {&art, buildings, floors, shown, size, CityScale(d, size)};
+}
+
+// The page that holds the window the city keeps in view.
+int CityPageFor(const CityGrid& grid, int words, int windowOnView) {
+    const int perPage = grid.buildings * grid.floorsShown;
+    return std::clamp(windowOnView, 0, words - 1) / std::max(1, perPage);
 }
 
 // The tiles' grid for a number of slots in a class.
@@ -215,12 +291,12 @@ const ws::Color InfoText = ws::Color::Rgb255(120, 140, 170);
 struct Variant {
     int screen;
     int words;
+    // The buildings of the tablets' city in landscape.
     int buildings;
-    int windowsPerBuilding;
     bool harbour;
 };
 
-constexpr Variant Variants[] = {{3, 12, 4, 3, false}, {7, 16, 4, 4, true}, {6, 20, 5, 4, false}};
+constexpr Variant Variants[] = {{3, 12, 4, false}, {7, 16, 4, true}, {6, 20, 5, false}};
 
 const Variant& VariantFor(int screen) {
     for (const Variant& v : Variants)
@@ -245,51 +321,112 @@ ws::Object* MakePicture(const std::string& name, ws::Object* parent, ws::Vec2 an
     return object;
 }
 
-void BuildCity(ws::Object* canvas, const Variant& v, LXC_City12& controller) {
-    const ws::Vec2 city = CitySize(v.buildings, v.windowsPerBuilding);
-    const float buildingW = Layout::window.x + 2 * Layout::buildingPadX;
-    const float buildingH = city.y;
-    ws::Object* area = MakeBox("WindowsArea", canvas, Middle, {}, city);
-    // The whole city scales as one, its windows' words with it.
-    Shapes.Shape(area, [city](ws::Object& o, const WordBuildingDesign& d) {
-        ApplyFrame(o, Frame{d.cityAnchor, d.cityAt, city, {0.5f, d.cityPivotY}});
-        const float scale = CityScale(d, city);
-        o.Transform().localScale = {scale, scale, 1};
-    });
-    controller.windowsArea = area;
-    controller.windows.resize(static_cast<std::size_t>(v.words));
-    for (int b = 0; b < v.buildings; ++b) {
-        const float x =
-            -city.x / 2 + buildingW / 2 + static_cast<float>(b) * (buildingW + Layout::buildingGapX);
-        ws::Object* building = MakePicture(
-            "Building" + std::to_string(b + 1), area, {0.5f, 0.5f}, {x, 0}, {buildingW, buildingH},
-            "Lexicrane/Building" + std::to_string(b % 5 + 1) + "_" + std::to_string(v.windowsPerBuilding));
-        for (int r = 0; r < v.windowsPerBuilding; ++r) {
-            // Windows are numbered in reading order across the city.
-            const int index = r * v.buildings + b;
-            const float y = buildingH / 2 - Layout::buildingTop - Layout::window.y / 2 -
-                            static_cast<float>(r) * (Layout::window.y + Layout::windowGapY);
-            ws::Object* window =
-                MakeBox("Window" + std::to_string(index + 1), building, {0.5f, 0.5f}, {0, y}, Layout::window);
-            ws::Image* pane = AddImage(window, "Lexicrane/Window");
-            pane->raycastTarget = false;
-            pane->color = WindowTints[index % 4];
-            ws::Object* label = MakeStretched("Label", window);
-            AddLabel(label, "", 44, WindowWords[index % 4]);
-            Shapes.Font(label, [](const WordBuildingDesign& d) { return d.windowFontSize; });
-            controller.windows[static_cast<std::size_t>(index)] = window;
-        }
+// Where the buildings, windows and lights of the page shown stand, in the
+// city's box at scale 1; windows of the other pages are hidden.
+struct CityParts {
+    ws::Ref<ws::Object> area;
+    ws::Ref<ws::Object> dots;
+    std::vector<ws::Ref<ws::Object>> buildings;
+    std::vector<ws::Ref<ws::Object>> windows;
+};
+
+void LayOutCity(const CityParts& parts, const WordBuildingDesign& d, const Variant& v, int windowOnView) {
+    ws::Object* area = parts.area.Get();
+    if (!area)
+        return;
+    const CityGrid grid = CityGridFor(d, v.words, v.buildings);
+    const CityArt& art = *grid.art;
+    const int page = CityPageFor(grid, v.words, windowOnView);
+    const int perPage = grid.buildings * grid.floorsShown;
+    const int pageFloors =
+        std::min(grid.floorsShown, (v.words - page * perPage + grid.buildings - 1) / grid.buildings);
+    const int floorsDrawn = std::max(pageFloors, art.fewestFloorsDrawn);
+    ApplyFrame(*area, Frame{d.cityAnchor, d.cityAt, grid.size, {0.5f, d.cityPivotY}});
+    area->Transform().localScale = {grid.scale, grid.scale, 1};
+
+    const float buildingW = art.BuildingWidth();
+    const float left = -grid.size.x / 2 + buildingW / 2;
+    const float top = grid.size.y / 2;
+    for (std::size_t b = 0; b < parts.buildings.size(); ++b) {
+        ws::Object* building = parts.buildings[b].Get();
+        if (!building)
+            continue;
+        const bool shown = static_cast<int>(b) < grid.buildings;
+        building->SetActive(shown);
+        if (!shown)
+            continue;
+        // The buildings hang from the city's top edge: a shorter last page
+        // has shorter buildings.
+        const float height = BuildingHeight(art, floorsDrawn);
+        ApplyFrame(*building,
+                   Frame{Middle,
+                         {left + static_cast<float>(b) * (buildingW + art.buildingGapX), top - height / 2},
+                         {buildingW, height}});
+        if (ws::Image* picture = building->GetComponent<ws::Image>())
+            picture->sprite =
+                std::string(art.building) + std::to_string(b % 5 + 1) + "_" + std::to_string(floorsDrawn);
     }
-    // The string of lights hangs above the city and scales with it.
-    ws::Object* dots = MakePicture("DotsImage", area, {0.5f, 1}, {0, 34}, {city.x + 120, 60},
-                                   "Lexicrane/Dots" + std::to_string(v.buildings));
-    // As wide as the screen lets it be, beyond the city's ends.
-    Shapes.Shape(dots, [city](ws::Object& o, const WordBuildingDesign& d) {
-        const float scale = CityScale(d, city);
-        const float room = (DesignScreenSize().x - 16) / scale;
-        ApplyFrame(o, Frame{{0.5f, 1}, {0, 34}, {std::min(city.x + 120, room), 60}, {0.5f, 0.5f}});
-    });
+    for (std::size_t i = 0; i < parts.windows.size(); ++i) {
+        ws::Object* window = parts.windows[i].Get();
+        if (!window)
+            continue;
+        const int index = static_cast<int>(i);
+        window->SetActive(index / perPage == page);
+        // Windows are numbered in reading order across the city, page by page.
+        const int column = index % grid.buildings;
+        const int floor = (index / grid.buildings) % grid.floorsShown;
+        const float x = left + static_cast<float>(column) * (buildingW + art.buildingGapX);
+        const float y = top - art.buildingTop - art.window.y / 2 -
+                        static_cast<float>(floor) * (art.window.y + art.windowGapY);
+        ApplyFrame(*window, Frame{Middle, {x, y}, art.window});
+        if (ws::Image* pane = window->GetComponent<ws::Image>())
+            pane->sprite = art.windowPane;
+        SetFontSizes(*window, art.fontSize);
+    }
+    // The string of lights hangs above the city, as wide as the screen lets
+    // it be beyond the city's ends.
+    if (ws::Object* dots = parts.dots.Get()) {
+        const float room = (DesignScreenSize().x - 16) / grid.scale;
+        ApplyFrame(*dots, Frame{{0.5f, 1}, {0, 34}, {std::min(grid.size.x + 120, room), 60}, {0.5f, 0.5f}});
+        if (ws::Image* picture = dots->GetComponent<ws::Image>())
+            picture->sprite = std::string(art.dots) + std::to_string(grid.buildings);
+    }
+}
+
+void BuildCity(ws::Object* canvas, const Variant& v, LXC_City12& controller) {
+    CityParts parts;
+    ws::Object* area = MakeBox("WindowsArea", canvas, Middle, {}, {});
+    parts.area = area;
+    controller.windowsArea = area;
+    // Every building a class may show; the windows stand over them.
+    for (int b = 0; b < v.buildings; ++b)
+        parts.buildings.emplace_back(
+            MakePicture("Building" + std::to_string(b + 1), area, Middle, {}, {}, ws::Sprite{}));
+    controller.windows.resize(static_cast<std::size_t>(v.words));
+    for (int i = 0; i < v.words; ++i) {
+        ws::Object* window = MakeBox("Window" + std::to_string(i + 1), area, Middle, {}, {});
+        ws::Image* pane = AddImage(window, {});
+        pane->raycastTarget = false;
+        pane->color = WindowTints[i % 4];
+        ws::Object* label = MakeStretched("Label", window);
+        AddLabel(label, "", TabletCity.fontSize, WindowWords[i % 4]);
+        controller.windows[static_cast<std::size_t>(i)] = window;
+        parts.windows.emplace_back(window);
+    }
+    ws::Object* dots = MakePicture("DotsImage", area, {0.5f, 1}, {}, {}, ws::Sprite{});
+    parts.dots = dots;
     controller.dotsImage = dots;
+    // The whole city scales as one, its windows' words with it. It is laid
+    // out again when a word lands, for a city shown a page at a time.
+    const ws::Ref<LXC_City12> city(&controller);
+    Shapes.Shape(area, [parts, v, city](ws::Object&, const WordBuildingDesign& d) {
+        const LXC_City12* c = city.Get();
+        LayOutCity(parts, d, v, c ? c->WindowOnView() : 0);
+    });
+    controller.cityChanged = [parts, v, city] {
+        const LXC_City12* c = city.Get();
+        LayOutCity(parts, Shapes.Now(), v, c ? c->WindowOnView() : 0);
+    };
 }
 
 ws::Object* MakeEndingPicture(const std::string& name, ws::Object* canvas, ws::Vec2 pivot, const char* sprite,
@@ -571,19 +708,20 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
     // of the city as it is scaled.
     ws::Object* panels = MakeStretched("FinishedWords", canvas);
     ws::Object* panel = MakeBox("CorrectArea", panels, Middle, {}, {});
-    const ws::Vec2 citySize = CitySize(v.buildings, v.windowsPerBuilding);
     panel->SetTag("CorrectArea");
     AddImage(panel, "Lexicrane/Window")->raycastTarget = false;
     ws::Object* panelLabel = MakeStretched("Label", panel);
     AddLabel(panelLabel, "", 44, WindowWords[0]);
-    Shapes.Shape(panel, [citySize](ws::Object& o, const WordBuildingDesign& d) {
-        const float scale = CityScale(d, citySize);
+    Shapes.Shape(panel, [v](ws::Object& o, const WordBuildingDesign& d) {
+        const CityGrid grid = CityGridFor(d, v.words, v.buildings);
         const Frame area = BuildAreaFrame(d);
         ApplyFrame(o, Frame{d.buildAnchor,
                             {area.position.x + area.size.x / 2 + LXC_City12::firstTileOffset / 2, d.buildY},
-                            Layout::window * scale,
+                            grid.art->window * grid.scale,
                             Middle});
-        SetFontSizes(o, static_cast<int>(std::lround(static_cast<float>(d.windowFontSize) * scale)));
+        if (ws::Image* image = o.GetComponent<ws::Image>())
+            image->sprite = grid.art->windowPane;
+        SetFontSizes(o, static_cast<int>(std::lround(static_cast<float>(grid.art->fontSize) * grid.scale)));
     });
     panel->SetActive(false);
     controller->correctArea = panel;

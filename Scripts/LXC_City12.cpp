@@ -102,7 +102,11 @@ void LXC_City12::Awake() {
             continue;
         const bool finished = static_cast<int>(i) < current || complete;
         label->text = finished && i < level->words.size() ? level->words[i] : std::string();
+        if (finished)
+            ++finishedWords;
     }
+    if (cityChanged)
+        cityChanged();
 
     if (level->progress == 2) {
         if (Object* tiles = tilesArea.Get())

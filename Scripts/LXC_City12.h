@@ -8,6 +8,8 @@
 #include "platform/time/Routine.h"
 #include "tools/ClipNames.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,11 @@ public:
     std::vector<ws::Ref<DragAndDropCell>> tileCells;
     // Template of the cell made for every tile placed in the build area.
     ws::Ref<DragAndDropCell> CellPrefab;
+    // Lays the city out again when a finished word starts its flight: a
+    // city shown a page at a time turns to the page of that word's window
+    // (WindowOnView). The windows of a page not shown are hidden, and the
+    // words resting over them with them.
+    std::function<void()> cityChanged;
     // `droppableCell`, the build area's drop cell, comes with WordBuildingDropTarget.
 
     // Called by the build area's drop cell (manualDrop true) and by auto-fill.
@@ -82,6 +89,13 @@ public:
     void DidTapHelpButton();
 
     void GoToNextWord(float gameOverDelay);
+
+    // The words shown in their windows: built, and landed there.
+    int FinishedWords() const { return finishedWords; }
+    // The window the city keeps in view: the one a finished word flies to,
+    // or else the last one filled (the first before any), so a full page
+    // stays in view while the next word is built.
+    int WindowOnView() const { return panelFlying ? finishedWords : std::max(0, finishedWords - 1); }
 
     // The level being played and the placed tiles, for the screen's tests.
     LXC_Level* GetLevel() const { return level; }
@@ -123,6 +137,9 @@ private:
     // Completion and game over.
     ws::Routine DisplayFormedWord(float delayTime);
     void ResetCorrectArea();
+    // Each finished word's panel over its window, as large as it, and shown
+    // with it.
+    void PlaceRestingPanels();
     ws::Routine GameOver(float delayTime);
     void PlaneEnding();
     void ClearScreenForGameOver();
@@ -142,6 +159,8 @@ private:
     // Each finished word's panel and the window it rests over.
     std::vector<std::pair<ws::Ref<ws::Object>, ws::Ref<ws::Object>>> restingPanels;
     LXC_Level* level = nullptr;
+    int finishedWords = 0;
+    bool panelFlying = false;
     int nrOfItemsToFillCorrectWord = 0;
     int nrOfWrongWords = 0;
     std::vector<ws::Ref<DragAndDropItem>> itemsToDelete;

@@ -58,6 +58,9 @@ ws::Routine LXC_City12::DisplayFormedWord(float delayTime) {
         if (panelLabel && windowLabel)
             panelLabel->color = windowLabel->color;
         panel->SetActive(true);
+        panelFlying = true;
+        if (cityChanged)
+            cityChanged();
         const ws::Vec3 target = window->Transform().GetPosition();
         const Ref<LXC_City12> self(this);
         const Ref<Object> flown(panel);
@@ -65,6 +68,9 @@ ws::Routine LXC_City12::DisplayFormedWord(float delayTime) {
         ws::MoveTo(*panel, {target.x, target.y, 0}, PanelFlightSeconds, {.onComplete = [self, flown, over] {
             if (LXC_City12* controller = self.Get()) {
                 controller->restingPanels.emplace_back(flown, over);
+                ++controller->finishedWords;
+                controller->panelFlying = false;
+                controller->PlaceRestingPanels();
                 controller->ResetCorrectArea();
             }
         }});
@@ -96,11 +102,16 @@ void LXC_City12::GoToNextWord(float gameOverDelay) {
 void LXC_City12::OnLayoutChanged() {
     if (Object* waiting = correctArea.Get())
         correctAreaInitialPosition = waiting->Transform().GetPosition();
+    PlaceRestingPanels();
+}
+
+void LXC_City12::PlaceRestingPanels() {
     for (const auto& [panelRef, windowRef] : restingPanels) {
         Object* panel = panelRef.Get();
         const Object* window = windowRef.Get();
         if (!panel || !window)
             continue;
+        panel->SetActive(window->IsActive());
         // As large as the window as the city is scaled now.
         const ws::Object* parent = panel->GetParent();
         const float parentScale = parent ? parent->Transform().GetLossyScale().x : 1;

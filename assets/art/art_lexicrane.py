@@ -72,9 +72,16 @@ BUILDINGS = [
 ]
 
 
-def building(k, rows):
-    w = 276
-    h = 50 + 30 + rows * 70 + (rows - 1) * 16
+# The two cities: the tablets' (windows 236 x 70, a word's em 40 units) and
+# the phones' (windows 540 x 124, em 96), whose words read as large on a
+# phone as the tablets' do on a tablet. The screen design uses the same sizes.
+TABLET_CITY = dict(w=236, h=70, gap=16, pad=20, top=50, bottom=30)
+PHONE_CITY = dict(w=540, h=124, gap=14, pad=20, top=44, bottom=26)
+
+
+def building(k, rows, city=TABLET_CITY):
+    w = city["w"] + 2 * city["pad"]
+    h = city["top"] + city["bottom"] + rows * city["h"] + (rows - 1) * city["gap"]
     top, bottom, rim, roof = BUILDINGS[k]
     defs = lin("face", top, bottom)
     body = (f'<rect x="0" y="14" width="{w}" height="{h - 14}" rx="14" fill="{rim}"/>\n'
@@ -88,18 +95,23 @@ def building(k, rows):
                  f'<circle cx="{w // 2}" cy="-56" r="10" fill="#FF6B5B"/>\n')
     # Window sills below every window; the windows themselves are drawn by the app.
     for r in range(rows):
-        y = 50 + r * 86 + 70
+        y = city["top"] + r * (city["h"] + city["gap"]) + city["h"]
         body += f'<rect x="18" y="{y}" width="{w - 36}" height="9" rx="4" fill="{rim}" opacity="0.55"/>\n'
     return svg(w, h, body, defs)
 
 
-def window_pane():
+def window_pane(city=TABLET_CITY):
     # White, so that the app tints each window and its finished-word panel alike.
-    w, h = 236, 70
-    body = (f'<rect x="0" y="0" width="{w}" height="{h}" rx="14" fill="#D8D8D8"/>\n'
-            f'<rect x="6" y="6" width="{w - 12}" height="{h - 12}" rx="10" fill="#FFFFFF"/>\n'
+    w, h = city["w"], city["h"]
+    r = 14 if h < 100 else 20
+    body = (f'<rect x="0" y="0" width="{w}" height="{h}" rx="{r}" fill="#D8D8D8"/>\n'
+            f'<rect x="6" y="6" width="{w - 12}" height="{h - 12}" rx="{r - 4}" fill="#FFFFFF"/>\n'
             f'<rect x="14" y="10" width="{w - 28}" height="12" rx="6" fill="#FFFFFF" opacity="0.9"/>\n')
     return svg(w, h, body)
+
+
+def city_width(buildings, city):
+    return buildings * (city["w"] + 2 * city["pad"]) + (buildings - 1) * 30
 
 
 def dots(width):
@@ -307,12 +319,19 @@ def great_work():
 def main():
     write("Lexicrane/CityBackground.svg", city_background())
     write("Lexicrane/HarbourBackground.svg", harbour_background())
+    # The tablets' city: three to five floors (five upright, in four
+    # buildings); the phones' shows one to ten floors of a page at a time.
     for k in range(5):
-        for rows in (3, 4):
+        for rows in (3, 4, 5):
             write(f"Lexicrane/Building{k + 1}_{rows}.svg", building(k, rows))
+        for rows in range(1, 11):
+            write(f"Lexicrane/PhoneBuilding{k + 1}_{rows}.svg", building(k, rows, PHONE_CITY))
     write("Lexicrane/Window.svg", window_pane())
+    write("Lexicrane/PhoneWindow.svg", window_pane(PHONE_CITY))
     for b in (4, 5):
-        write(f"Lexicrane/Dots{b}.svg", dots(b * 276 + (b - 1) * 30 + 120))
+        write(f"Lexicrane/Dots{b}.svg", dots(city_width(b, TABLET_CITY) + 120))
+    for b in (2, 3, 4, 5):
+        write(f"Lexicrane/PhoneDots{b}.svg", dots(city_width(b, PHONE_CITY) + 120))
     write("Lexicrane/Plane.svg", plane())
     write("Lexicrane/BuildArea.svg", build_area())
     # Every tray the layouts use: five or six columns of three rows at most

@@ -57,12 +57,6 @@ struct Shortfall {
 };
 
 constexpr Shortfall Known[] = {
-    // The city's windows show finished words smaller than 22 CSS pixels on
-    // a phone, where the five buildings must share the screen's width.
-    {LayoutClass::PortraitPhone, -1, Kind::Word, "Window"},
-    {LayoutClass::LandscapePhone, -1, Kind::Word, "Window"},
-    {LayoutClass::PortraitPhone, -1, Kind::Word, "CorrectArea"},
-    {LayoutClass::LandscapePhone, -1, Kind::Word, "CorrectArea"},
     // The open sort's twenty-one board cells upright on a phone: 53 CSS
     // pixels high, so a pinned word dragged again is a little under 56.
     {LayoutClass::PortraitPhone, 5, Kind::DraggedTile, "CorkBoard"},
