@@ -81,5 +81,27 @@ TEST_F(WordBuildingTest, EveryTileTextAndEveryWordFitsWhereItIsShown) {
     }
 }
 
+// The phones' city has windows of its own: every word fits them too, and a
+// teacher's word that fits the tablets' windows fits the phones'.
+TEST_F(WordBuildingTest, EveryWordFitsItsWindowOnAPhone) {
+    pixelRatio = 2;
+    Boot(750, 1334);
+    constexpr float margin = 10;
+    for (std::size_t row = 0; row < LXC_Data::WeekNumbers.size(); ++row) {
+        SCOPED_TRACE("week " + std::to_string(LXC_Data::WeekNumbers[row]));
+        Enter(row);
+        const ws::FontMetrics& metrics = ws::FontMetrics::Current();
+        ws::Object* window = Find("Window1");
+        const ws::Text* label = LabelBelow(window);
+        ASSERT_NE(label, nullptr);
+        const float room = window->Transform().GetSize().x - 2 * margin;
+        for (const auto& [word, tiles] : LXC_Data::LXC_Words[row])
+            EXPECT_LE(metrics.LineWidth(label->font, label->fontSize, word), room) << word;
+        // A teacher's word may be 216 units wide at 40 (the tablets' window).
+        EXPECT_GE(room / static_cast<float>(label->fontSize), 216.0f / 40.0f);
+        Run("tap HomeButton");
+    }
+}
+
 } // namespace
 } // namespace wordbuilding
