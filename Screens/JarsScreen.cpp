@@ -16,6 +16,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -34,6 +35,9 @@ namespace {
 // level with fewer labels so that they stand centred. A jar is drawn at its
 // design size and scaled as a whole.
 struct JarsDesign {
+    // Above zero: the panel shows only this many of the words still to
+    // sort, each sorted word's place taken by the next one waiting.
+    int wordsShown;
     // Every part is placed from this anchor: the middle of the screen, or
     // upright on a phone the top edge (words) and the bottom edge (jars).
     ws::Vec2 wordsAnchor;
@@ -85,22 +89,23 @@ constexpr ws::Vec2 Middle{0.5f, 0.5f};
 // clang-format off
 constexpr PerClass<JarsDesign> Designs = {{
     // Landscape tablet: as it always was.
-    {Middle, 538, {1900, 80}, 50, 505, 6, {300, 140}, {20, 18}, 64,
+    {0, Middle, 538, {1900, 80}, 50, 505, 6, {300, 140}, {20, 18}, 64,
      Middle, -370, 390, 1,
      {-80, 262}, {1240, 400}, 84, {800, 262}, 190,
      {1200, 800}, 80, 52, 190, 210},
-    // Landscape phone: one line of instructions, two long rows of words, the jars below.
-    {Middle, 463, {2640, 90}, 70, 412, 9, {276, 240}, {12, 12}, 94,
-     Middle, -461, 340, 0.85f,
-     {-120, 40}, {1600, 440}, 100, {1000, 40}, 210,
+    // Landscape phone: one line of instructions, two rows of six words at a
+    // time above the jars, as large as a child reads their labels.
+    {12, Middle, 463, {2640, 90}, 70, 412, 6, {400, 240}, {16, 12}, 94,
+     Middle, -385, 360, 0.8f,
+     {-120, 130}, {1600, 440}, 100, {1000, 130}, 210,
      {1600, 1100}, 90, 70, 210, 260},
     // Portrait tablet: four columns of words, the jars below them.
-    {Middle, 760, {1460, 130}, 46, 680, 4, {330, 140}, {20, 18}, 64,
+    {0, Middle, 760, {1460, 130}, 46, 680, 4, {330, 140}, {20, 18}, 64,
      Middle, -720, 300, 0.8f,
      {0, 279}, {1240, 400}, 84, {0, -280}, 170,
      {1200, 800}, 80, 52, 190, 210},
     // Portrait phone: three columns of large words hanging from the top, the jars on the bottom edge.
-    {{0.5f, 1}, -390, {1480, 220}, 70, -525, 3, {470, 240}, {20, 18}, 96,
+    {0, {0.5f, 1}, -390, {1480, 220}, 70, -525, 3, {470, 240}, {20, 18}, 96,
      {0.5f, 0}, 334, 300, 0.84f,
      {0, 200}, {1400, 450}, 104, {0, -250}, 220,
      {1440, 1100}, 84, 70, 220, 260},
@@ -181,22 +186,139 @@ int WordFontSizeFor(int fontSize, float tileWidth) {
     return widest <= room ? fontSize : static_cast<int>(static_cast<float>(fontSize) * room / widest);
 }
 
+std::size_t RowsOf(std::size_t count, int columns) {
+    return std::max<std::size_t>(1, (count + static_cast<std::size_t>(columns) - 1) /
+                                        static_cast<std::size_t>(columns));
+}
+
+ws::Vec2 GridSize(const JarsDesign& d, std::size_t rows) {
+    const float columns = static_cast<float>(d.columns);
+    return ws::Vec2{columns * d.tileSize.x + (columns - 1) * d.tileGap.x,
+                    static_cast<float>(rows) * d.tileSize.y + static_cast<float>(rows - 1) * d.tileGap.y};
+}
+
+// The places the panel shows: a place for each word, or as many as the
+// class shows at a time.
+std::size_t PlacesShown(const JarsDesign& d, std::size_t wordCount) {
+    return d.wordsShown > 0 ? std::min(wordCount, static_cast<std::size_t>(d.wordsShown)) : wordCount;
+}
+
+// The middle of place `i` in the panel, its rows centred in it.
+ws::Vec2 PlaceCentre(const JarsDesign& d, std::size_t i, std::size_t wordCount) {
+    const std::size_t columns = static_cast<std::size_t>(d.columns);
+    const std::size_t rows = RowsOf(PlacesShown(d, wordCount), d.columns);
+    const ws::Vec2 block = GridSize(d, rows);
+    const std::size_t column = i % columns;
+    const std::size_t row = std::min(i / columns, rows);
+    return {-block.x / 2 + d.tileSize.x / 2 + static_cast<float>(column) * (d.tileSize.x + d.tileGap.x),
+            block.y / 2 - d.tileSize.y / 2 - static_cast<float>(row) * (d.tileSize.y + d.tileGap.y)};
+}
+
+// Where the class shows only some of the words still to sort (wordsShown),
+// each place of the panel holds one of them, in the words' order; a sorted
+// word's place goes to the next word waiting, and the place stays empty
+// once none waits. Nothing changes while a word is dragged, so a refused
+// word glides back to the place it came from. Where the class shows every
+// word, every cell stands in its own place.
+class WaitingWords final : public ws::Component, public ws::LayoutReceiver {
+public:
+    std::vector<ws::Ref<ws::Object>> cells;
+    std::size_t wordCount = 0;
+
+    Pass LayoutPass() const override { return Pass::Content; }
+    // The class's places differ: the words take them again from the first.
+    void OnLayoutChanged() override {
+        placeOf.assign(cells.size(), -1);
+        Update();
+    }
+
+protected:
+    // Before the screen is first drawn, after the controller has hidden the
+    // sorted words.
+    void Start() override { OnLayoutChanged(); }
+    void Update() override {
+        const ws::EventSystem* events = ws::EventSystem::Current();
+        if (events && events->IsDragging())
+            return;
+        const JarsDesign& d = Shapes.Now();
+        placeOf.resize(cells.size(), -1);
+        hidden.resize(cells.size(), false);
+        if (d.wordsShown <= 0) {
+            // Every cell in its own place (its frame puts it there).
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                if (ws::Object* cell = cells[i].Get(); cell && hidden[i]) {
+                    cell->SetActive(true);
+                    ApplyFrame(*cell, Frame{Middle, PlaceCentre(d, i, wordCount), d.tileSize});
+                    hidden[i] = false;
+                }
+            return;
+        }
+        const std::size_t places = PlacesShown(d, wordCount);
+        std::vector<bool> taken(places, false);
+        const bool waiting = AnyWaiting();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            ws::Object* cell = cells[i].Get();
+            if (!cell || placeOf[i] < 0)
+                continue;
+            // A place whose word was sorted goes to the next word waiting.
+            if (static_cast<std::size_t>(placeOf[i]) >= places || (!HoldsWord(*cell) && waiting)) {
+                placeOf[i] = -1;
+                Hide(i, *cell);
+            } else {
+                taken[static_cast<std::size_t>(placeOf[i])] = true;
+            }
+        }
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            ws::Object* cell = cells[i].Get();
+            if (!cell || placeOf[i] >= 0 || !HoldsWord(*cell))
+                continue;
+            while (next < places && taken[next])
+                ++next;
+            if (next >= places) {
+                Hide(i, *cell);
+                continue;
+            }
+            placeOf[i] = static_cast<int>(next);
+            taken[next] = true;
+            ApplyFrame(*cell, Frame{Middle, PlaceCentre(d, next, wordCount), d.tileSize});
+            if (!cell->IsSelfActive())
+                cell->SetActive(true);
+            hidden[i] = false;
+        }
+    }
+
+private:
+    static bool HoldsWord(const ws::Object& cell) {
+        const auto* item = cell.GetComponentInChildren<DragAndDropItem>(ws::IncludeInactive::Yes);
+        return item && item->GetObject()->IsSelfActive();
+    }
+    bool AnyWaiting() const {
+        for (std::size_t j = 0; j < cells.size(); ++j)
+            if (const ws::Object* cell = cells[j].Get(); cell && placeOf[j] < 0 && HoldsWord(*cell))
+                return true;
+        return false;
+    }
+    void Hide(std::size_t i, ws::Object& cell) {
+        if (cell.IsSelfActive()) {
+            cell.SetActive(false);
+            hidden[i] = true;
+        }
+    }
+
+    std::vector<int> placeOf;
+    // Cells this component hid, shown again where every word has its place.
+    std::vector<bool> hidden;
+};
+
 void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount, std::size_t wordCount) {
-    // The panel holds as many rows as the most words of a week need; the
-    // rows the level's words take stand centred in it, and the cells beyond
-    // its words are hidden by the controller.
-    const auto rowsOf = [](std::size_t count, int columns) {
-        return std::max<std::size_t>(1, (count + static_cast<std::size_t>(columns) - 1) /
-                                            static_cast<std::size_t>(columns));
-    };
-    const auto gridSize = [](const JarsDesign& d, std::size_t rows) {
-        const float columns = static_cast<float>(d.columns);
-        return ws::Vec2{columns * d.tileSize.x + (columns - 1) * d.tileGap.x,
-                        static_cast<float>(rows) * d.tileSize.y + static_cast<float>(rows - 1) * d.tileGap.y};
-    };
+    // The panel holds as many rows as the most words of a week need (or the
+    // class shows at a time); the rows the level's words take stand centred
+    // in it, and the cells beyond its words are hidden by the controller.
     ws::Object* container = MakeBox("WordsContainer", canvas, Middle, {}, {});
     Shapes.Place(container, [=](const JarsDesign& d) {
-        const ws::Vec2 size = gridSize(d, rowsOf(cellCount, d.columns)) + JarParts::panelPad * 2;
+        const ws::Vec2 size =
+            GridSize(d, RowsOf(PlacesShown(d, cellCount), d.columns)) + JarParts::panelPad * 2;
         return Frame{d.wordsAnchor, {0, d.panelTop}, size, {0.5f, 1}};
     });
     AddImage(container, "Jars/WordsPanel")->raycastTarget = false;
@@ -208,15 +330,7 @@ void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount,
         const std::string number = std::to_string(i + 1);
         ws::Object* cellObject = MakeBox("HomeCell" + number, container, Middle, {}, {});
         Shapes.Place(cellObject, [=](const JarsDesign& d) {
-            const std::size_t columns = static_cast<std::size_t>(d.columns);
-            const std::size_t rows = rowsOf(wordCount, d.columns);
-            const ws::Vec2 block = gridSize(d, rows);
-            const std::size_t column = i % columns;
-            const std::size_t row = std::min(i / columns, rows);
-            const ws::Vec2 centre{
-                -block.x / 2 + d.tileSize.x / 2 + static_cast<float>(column) * (d.tileSize.x + d.tileGap.x),
-                block.y / 2 - d.tileSize.y / 2 - static_cast<float>(row) * (d.tileSize.y + d.tileGap.y)};
-            return Frame{Middle, centre, d.tileSize};
+            return Frame{Middle, PlaceCentre(d, i, wordCount), d.tileSize};
         });
         ws::Image* slot = AddImage(cellObject, "Jars/WordSlot");
         slot->raycastTarget = false;
@@ -241,6 +355,9 @@ void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount,
         touch->SpeakOnTouchOf(*item);
         controller.items.emplace_back(tile);
     }
+    auto* waiting = container->AddComponent<WaitingWords>();
+    waiting->cells = controller.cells;
+    waiting->wordCount = wordCount;
 }
 
 void BuildJar(ws::Object* canvas, BNF_Jars& controller, std::size_t k, std::size_t tileCount) {

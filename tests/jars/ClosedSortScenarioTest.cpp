@@ -723,14 +723,67 @@ TEST_F(ClosedSort, RotatingKeepsTheSortedWordsAndSendsADraggedWordHome) {
     EXPECT_EQ(Week(3).CS_pickedWords->size(), 3u);
 }
 
+// Sideways on a phone the panel shows twelve of the words still to sort, as
+// large as a child drags them; a sorted word's place goes to the next word
+// waiting, a refused word glides back to its own place, and the last words
+// leave their places empty. On a tablet every word left shows in its place.
+TEST_F(ClosedSort, SidewaysOnAPhoneTheWordsWaitingTakeThePlacesOfTheSortedOnes) {
+    pixelRatio = 2;
+    Start(1334, 750);
+    Open(3);
+    const std::vector<std::string> words = WordsOf(3);
+    ASSERT_GT(words.size(), 12u);
+    const auto shownWords = [&] {
+        std::vector<std::string> shown;
+        for (const std::string& word : words)
+            if (TileOf(word))
+                shown.push_back(word);
+        return shown;
+    };
+    EXPECT_EQ(shownWords(), std::vector<std::string>(words.begin(), words.begin() + 12));
+    const ws::Vec2 place = TileOf(words[4])->Transform().GetScreenRect().Center();
+    Sort(3, words[4]);
+    Run("frames 1");
+    ws::Object* next = TileOf(words[12]);
+    ASSERT_NE(next, nullptr) << "the first word waiting takes the sorted word's place";
+    EXPECT_NEAR(next->Transform().GetScreenRect().Center().x, place.x, 1);
+    EXPECT_NEAR(next->Transform().GetScreenRect().Center().y, place.y, 1);
+    EXPECT_EQ(shownWords().size(), 12u);
+
+    // Refused, a word glides back to its own place, and no other moves.
+    const ws::Vec2 home = TileOf(words[0])->Transform().GetScreenRect().Center();
+    Run("drag WordsContainer/text:" + words[0] + " " + WrongJarFor(3, words[0]));
+    Run("wait 2");
+    EXPECT_NEAR(TileOf(words[0])->Transform().GetScreenRect().Center().x, home.x, 1);
+    EXPECT_NEAR(TileOf(words[0])->Transform().GetScreenRect().Center().y, home.y, 1);
+    EXPECT_EQ(Week(3).CS_pickedWords->size(), 1u);
+
+    // On a tablet, every word left in its own place.
+    pixelRatio = 1;
+    Run("resize 2048 1536");
+    Run("frames 1");
+    EXPECT_EQ(shownWords().size(), words.size() - 1);
+    Run("resize 1334 750");
+    Run("frames 1");
+    EXPECT_EQ(shownWords().size(), 12u);
+    // The words sort to the end through their places.
+    for (const std::string& word : words)
+        if (std::find(Week(3).CS_pickedWords->begin(), Week(3).CS_pickedWords->end(), word) ==
+            Week(3).CS_pickedWords->end())
+            Sort(3, word);
+    EXPECT_EQ(Week(3).progress, 2);
+    EXPECT_TRUE(FinishedLook());
+}
+
 TEST_F(ClosedSort, Week3AndWeek23SortToTheEndAtEveryShapeWithScreenshots) {
     const std::filesystem::path folder = WS_JARS_SCREENSHOT_DIR;
-    // Sideways as before, and upright on a phone and on a tablet.
+    // Sideways as before and on a phone, and upright on a phone and on a tablet.
     const std::tuple<int, int, double> sizes[] = {
-        {2048, 1536, 1}, {1334, 750, 1}, {750, 1334, 2}, {1536, 2048, 2}};
+        {2048, 1536, 1}, {1334, 750, 1}, {1334, 750, 2}, {750, 1334, 2}, {1536, 2048, 2}};
     for (const auto& [width, height, ratio] : sizes) {
         pixelRatio = ratio;
-        const std::string size = scenario::SizeName(width, height);
+        const std::string size = scenario::SizeName(width, height) +
+                                 (ratio > 1 ? "@" + std::to_string(static_cast<int>(ratio)) : "");
         for (const int week : {3, 23}) {
             SCOPED_TRACE("week " + std::to_string(week) + " at " + size);
             Start(width, height);

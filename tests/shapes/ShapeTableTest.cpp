@@ -71,9 +71,6 @@ constexpr Shortfall Known[] = {
     // Sideways on a phone the tiles of a level with long tiles get a
     // smaller font, for the two rows of tiles to fit below the city.
     {LayoutClass::LandscapePhone, -1, Kind::Word, "TileSlot"},
-    // Sideways on a phone the closed sort's two long rows of words take a
-    // smaller font for a week with long words.
-    {LayoutClass::LandscapePhone, 4, Kind::Word, "WordTile"},
 };
 
 bool KnownShortfall(LayoutClass layout, int screen, Kind kind, const std::string& path) {
