@@ -30,6 +30,7 @@ namespace {
 
 // Rasterising a picture larger than this on a side costs more than it shows.
 constexpr int MaxRasterSide = 4096;
+constexpr long ExactRasterPixels = 1L << 18;
 
 double MillisecondsSince(Uint64 start) {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
@@ -559,8 +560,13 @@ void SdlRenderer::AddImage(const Image& image) {
     PixelCrop crop;
     Striping striping = Striping::Whole;
     if (file->svg) {
-        size.width = std::min(QuantiseSize(width), MaxRasterSide);
-        size.height = std::min(QuantiseSize(height), MaxRasterSide);
+        // On a software target a large upright picture (a background, a
+        // panel: nothing an animation scales) is rasterised at exactly its
+        // drawn size, as a scaled copy of it would cost as much memory again.
+        const bool exact =
+            prescale && static_cast<long>(width) * height >= ExactRasterPixels && IsUnturned(toOutput, local);
+        size.width = std::min(exact ? width : QuantiseSize(width), MaxRasterSide);
+        size.height = std::min(exact ? height : QuantiseSize(height), MaxRasterSide);
         // SDL_image keeps the picture's shape, rasterising at the smaller
         // of the two scales; crops and strips are cut from that raster.
         size.shapedWidth = size.width;
