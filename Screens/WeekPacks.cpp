@@ -134,5 +134,6 @@ void LoadWeekPacks(const std::vector<std::filesystem::path>& places, ws::ClipSto
 void LoadWeekPacks(const std::vector<ws::ContentPack>& packs, ws::ClipStore& clips) {
     TeacherWeeks::Clear();
     for (const ws::ContentPack& pack : packs)
-        AddPackTexts(pack.folder, pack.folder, pack.text, pack.manifest, clips);
+        // The page's clip lists name their files from the site, as its own manifest does.
+        AddPackTexts(pack.folder, "", pack.text, pack.manifest, clips);
 }

@@ -108,13 +108,64 @@ def copy_clips(assets: Path, out: Path):
 
 
 def clip_files(out: Path):
-    return sorted(p for p in (out / "speech").rglob("*") if p.suffix in (".opus", ".ogg", ".m4a"))
+    return sorted(p for folder in ("speech", "weeks") for p in (out / folder).rglob("*")
+                  if p.suffix in (".opus", ".ogg", ".m4a"))
 
 
-def write_service_worker(shell: Path, out: Path):
+def packs_in(place: Path):
+    """A folder that is a week pack (it holds weeks.txt), or the packs among its subfolders, by name."""
+    if (place / "weeks.txt").is_file():
+        return [place]
+    return sorted(p for p in place.iterdir() if p.is_dir() and (p / "weeks.txt").is_file()) if place.is_dir() else []
+
+
+def copy_week_packs(place, out: Path, transcoder):
+    """Copies the teacher's week packs into weeks/<name>/ with AAC copies of their clips, writes beside each
+    a clip list whose files are named from the site (weeks/<name>/clips.tsv) and lists them in
+    weeks/index.json, which the page reads (an empty list without packs, so the page asks for nothing
+    that is not there)."""
+    target = out / "weeks"
+    packs = packs_in(place) if place else []
+    index = []
+    for pack in packs:
+        name = "".join(c if c.isalnum() or c in "-_" else "_" for c in pack.name) or "pack"
+        while any(entry["folder"] == "weeks/" + name for entry in index):
+            name += "_"
+        site = target / name
+        copy_if_newer(pack / "weeks.txt", site / "weeks.txt")
+        manifest = pack / "speech" / "manifest.tsv"
+        rows = []
+        if manifest.is_file():
+            copy_if_newer(manifest, site / "speech" / "manifest.tsv")
+            for line in manifest.read_text(encoding="utf-8").splitlines():
+                fields = line.split("\t")
+                if line.startswith("#") or len(fields) != 3:
+                    continue
+                relative = Path(fields[1])
+                if relative.is_absolute() or ".." in relative.parts or not (pack / relative).is_file():
+                    continue
+                copy_if_newer(pack / relative, site / relative)
+                rows.append("\t".join([fields[0], f"weeks/{name}/{relative.as_posix()}", fields[2]]))
+        if transcoder and rows:
+            subprocess.run([sys.executable, str(transcoder), "--assets", str(site)], check=True)
+        write_if_changed(site / "clips.tsv", "# Word Study clip manifest: name<TAB>file<TAB>seconds\n" +
+                         "".join(row + "\n" for row in rows))
+        index.append({"folder": f"weeks/{name}", "weeks": f"weeks/{name}/weeks.txt",
+                      "clips": f"weeks/{name}/clips.tsv"})
+    # Packs no longer given leave the site.
+    target.mkdir(parents=True, exist_ok=True)
+    for folder in target.iterdir():
+        if folder.is_dir() and not any(entry["folder"] == "weeks/" + folder.name for entry in index):
+            shutil.rmtree(folder)
+    write_if_changed(target / "index.json", json.dumps({"packs": index}, indent=1) + "\n")
+    return index
+
+
+def write_service_worker(shell: Path, out: Path, packs):
     kept = ["index.html", "app.css", "app.js", "manifest.webmanifest", "wordstudy.js", "wordstudy.wasm",
             "speech/manifest.tsv", "icons/icon-192.png", "icons/icon-512.png", "icons/maskable-512.png",
             "icons/apple-touch-icon.png"]
+    kept += ["weeks/index.json"] + [p[key] for p in packs for key in ("weeks", "clips")]
     kept += sorted(str(p.relative_to(out)) for p in (out / "fonts").glob("*") if p.suffix not in (".br", ".gz"))
     kept += sorted(str(p.relative_to(out)) for p in (out / "art").rglob("*.svg"))
     kept = [name for name in kept if (out / name).is_file()]
@@ -128,7 +179,7 @@ def write_service_worker(shell: Path, out: Path):
     for path in clip_files(out):
         clip_digest.update(str(path.relative_to(out)).encode())
         clip_digest.update(path.read_bytes())
-    manifests = [name for name in ["speech/manifest.tsv"] if (out / name).is_file()]
+    manifests = [name for name in ["speech/manifest.tsv"] + [p["clips"] for p in packs] if (out / name).is_file()]
     template = (shell / "sw.js").read_text(encoding="utf-8")
     text = template.replace("@WS_SITE_VERSION@", digest.hexdigest()[:16]) \
         .replace("@WS_CLIP_VERSION@", clip_digest.hexdigest()[:16]) \
@@ -226,6 +277,8 @@ def main():
     parser.add_argument("--brotli", default="brotli")
     parser.add_argument("--rsvg", default="rsvg-convert")
     parser.add_argument("--native", type=Path, help="the native app, whose headless driver makes the screenshots")
+    parser.add_argument("--weeks", type=Path, help="a folder of teacher's week packs (or one pack) to put in the site")
+    parser.add_argument("--transcoder", type=Path, help="transcode_clips.py, for the packs' AAC copies")
     args = parser.parse_args()
     if not (args.out / "wordstudy.wasm").is_file():
         raise SystemExit(f"make_site: {args.out / 'wordstudy.wasm'} missing: the app is not linked")
@@ -243,9 +296,11 @@ def main():
                    make_screenshots(args.native, args.art.parent, args.out) if args.native else [])
     make_fonts(args.fonts, args.out, args.pyftsubset)
     clips, aac = copy_clips(args.clips, args.out)
-    write_service_worker(args.shell, args.out)
+    packs = copy_week_packs(args.weeks, args.out, args.transcoder)
+    write_service_worker(args.shell, args.out, packs)
     compress_site(args.out, args.brotli)
-    print(f"make_site: {args.out} with {clips} clips ({aac} AAC copies)")
+    print(f"make_site: {args.out} with {clips} clips ({aac} AAC copies)"
+          + (f" and {len(packs)} week pack{'s' if len(packs) != 1 else ''}" if packs else ""))
     return 0
 
 

@@ -20,8 +20,9 @@ struct AppConfig;
 using NativeRunner = int (*)(const AppOptions& options, const AppConfig& config);
 
 // Content that a web page brings beside the app's own, where there are no
-// folders to read: a folder of the site, and the texts of its description
-// file and of its clip manifest (files relative to that folder).
+// folders to read: its folder in the site, and the texts of its description
+// file and of its clip manifest (files named from the site, as in the app's
+// own manifest).
 struct ContentPack {
     std::string folder;
     std::string text;

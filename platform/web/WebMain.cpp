@@ -58,14 +58,13 @@ int RunWebApp(int argc, char** argv, const AppConfig& config) {
 } // namespace ws
 
 // The page's calls into the app (web/shell/app.js).
+extern "C" {
 
 // Before ws_web_start: a pack of content in the site's folder `folder`, with
 // the texts of its description file and its clip manifest.
 EMSCRIPTEN_KEEPALIVE void ws_web_add_pack(const char* folder, const char* text, const char* manifest) {
     pagePacks.push_back({folder ? folder : "", text ? text : "", manifest ? manifest : ""});
 }
-
-extern "C" {
 
 // Starts the app with the text of speech/manifest.tsv, the page's ?scan=
 // (null when it has none) and the model the tab kept (null when none); null

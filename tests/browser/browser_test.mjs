@@ -3,7 +3,8 @@
 // week, a word is dragged where a game has landed, Tab and Enter open a
 // screen, and the page's trace shows the same screens as the same steps in
 // the headless driver (the app under node) and that clips played; ?scan=
-// moves the focus by itself. The service worker keeps every clip, so an
+// moves the focus by itself. A teacher's week pack in the site plays its own
+// clips. The service worker keeps every clip, so an
 // offline start plays them all; a clip that failed plays once the network is
 // back; the audio context sleeps after the last clip; ordinary play puts no
 // warning on the console. The site is served as scripts/run --web serves it
@@ -624,7 +625,47 @@ async function checkScanning() {
   await context.close();
 }
 
+// A teacher's week pack in the site (scripts/test-web builds it with the
+// example packs): its week stands after the app's own, a page on, and speaks
+// its own clips.
+async function checkWeekPack() {
+  const index = path.join(site, 'weeks', 'index.json');
+  const packs = fs.existsSync(index) ? JSON.parse(fs.readFileSync(index, 'utf8')).packs : [];
+  check(packs.length > 0, 'week pack: the site holds week packs (weeks/index.json)');
+  if (!packs.length) return;
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2,
+                                             hasTouch: true });
+  const page = await context.newPage();
+  await page.goto(origin + '/?seed=7');
+  await page.waitForFunction(() => window.wordStudy && (window.wordStudy.ready || window.wordStudy.problem),
+                             null, { timeout: 60000 });
+  const locate = (selector) => page.evaluate((s) => {
+    const at = window.Module.ccall('ws_web_locate', 'string', ['string'], [s]);
+    return at ? at.split(' ').map(Number).map((v) => v / 2) : null;
+  }, selector);
+  const tap = async (selector) => {
+    const at = await locate(selector);
+    check(at !== null, 'week pack: ' + selector + ' is on the screen');
+    if (at) await page.touchscreen.tap(at[0], at[1]);
+    await page.waitForTimeout(900);
+    return at !== null;
+  };
+  const trace = () => page.evaluate(() => window.wordStudy.trace);
+  if (await tap('SortingButton') && await tap('NextPageButton') && await tap('text:Animals')) {
+    check((await trace()).includes('scene 5'), 'week pack: its open sort opens');
+    await tap('HomeCells/text:owl');
+    await page.waitForTimeout(600);
+    const played = (await trace()).filter((l) => l.startsWith('play Audio/Weeks/'));
+    check(played.some((l) => /QV_Open_170_owl$/.test(l)), 'week pack: a word speaks its own clip (' + played.join(', ') + ')');
+    const failedClips = await page.evaluate(() => window.wordStudy.clipsFailed);
+    check(failedClips === 0, 'week pack: its clips decode (' + failedClips + ' failed)');
+    await page.screenshot({ path: path.join(out, 'web_teacher_week_2048x1536.png') });
+  }
+  await context.close();
+}
+
 try {
+  await checkWeekPack();
   await checkServing();
   await checkSlowLink();
   await checkScanning();

@@ -638,9 +638,20 @@
       .catch((error) => console.warn('offline use unavailable: ' + error));
   }
 
+  // [folder, weeks text, clip list text] of every pack in weeks/index.json;
+  // none when the site has no packs.
+  async function weekPacks() {
+    const index = await fetch('weeks/index.json').then((r) => (r.ok ? r.json() : { packs: [] })).catch(() => ({ packs: [] }));
+    const text = (url) => fetch(url).then((r) => (r.ok ? r.text() : ''));
+    return Promise.all((index.packs || []).map(async (pack) =>
+      [pack.folder, await text(pack.weeks), await text(pack.clips)]));
+  }
+
   async function start() {
     fitCanvas();
     steps = 4;
+    // Asked for at once, so its round trips overlap the app's download.
+    const packs = weekPacks();
     const appReady = new Promise((resolve) => {
       window.Module = {
         wsCanvas: canvasApi,
@@ -662,6 +673,8 @@
       loadScript('wordstudy.js'),
     ]);
     const module = await appReady;
+    // The teacher's week packs the site holds, if any, go to the app before it starts.
+    for (const pack of await packs) module.ccall('ws_web_add_pack', null, ['string', 'string', 'string'], pack);
     const query = new URLSearchParams(location.search);
     const seedParam = query.get('seed');
     // ?scan=SECONDS: one-switch play; the app says on the console when it cannot use them.
