@@ -50,9 +50,10 @@ bool Fail(std::string& error, std::string message) {
     return false;
 }
 
-// The week and kind of a stored level must be its catalogue entry's.
-bool ReadHead(JsonMembers& members, const std::string& where, int week, int type, int& progress,
-              std::string& error) {
+// The week and kind of a stored level must be its catalogue entry's, and so
+// must a teacher's week's title.
+bool ReadHead(JsonMembers& members, const std::string& where, int week, int type, const std::string& title,
+              int& progress, std::string& error) {
     int storedWeek = 0;
     int storedType = 0;
     if (!members.ReadInt("weekNumber", 0, 1000000, storedWeek) ||
@@ -62,6 +63,13 @@ bool ReadHead(JsonMembers& members, const std::string& where, int week, int type
         return Fail(error, where + " is week " + std::to_string(storedWeek) + " of type " +
                                std::to_string(storedType) + ", but this app's is week " +
                                std::to_string(week) + " of type " + std::to_string(type));
+    std::string storedTitle;
+    if (const ws::Json* value = members.Find("title");
+        value && !ws::ReadJson(*value, members.Where("title"), storedTitle, error))
+        return false;
+    if (storedTitle != title)
+        return Fail(error,
+                    where + " is the week \"" + storedTitle + "\", but this app's is \"" + title + "\"");
     return true;
 }
 
@@ -78,7 +86,7 @@ bool ReadWordBuilding(const Json& value, const std::string& where, const LXC_Lev
                       WordBuildingPlay& play, std::string& error) {
     JsonMembers members(value, where, error);
     if (!members.IsObject() ||
-        !ReadHead(members, where, entry.weekNumber, entry.type, play.progress, error) ||
+        !ReadHead(members, where, entry.weekNumber, entry.type, entry.title, play.progress, error) ||
         !members.Read("words", play.words) || !members.Read("currentWord", play.currentWord) ||
         !members.Read("tileStrings", play.tileStrings) || !members.NoOthers())
         return false;
@@ -169,7 +177,7 @@ bool ReadSorting(const Json& value, const std::string& where, const BNF_Level& e
                  std::string& error) {
     JsonMembers members(value, where, error);
     if (!members.IsObject() ||
-        !ReadHead(members, where, entry.weekNumber, entry.type, play.progress, error) ||
+        !ReadHead(members, where, entry.weekNumber, entry.type, entry.title, play.progress, error) ||
         !SameAsContent(members, "soundBaseUrl", entry.soundBaseUrl, error))
         return false;
     if (entry.CS_containerLabels &&

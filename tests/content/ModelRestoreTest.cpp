@@ -2,6 +2,7 @@
 
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/ModelDump.h"
+#include "Scripts/TeacherWeeks.h"
 
 #include "platform/core/JsonWrite.h"
 #include "platform/core/Random.h"
@@ -155,4 +156,34 @@ TEST_F(ModelRestoreTest, DamagedOrForeignModelsAreRefusedAndChangeNothing) {
         EXPECT_NE(error.find(bad.said), std::string::npos) << bad.what << ": " << error;
         EXPECT_EQ(DumpModelJson(0), before) << bad.what;
     }
+}
+
+// A teacher's week is stored with its title and read back only into the
+// same week.
+TEST_F(ModelRestoreTest, ATeachersWeekIsReadBackByItsTitle) {
+    std::string problem;
+    ASSERT_TRUE(TeacherWeeks::AddPack(
+        "pack",
+        "week: Animals\nactivity: open sort\ncat dog frog fish bird horse sheep goat duck hen cow pig bee "
+        "ant owl fox\n",
+        [](std::string_view) { return true; }, nullptr, problem))
+        << problem;
+    ApplicationModel::SetLevels();
+    BNF_Level& animals = ApplicationModel::BNF_Levels->back();
+    ASSERT_EQ(animals.title, "Animals");
+    (*animals.OS_droppedWords)["owl"] = 3;
+    animals.progress = 1;
+    ApplicationModel::BNF_CurrentLevel = &animals;
+    const std::string stored = DumpModelJson(5);
+    ASSERT_NE(stored.find("\"title\":\"Animals\""), std::string::npos);
+    ApplicationModel::ResetForTests();
+
+    std::string error;
+    EXPECT_EQ(RestoreModelJson(stored, error), 5) << error;
+    EXPECT_EQ(DumpModelJson(5), stored);
+    EXPECT_EQ(ApplicationModel::BNF_CurrentLevel, &ApplicationModel::BNF_Levels->back());
+    ApplicationModel::ResetForTests();
+    EXPECT_FALSE(RestoreModelJson(Replaced(stored, "\"title\":\"Animals\"", "\"title\":\"Pets\""), error));
+    EXPECT_NE(error.find("is the week \"Pets\", but this app's is \"Animals\""), std::string::npos) << error;
+    TeacherWeeks::Clear();
 }
