@@ -23,6 +23,16 @@ void ApplyProgressLook(ws::Object& button, const ws::Sprite& normal, const ws::S
     }
 }
 
+// A label wider than the button's face less its rim (a long title of a
+// teacher's week, with the four spaces of a started week before it) is set
+// smaller until it fits, so it never runs into the rim or a badge.
+void FitLabel(ws::Text& label, const ws::Object& button) {
+    const float room = button.Transform().GetSize().x * 0.8f;
+    const int smallest = label.fontSize * 3 / 4;
+    while (label.fontSize > smallest && label.GetPreferredWidth() > room)
+        --label.fontSize;
+}
+
 } // namespace
 
 void StyleLevelButton(ws::Object& button, const std::string& name, int progress, const LevelButtonLooks& looks) {
@@ -48,4 +58,6 @@ void StyleLevelButton(ws::Object& button, const std::string& name, int progress,
     default:
         break;
     }
+    if (label && progress >= 0 && progress <= 2)
+        FitLabel(*label, button);
 }

@@ -49,7 +49,8 @@ fs::path FirstExisting(const std::vector<fs::path>& candidates) {
     return {};
 }
 
-// The speech pipeline: installed beside the app (<prefix>/lib/wordstudy and
+// The speech pipeline: installed beside the app (the leveller in
+// <prefix>/lib/wordstudy, the generator, cues and lexicon in
 // <prefix>/share/wordstudy/speech), else the build and source tree this
 // program was built from.
 struct Pipeline {
@@ -59,14 +60,27 @@ struct Pipeline {
     fs::path lexicon;
 };
 
+#ifndef WS_SOURCE_TOOLS
+#define WS_SOURCE_TOOLS ""
+#define WS_SOURCE_SPEECH ""
+#define WS_BUILD_LEVELLER ""
+#endif
+
 Pipeline FindPipeline() {
     const fs::path bin = ws::RunningBinaryFolder();
     const fs::path prefix = bin.parent_path();
-    return {
-        FirstExisting({prefix / "lib/wordstudy/generate_speech.py", WS_SOURCE_TOOLS "/generate_speech.py"}),
-        FirstExisting({prefix / "lib/wordstudy/ws_level", WS_BUILD_LEVELLER}),
-        FirstExisting({prefix / "share/wordstudy/speech/cues.txt", WS_SOURCE_SPEECH "/cues.txt"}),
-        FirstExisting({prefix / "share/wordstudy/speech/lexicon.txt", WS_SOURCE_SPEECH "/lexicon.txt"})};
+    // A source or build file; none in a build for a package.
+    const auto built = [](const char* folder, const char* file) {
+        if (!*folder)
+            return fs::path();
+        return *file ? fs::path(folder) / file : fs::path(folder);
+    };
+    return {FirstExisting({prefix / "share/wordstudy/speech/generate_speech.py",
+                           built(WS_SOURCE_TOOLS, "generate_speech.py")}),
+            FirstExisting({prefix / "lib/wordstudy/ws_level", built(WS_BUILD_LEVELLER, "")}),
+            FirstExisting({prefix / "share/wordstudy/speech/cues.txt", built(WS_SOURCE_SPEECH, "cues.txt")}),
+            FirstExisting(
+                {prefix / "share/wordstudy/speech/lexicon.txt", built(WS_SOURCE_SPEECH, "lexicon.txt")})};
 }
 
 // The metrics of the app's own fonts, which draw the weeks' words.
