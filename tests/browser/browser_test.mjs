@@ -556,6 +556,83 @@ async function checkInstallable() {
 // Lighthouse (from npm) against Debian's chromium, as a phone: the
 // accessibility and best-practice audits must pass whole; the performance
 // score and its total blocking time are figures.
+// Upright on a phone: a week of the closed sort played by touch to its
+// end, after a rotation in the middle of the first drag, which sends the
+// word home and lays the screen out for landscape without a reload.
+async function checkUprightAndRotation() {
+  const label = 'upright phone';
+  const context = await browser.newContext({ viewport: { width: 375, height: 667 }, deviceScaleFactor: 2,
+                                             hasTouch: true, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  await page.goto(origin + '/?seed=7');
+  await page.waitForFunction(() => window.wordStudy && (window.wordStudy.ready || window.wordStudy.problem),
+                             null, { timeout: 60000 });
+  const cdp = await context.newCDPSession(page);
+  const locate = (selector) => page.evaluate((s) => {
+    const at = window.Module.ccall('ws_web_locate', 'string', ['string'], [s]);
+    return at ? at.split(' ').map(Number).map((v) => v / 2) : null;
+  }, selector);
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  const tap = async (selector) => {
+    const at = await locate(selector);
+    check(at !== null, label + ': ' + selector + ' is on the screen');
+    if (at) await page.touchscreen.tap(at[0], at[1]);
+    await page.waitForTimeout(900);
+  };
+  const model = () => page.evaluate(() => JSON.parse(sessionStorage.getItem('wordstudy-model') || 'null'));
+  const canvasSize = () => page.evaluate(() => [document.getElementById('screen').width,
+                                                document.getElementById('screen').height]);
+  await tap('SortingButton');
+  await tap('LevelButton1');
+  const first = await model();
+  const level = first && first.BNF_Levels && first.BNF_Levels[0];
+  check(level && level.CS_words, label + ': the first sorting week is a closed sort');
+  if (!level || !level.CS_words) { await context.close(); return; }
+  const words = Object.keys(level.CS_words);
+  const jarOf = (word) => 'Jar' + (level.CS_containerLabels.indexOf(level.CS_words[word]) + 1);
+
+  // The first drag: half way to its jar the phone turns sideways.
+  const from = await locate('WordsContainer/text:' + words[0]);
+  const to = await locate(jarOf(words[0]));
+  await touch('touchStart', from[0], from[1]);
+  for (let i = 1; i <= 10; ++i)
+    await touch('touchMove', from[0] + (to[0] - from[0]) * i / 20, from[1] + (to[1] - from[1]) * i / 20);
+  await page.setViewportSize({ width: 667, height: 375 });
+  await page.waitForTimeout(500);
+  await touch('touchEnd');
+  await page.waitForTimeout(500);
+  const sideways = await canvasSize();
+  check(sideways[0] === 1334 && sideways[1] === 750, label + ': turned, the canvas has the new shape\'s pixels (' +
+        sideways.join('x') + ')');
+  const afterTurn = await model();
+  check(afterTurn.BNF_Levels[0].CS_pickedWords.length === 0 &&
+        (await locate('WordsContainer/text:' + words[0])) !== null,
+        label + ': the word dragged while the phone turned went home');
+  await page.screenshot({ path: path.join(out, 'web_rotated_mid_drag_1334x750.png') });
+
+  // Upright again, every word into its jar.
+  await page.setViewportSize({ width: 375, height: 667 });
+  await page.waitForTimeout(500);
+  for (const word of words) {
+    const start = await locate('WordsContainer/text:' + word);
+    const end = await locate(jarOf(word));
+    if (!start || !end) { check(false, label + ': ' + word + ' and its jar are on the screen'); break; }
+    await touch('touchStart', start[0], start[1]);
+    for (let i = 1; i <= 8; ++i)
+      await touch('touchMove', start[0] + (end[0] - start[0]) * i / 8, start[1] + (end[1] - start[1]) * i / 8);
+    await touch('touchEnd');
+    await page.waitForTimeout(700);
+  }
+  await page.waitForTimeout(1500);
+  const done = await model();
+  check(done.BNF_Levels[0].progress === 2 && (await locate('YayPopover')) !== null,
+        label + ': the week is sorted to its end upright (' + done.BNF_Levels[0].CS_pickedWords.length + ' of ' +
+        words.length + ' words)');
+  await page.screenshot({ path: path.join(out, 'web_upright_week_sorted_750x1334.png') });
+  await context.close();
+}
+
 function checkLighthouse() {
   const report = path.join(out, 'lighthouse.json');
   const cli = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'lighthouse', 'cli',
@@ -672,6 +749,7 @@ try {
   await checkClipRetry();
   await checkKeptRun();
   await checkInstallable();
+  await checkUprightAndRotation();
   checkLighthouse();
   await runSize('tablet', 1024, 768, '');
   // The phone takes the AAC copies that browsers without Opus get.
