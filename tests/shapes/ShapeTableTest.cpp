@@ -110,10 +110,14 @@ protected:
         const float slack = 1.0f;
         const auto note = [&](Kind kind, float size, float minimum, const ws::Object& object) {
             const std::string path = ws::SceneQuery::PathOf(object);
+            const bool known = KnownShortfall(layout, screen, kind, path);
             Smallest& s = smallest[static_cast<int>(kind)];
             if (size < s.size)
                 s = {size, where + ": " + path};
-            if (size + 0.05f < minimum && !KnownShortfall(layout, screen, kind, path))
+            Smallest& designed = smallestDesigned[static_cast<int>(kind)];
+            if (!known && size < designed.size)
+                designed = {size, where + ": " + path};
+            if (size + 0.05f < minimum && !known)
                 ADD_FAILURE() << where << ": " << KindName(kind) << " " << path << " is " << size
                               << " CSS px, under " << minimum;
         };
@@ -174,10 +178,19 @@ protected:
         for (int k = 0; k < 4; ++k)
             std::printf(" smallest %s %.1f (%s);", KindName(static_cast<Kind>(k)),
                         static_cast<double>(smallest[k].size), smallest[k].what.c_str());
+        std::printf("\n  outside the listed shortfalls:");
+        for (int k = 0; k < 4; ++k) {
+            if (smallestDesigned[k].what.empty())
+                std::printf(" no %s;", KindName(static_cast<Kind>(k)));
+            else
+                std::printf(" smallest %s %.1f (%s);", KindName(static_cast<Kind>(k)),
+                            static_cast<double>(smallestDesigned[k].size), smallestDesigned[k].what.c_str());
+        }
         std::printf("\n");
     }
 
     Smallest smallest[4];
+    Smallest smallestDesigned[4];
 };
 
 TEST_P(ShapeTable, EveryScreenAndPopoverFitsAndIsLargeEnough) {
