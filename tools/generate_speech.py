@@ -3,7 +3,8 @@
 
 The clip list (resource name, kind, text) comes from ws_cliplist, which reads
 the cue file and the compiled content tables. Each clip is synthesised
-offline, trimmed to its speech with short margins, resampled to 22.05 kHz mono,
+offline in the app's one voice (flite's rms: of the voices Debian ships, the
+one a listening test hears clearest, see score_speech.py), trimmed to its speech with short margins, resampled to 22.05 kHz mono,
 brought to one perceived loudness (ws_level: integrated loudness after
 ITU-R BS.1770, true peaks limited under a ceiling) and encoded as Ogg Opus. The
 sound effects are levelled to the same loudness as the speech, so that neither
@@ -36,16 +37,20 @@ from array import array
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
 # Bump when the processing below changes, so that every clip is made again.
-PIPELINE_VERSION = 2
+PIPELINE_VERSION = 3
 
 FESTIVAL_VOICE = "cmu_us_slt_arctic_hts"
 # The HTS engine's own speed parameter; festival's Duration_Stretch has no
 # effect on HTS voices. Below 1 is slower.
 FESTIVAL_HTS_RATE = 0.83
-FLITE_VOICE = "slt"
-# The speed of words and sentences (flite's duration stretch is its inverse);
-# below 1 is slower.
-FLITE_RATE = 0.83
+# The app's voice. festival's slt (above) is said with --engine festival only.
+FLITE_VOICE = "rms"
+# Speeds (flite's duration stretch is their inverse; below 1 is slower): of
+# sentences, about the pace the app has always spoken at, and of a word said
+# alone (unless the lexicon gives it a rate of its own): the voice's own pace,
+# which draws a word out no less than the sentences do.
+FLITE_RATE = 0.85
+FLITE_WORD_RATE = 1.0
 
 LEAD_MARGIN = 0.080  # seconds kept before the first sound
 TAIL_MARGIN = 0.120  # and after the last: tighter cuts clip soft /f/ and /h/
@@ -61,9 +66,14 @@ CARRIER_FADE_IN = 0.010
 LOUDNESS_LUFS = -18.0
 # True peaks stay below this, leaving room for the encoder's overshoot.
 TRUE_PEAK_CEILING_DBTP = -1.5
+# A clip whose loudness the encoder moved further than this is levelled again.
+ENCODED_LOUDNESS_TOLERANCE_LU = 0.4
 SAMPLE_RATE = 22050
 HIGH_PASS_HZ = 40
-OPUS_BITRATE_KBPS = 24
+# The recogniser of the listening test hears no loss from the codec from
+# about here on (at 24 kbit/s the words were heard right less often); the
+# whole set stays near 7 MB for the browser's background download.
+OPUS_BITRATE_KBPS = 32
 
 NAME_PATTERN = re.compile(r"^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*$")
 
@@ -281,17 +291,28 @@ def respell(text, lexicon):
 def engine_settings(engine):
     if engine == "festival":
         return {"engine": "festival", "voice": FESTIVAL_VOICE, "rate": FESTIVAL_HTS_RATE}
-    return {"engine": "flite", "voice": FLITE_VOICE, "rate": FLITE_RATE}
+    return {"engine": "flite", "voice": FLITE_VOICE, "rate": FLITE_RATE, "word_rate": FLITE_WORD_RATE}
 
 
-def lookup(words, lexicon_path):
+def lookup(words, lexicon_path, engine="auto"):
+    """Prints two lines a word: the lexicon's entry, and the phones the
+    synthesiser actually says for the word spoken alone."""
     lexicon = read_lexicon(lexicon_path)
+    if choose_engine(engine) == "flite":
+        with tempfile.TemporaryDirectory() as workdir:
+            addenda = os.path.join(workdir, "addenda.txt")
+            flite_addenda(lexicon, addenda)
+            for word in words:
+                entry = lexicon.get(word.lower(), (None,))[0]
+                phones = run(["flite", "-voice", FLITE_VOICE, "-add_lex", addenda, "-ps", "-t", word, "none"])
+                print("%s lexicon: %s" % (word, " / ".join(" ".join(p) + " %d" % st for p, st in entry)
+                                          if entry else "-"))
+                print("%s says: %s" % (word, " ".join(p for p in phones.split() if p != "pau")))
+        return
     if not festival_works():
         raise GenerationError("festival with the voice %s is not installed "
                               "(Debian packages festival and festvox-us-slt-hts)" % FESTIVAL_VOICE)
     lines = festival_setup(lexicon)
-    # Two lines a word: the lexicon's entry, and the phones the synthesiser
-    # actually says for the word spoken alone.
     for word in words:
         lines.append("(format t \"%%s lexicon: %%l\\n\" %s (lex.lookup %s nil))"
                      % (scheme_string(word), scheme_string(word)))
@@ -361,9 +382,25 @@ def encode(wav_path, out_path, trim, leveller):
     os.makedirs(os.path.dirname(out_path), exist_ok=True)
     partial = out_path + ".part"
     run(["opusenc", "--quiet", "--bitrate", str(OPUS_BITRATE_KBPS), "--padding", "0", levelled, partial])
+    # The encoder can take loudness away, mostly from long hisses (the
+    # loudness weighting counts their highs most): the clip as decoded is
+    # measured, and one that moved is levelled again by the difference.
+    heard = encoded_loudness(partial, wav_path + ".decoded.wav", leveller)
+    if abs(heard - LOUDNESS_LUFS) > ENCODED_LOUDNESS_TOLERANCE_LU:
+        levels = run([leveller, str(2 * LOUDNESS_LUFS - heard), str(TRUE_PEAK_CEILING_DBTP), resampled,
+                      levelled]).split()
+        run(["opusenc", "--quiet", "--bitrate", str(OPUS_BITRATE_KBPS), "--padding", "0", levelled, partial])
+        levels[1] = str(encoded_loudness(partial, wav_path + ".decoded.wav", leveller))
     os.replace(partial, out_path)
     # Output loudness, and whether peaks had to be limited.
     return ogg_opus_seconds(out_path), float(levels[1]), levels[3] == "1"
+
+
+def encoded_loudness(opus, decoded, leveller):
+    """Integrated loudness of an Ogg Opus clip as it decodes."""
+    run(["opusdec", "--quiet", "--float", opus, decoded])
+    return float(run([leveller, str(LOUDNESS_LUFS), str(TRUE_PEAK_CEILING_DBTP), decoded,
+                      decoded + ".level.wav"]).split()[0])
 
 
 def ogg_opus_seconds(path):
@@ -414,7 +451,8 @@ def leveller_version(leveller):
 
 
 def clip_hash(kind, text, settings, lexicon):
-    level = [HIGH_PASS_HZ, LOUDNESS_LUFS, TRUE_PEAK_CEILING_DBTP, settings["leveller"]]
+    level = [HIGH_PASS_HZ, LOUDNESS_LUFS, TRUE_PEAK_CEILING_DBTP, settings["leveller"], OPUS_BITRATE_KBPS,
+             ENCODED_LOUDNESS_TOLERANCE_LU]
     if kind == "effect":
         key = [PIPELINE_VERSION, level, "effect", text, EFFECTS[text]]
     else:
@@ -534,6 +572,8 @@ def flite_command(text, wav, rate, carrier, addenda):
 def flite_say(text, wav, lexicon, addenda):
     """Says `text` into `wav` with flite, with its word's settings when it is one word of the lexicon."""
     rate, carrier = alone_settings(text, lexicon)
+    if rate is None and len(re.findall(r"[A-Za-z']+", text)) == 1:
+        rate = FLITE_WORD_RATE
     out = run(flite_command(respell_unless_listed(text, lexicon), wav, rate, carrier, addenda))
     if carrier:
         # Segments with their end times: the carrier's own come first.
@@ -587,15 +627,15 @@ def choose_engine(requested):
         raise GenerationError("%s not found: install the Debian package%s %s (scripts/setup installs them)"
                               % (", ".join(missing_tools), "s" if len(missing_tools) > 1 else "",
                                  " ".join({"sox": "sox", "opusenc": "opus-tools"}[t] for t in missing_tools)))
-    if requested in ("auto", "festival") and festival_works():
-        return "festival"
     if requested in ("auto", "flite") and flite_works():
-        if requested == "auto":
-            say("festival with the voice %s is missing; falling back to flite (voice %s)"
-                % (FESTIVAL_VOICE, FLITE_VOICE))
         return "flite"
-    raise GenerationError("no speech synthesiser: install the Debian packages festival and festvox-us-slt-hts "
-                          "(or flite); scripts/setup installs them")
+    if requested in ("auto", "festival") and festival_works():
+        if requested == "auto":
+            say("flite with the voice %s is missing; falling back to festival (voice %s)"
+                % (FLITE_VOICE, FESTIVAL_VOICE))
+        return "festival"
+    raise GenerationError("no speech synthesiser: install the Debian package flite (or festival and "
+                          "festvox-us-slt-hts); scripts/setup installs them")
 
 
 def generate(args):
@@ -710,7 +750,7 @@ def main():
     args = parser.parse_args()
     try:
         if args.lookup:
-            lookup(args.lookup, args.lexicon)
+            lookup(args.lookup, args.lexicon, args.engine)
         else:
             if not ((args.clips or (args.cliplist and args.cues)) and args.out and args.leveller):
                 parser.error("--cliplist and --cues (or --clips), --leveller and --out are needed to generate")

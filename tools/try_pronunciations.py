@@ -2,10 +2,10 @@
 """Tries ways of saying words and scores each with the listening test.
 
 Each candidate is a line (or an argument) "word | syllables | rate
-[| carrier]": the syllables as in the lexicon ("-" keeps the word's present
-pronunciation), the synthesiser's rate for the word said alone ("-" keeps the
-present one) and, with "carrier", the word said at the end of the carrier
-phrase and cut out of it. Every
+[| carrier or alone]": the syllables as in the lexicon ("-" keeps the word's
+present pronunciation), the synthesiser's rate for the word said alone ("-"
+keeps the present one) and, with "carrier", the word said at the end of the
+carrier phrase and cut out of it ("alone": not, whatever the lexicon says). Every
 candidate is synthesised and encoded exactly as the build makes a word clip,
 then scored as score_speech.py scores the built clips, against the words of
 every level the word belongs to. The word's present pronunciation at the
@@ -38,12 +38,14 @@ def parse_candidate(text):
     """(word, syllables or None, rate or None, carrier or None); None keeps the present setting."""
     parts = [p.strip() for p in text.split("|")]
     if len(parts) not in (3, 4) or not parts[0]:
-        raise SystemExit("candidate %r: expected word | syllables | rate [| carrier]" % text)
+        raise SystemExit("candidate %r: expected word | syllables | rate [| carrier or alone]" % text)
     word, syllables, rate = parts[:3]
     entry = None
     if syllables != "-":
         entry = speech.parse_syllables(syllables, "candidate %r" % text)
-    carrier = True if len(parts) == 4 and parts[3] == "carrier" else None
+    if len(parts) == 4 and parts[3] not in ("carrier", "alone"):
+        raise SystemExit("candidate %r: the last field is \"carrier\" or \"alone\"" % text)
+    carrier = {"carrier": True, "alone": False}.get(parts[3]) if len(parts) == 4 else None
     return word.lower(), entry, (float(rate) if rate != "-" else None), carrier
 
 

@@ -52,17 +52,16 @@ TEST(Lexicon, TheSynthesiserSaysTheOverriddenWordsAsIntended) {
     EXPECT_EQ(phones.at("reptile"), "r eh p t ay l");
 }
 
-TEST(Lexicon, TheVowelsHeardAsOtherWordsAreSaidAsIntended) {
-    const auto phones = SpokenPhones("hopeful hope oil blew my sea");
-    ASSERT_EQ(phones.count("hopeful"), 1u) << phones.begin()->second;
-    // "hopeful" no longer as "helpful": its vowel is a rounded glide.
-    EXPECT_EQ(phones.at("hopeful"), "hh ax w p f ax l");
+TEST(Lexicon, TheWordsHeardAsOtherWordsAreSaidAsIntended) {
+    const auto phones = SpokenPhones("detail fear feared unzip forgetfully");
+    ASSERT_EQ(phones.count("detail"), 1u) << phones.begin()->second;
+    // "detail" no longer as "betrayal": a full first vowel.
+    EXPECT_EQ(phones.at("detail"), "d iy t ey l");
+    EXPECT_EQ(phones.at("fear"), "f iy r");
     // An entry of the family does not change the other words.
-    EXPECT_EQ(phones.at("hope"), "hh ow p");
-    EXPECT_EQ(phones.at("oil"), "ow iy l");
-    EXPECT_EQ(phones.at("blew"), "b l uw w");
-    EXPECT_EQ(phones.at("my"), "m ay iy");
-    EXPECT_EQ(phones.at("sea"), "s iy iy");
+    EXPECT_EQ(phones.at("feared"), "f ih r d");
+    EXPECT_EQ(phones.at("unzip"), "ah n z ih p");
+    EXPECT_EQ(phones.at("forgetfully"), "f er g eh t f ax l iy");
 }
 
 TEST(Lexicon, AFaultyEntryStopsTheGeneratorWithItsLine) {

@@ -169,17 +169,17 @@ TEST_F(SpeechClipsTest, EveryManifestLengthMatchesTheDecodedClip) {
     }
 }
 
-// "law" has a rate of its own in the lexicon, slower than the default that
-// "paw" is said at; the rate is for the word said alone, not in a sentence.
+// "loud" has a rate of its own in the lexicon, slower than the default that
+// "lawn" is said at; the rate is for the word said alone, not in a sentence.
 TEST_F(SpeechClipsTest, AWordsOwnRateSlowsOnlyTheClipThatSaysItAlone) {
     using Kind = ClipNames::LxcKind;
     const auto seconds = [](Kind kind, const char* word) {
         const ws::Clip* clip = store.Find(ClipNames::LxcClip(8, kind, word));
         return clip != nullptr ? clip->seconds : 0.0;
     };
-    EXPECT_GT(seconds(Kind::Word, "law"), 1.2 * seconds(Kind::Word, "paw"));
-    EXPECT_LT(seconds(Kind::FirstHint, "law"), 1.1 * seconds(Kind::FirstHint, "paw"));
-    EXPECT_GT(seconds(Kind::FirstHint, "law"), 0.0);
+    EXPECT_GT(seconds(Kind::Word, "loud"), 1.2 * seconds(Kind::Word, "lawn"));
+    EXPECT_LT(seconds(Kind::FirstHint, "loud"), 1.1 * seconds(Kind::FirstHint, "lawn"));
+    EXPECT_GT(seconds(Kind::FirstHint, "loud"), 0.0);
 }
 
 // "low" is said at the end of a carrier phrase and cut out of it: its clip
