@@ -16,8 +16,9 @@ Usage:
       --lexicon assets/speech/lexicon.txt --leveller build/default/tools/ws_level \\
       "hope | hh ow w p 1 | -" "hope | - | 0.7" [--file candidates.txt]
 Prints, per candidate, the word each of its levels heard, and the word heard
-among all the words of the content (a harder test). With --variants, the
-standard variants of each named word are tried (see VOWEL_VARIANTS); with
+in the open and free measures. With --variants, the standard variants of
+each named word are tried (see VOWEL_VARIANTS; with flite, which tells no
+syllables, only the rates and the carrier); with
 --choose, the best candidate of each word is printed as a lexicon line.
 """
 
@@ -188,11 +189,15 @@ def main():
         with open(args.file, encoding="utf-8") as f:
             texts += [line.strip() for line in f if line.strip() and not line.startswith("#")]
     lexicon = speech.read_lexicon(args.lexicon)
+    engine = speech.choose_engine(args.engine)
     if args.variants:
-        with tempfile.TemporaryDirectory() as workdir:
-            present = present_syllables(args.variants, lexicon, workdir)
+        # Only festival tells a word's syllables; with flite the variants are the rates and the carrier.
+        present = {}
+        if engine == "festival":
+            with tempfile.TemporaryDirectory() as workdir:
+                present = present_syllables(args.variants, lexicon, workdir)
         for word in args.variants:
-            texts += variants(word, present[word])
+            texts += variants(word, present.get(word, []))
     candidates = [parse_candidate(t) for t in texts]
     baselines = []
     for word, _, _, _ in candidates:
@@ -210,7 +215,6 @@ def main():
         for word in level_words:
             levels.setdefault(word, []).append(sorted(level_words))
 
-    engine = speech.choose_engine(args.engine)
     with tempfile.TemporaryDirectory() as workdir:
         for word, _, _, _ in candidates:
             if word not in levels:
