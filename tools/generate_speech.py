@@ -46,9 +46,9 @@ FESTIVAL_HTS_RATE = 0.83
 # The app's voice. festival's slt (above) is said with --engine festival only.
 FLITE_VOICE = "rms"
 # Speeds (flite's duration stretch is their inverse; below 1 is slower): of
-# sentences, about the pace the app has always spoken at, and of a word said
-# alone (unless the lexicon gives it a rate of its own): the voice's own pace,
-# which draws a word out no less than the sentences do.
+# sentences, a little slower than festival's slt spoke them (cues about 10 %,
+# hints about 15 % longer), and of a word said alone (unless the lexicon gives
+# it a rate of its own): the voice's own pace, as long as slt's words were.
 FLITE_RATE = 0.85
 FLITE_WORD_RATE = 1.0
 
