@@ -63,6 +63,8 @@ struct JarsDesign {
     int detailFontSize;
     float popoverButtonSize;
     float popoverButtonsX;
+    // The words written on the jar tiles, before the jar's scale.
+    int jarWordFontSize;
 };
 
 // The parts of a jar, from its bottom edge, at its design size.
@@ -74,7 +76,6 @@ struct JarParts {
     static constexpr float jarTileBottom = 44;
     static constexpr ws::Vec2 jarTileSize{262, 46};
     static constexpr float jarTileStep = 50;
-    static constexpr int jarTileFontSize = 36;
     static constexpr float jarLabelY = 506;
     static constexpr ws::Vec2 jarLabelSize{250, 112};
     static constexpr int jarLabelFontSize = 86;
@@ -92,23 +93,23 @@ constexpr PerClass<JarsDesign> Designs = {{
     {0, Middle, 538, {1900, 80}, 50, 505, 6, {300, 140}, {20, 18}, 64,
      Middle, -370, 390, 1,
      {-80, 262}, {1240, 400}, 84, {800, 262}, 190,
-     {1200, 800}, 80, 52, 190, 210},
+     {1200, 800}, 80, 52, 190, 210, 36},
     // Landscape phone: one line of instructions, two rows of six words at a
     // time above the jars, as large as a child reads their labels.
     {12, Middle, 463, {2640, 90}, 70, 412, 6, {400, 240}, {16, 12}, 94,
      Middle, -385, 360, 0.8f,
      {-120, 130}, {1600, 440}, 100, {1000, 130}, 210,
-     {1600, 1100}, 90, 70, 210, 260},
+     {1600, 1100}, 90, 70, 210, 260, 36},
     // Portrait tablet: four columns of words, the jars below them.
     {0, Middle, 760, {1460, 130}, 46, 680, 4, {330, 140}, {20, 18}, 64,
      Middle, -720, 300, 0.8f,
      {0, 279}, {1240, 400}, 84, {0, -280}, 170,
-     {1200, 800}, 80, 52, 190, 210},
+     {1200, 800}, 80, 52, 190, 210, 41},
     // Portrait phone: three columns of large words hanging from the top, the jars on the bottom edge.
     {0, {0.5f, 1}, -390, {1480, 220}, 70, -525, 3, {470, 240}, {20, 18}, 96,
      {0.5f, 0}, 334, 300, 0.84f,
      {0, 200}, {1400, 450}, 104, {0, -250}, 220,
-     {1440, 1100}, 84, 70, 220, 260},
+     {1440, 1100}, 84, 70, 220, 260, 36},
 }};
 // clang-format on
 
@@ -424,7 +425,8 @@ void BuildJar(ws::Object* canvas, BNF_Jars& controller, std::size_t k, std::size
         ws::Object* word = MakeBox("Jar" + number + "Word" + std::to_string(t + 1), words, {0.5f, 0}, {0, y},
                                    L::jarTileSize);
         word->Transform().pivot = {0.5f, 0.5f};
-        AddLabel(word, "", L::jarTileFontSize, Navy);
+        AddLabel(word, "", Designs[0].jarWordFontSize, Navy);
+        Shapes.Font(word, [](const JarsDesign& d) { return d.jarWordFontSize; });
         word->SetActive(false);
         wordObjects.emplace_back(word);
     }

@@ -64,8 +64,7 @@ constexpr Shortfall Known[] = {
     {LayoutClass::LandscapePhone, 5, Kind::Target, "Cell"},
     {LayoutClass::LandscapePhone, 5, Kind::DraggedTile, "WordTile"},
     {LayoutClass::LandscapePhone, 5, Kind::Word, "WordTile"},
-    // The words on the jars' tiles wherever the jars are scaled down.
-    {LayoutClass::PortraitTablet, 4, Kind::Label, "JarWords"},
+    // The words on the jars' tiles on a phone, where the jars are scaled down.
     {LayoutClass::PortraitPhone, 4, Kind::Label, "JarWords"},
     {LayoutClass::LandscapePhone, 4, Kind::Label, "JarWords"},
     // Sideways on a phone the tiles of a level with long tiles get a
