@@ -119,8 +119,9 @@ struct WordBuildingDesign {
     int tileRows;
     int tileMaxColumns;
     // Tiles grow (in fewer columns) for a level whose widest tile needs it,
-    // rather than all its tiles getting a smaller font.
-    bool widenTiles;
+    // rather than all its tiles getting a smaller font, as far as the rows
+    // stay at most this many (0: the tiles keep their width).
+    int widenTilesRowsMost;
     int tileFontSize;
     // Where the pictures of the endings wait, from the middle of the screen.
     ws::Vec2 planeAt;
@@ -155,28 +156,28 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
     // Landscape tablet: the design as it always was.
     {&TabletCity, Middle, 0, {0, 70}, 1, 600, 5, 0,
      Middle, -20, {1400, 176}, 150, 48,
-     Middle, 0.5f, -455, {256, 146}, {30, 30}, {46, 40}, 3, 6, false, 70,
+     Middle, 0.5f, -455, {256, 146}, {30, 30}, {46, 40}, 3, 6, 0, 70,
      {888, 400}, {272, 195}, {750, -740}, {330, 760}, {-852, -6},
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 90,
      170, {1100, 640}, -250, 76, 170},
     // Landscape phone: the city above, the build area, and two long rows of tiles.
     {&PhoneCity, Top, 1, {0, -310}, 1, 2000, 5, 830,
      Bottom, 700, {2100, 240}, 206, 72,
-     Bottom, 0, 20, {300, 240}, {16, 16}, {30, 24}, 2, 9, false, 94,
+     Bottom, 0, 20, {300, 240}, {16, 16}, {30, 24}, 2, 9, 2, 94,
      {1190, 100}, {272, 195}, {1060, -170}, {200, 460}, {-1150, 420},
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 60,
      210, {1600, 1000}, -300, 90, 220},
     // Portrait tablet: the city on top, then the build area and four rows of five tiles.
     {&TabletCity, Top, 1, {0, -270}, 1.2f, 700, 4, 0,
      Bottom, 934, {1400, 176}, 150, 48,
-     Bottom, 0, 47, {256, 146}, {30, 30}, {46, 40}, 3, 5, true, 70,
+     Bottom, 0, 47, {256, 146}, {30, 30}, {46, 40}, 3, 5, 6, 70,
      {520, 150}, {272, 195}, {430, 20}, {150, 345}, {-600, 340},
      {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {900, 760}, 200,
      170, {1300, 760}, -300, 76, 170},
     // Portrait phone: the city on top, the build area, and the tiles in four columns.
     {&PhoneCity, Top, 1, {0, -360}, 1, 4000, 2, 1710,
      Bottom, 1565, {1480, 250}, 206, 72,
-     Bottom, 0, 40, {340, 240}, {24, 22}, {40, 36}, 3, 4, true, 96,
+     Bottom, 0, 40, {340, 240}, {24, 22}, {40, 36}, 3, 4, 5, 96,
      {560, 354}, {272, 195}, {420, 340}, {130, 300}, {-640, 640},
      {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {1100, 926}, 300,
      210, {1440, 900}, -300, 80, 220},
@@ -268,10 +269,16 @@ TileGrid TileGridFor(const WordBuildingDesign& d, int slots, const std::vector<s
     const float room = screen.x - 40 - 2 * d.tilesTrayPad.x;
     float tileWidth = d.tile.x;
     int most = d.tileMaxColumns;
-    if (d.widenTiles) {
-        tileWidth = std::min(std::max(tileWidth, WidestTile(d, tiles) + 2 * TileTextPadX), room);
-        most =
-            std::max(1, std::min(most, static_cast<int>((room + d.tileGap.x) / (tileWidth + d.tileGap.x))));
+    if (d.widenTilesRowsMost > 0) {
+        // At least as many columns as keep the rows within the most.
+        const int fewest = (slots + d.widenTilesRowsMost - 1) / d.widenTilesRowsMost;
+        const float widest =
+            (room - static_cast<float>(fewest - 1) * d.tileGap.x) / static_cast<float>(fewest);
+        tileWidth = std::min({std::max(tileWidth, WidestTile(d, tiles) + 2 * TileTextPadX), room, widest});
+        // (A hair over, so that exactly `fewest` columns of the widest
+        // tiles count as fitting.)
+        const float fit = (room + d.tileGap.x) / (tileWidth + d.tileGap.x) + 0.001f;
+        most = std::max(1, std::min(most, static_cast<int>(fit)));
     }
     const int columns = std::clamp((slots + d.tileRows - 1) / d.tileRows, 1, most);
     const int rows = (slots + columns - 1) / columns;

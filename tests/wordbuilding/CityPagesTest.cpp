@@ -177,6 +177,25 @@ TEST_P(CityAtShape, TheWordsInViewReadAtAChildsSizeAndLieOnTheScreen) {
     }
 }
 
+// Every week's tiles, widened for its widest tile as far as two rows allow,
+// stay below the build area and on the screen sideways on a phone.
+TEST_P(CityAtShape, EveryWeeksTilesStayBelowTheBuildAreaAndOnTheScreen) {
+    const CityShape& shape = GetParam();
+    pixelRatio = shape.ratio;
+    Boot(shape.width, shape.height);
+    for (std::size_t row = 0; row < LXC_Data::WeekNumbers.size(); ++row) {
+        SCOPED_TRACE("week " + std::to_string(LXC_Data::WeekNumbers[row]));
+        Enter(row);
+        const ws::Rect tiles = Find("TilesArea")->Transform().GetScreenRect();
+        const ws::Rect build = Find("BuildArea")->Transform().GetScreenRect();
+        // (Screen rectangles count y up from the bottom edge.)
+        EXPECT_LE(tiles.y + tiles.h, build.y + 1) << "the tiles stand below the build area";
+        EXPECT_TRUE(tiles.x >= -1 && tiles.y >= -1 &&
+                    tiles.x + tiles.w <= static_cast<float>(shape.width) + 1);
+        Run("tap HomeButton");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WordBuilding, CityAtShape,
                          ::testing::Values(CityShape{1334, 750, 2}, CityShape{750, 1334, 2},
                                            CityShape{2340, 1080, 3}, CityShape{1080, 2340, 3},
