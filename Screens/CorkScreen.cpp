@@ -17,6 +17,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <array>
 #include <functional>
@@ -78,10 +79,11 @@ constexpr PerClass<CorkDesign> Designs = {{
      {{390, -8}, 3, 7, {340, 140}, {40, 14}, {54, 40}}, 40,
      {390, -670}, {1200, 150}, 64, 150, 240,
      {1560, 880}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170},
-    // Landscape phone: a tray of three columns beside the board.
-    {0, {{-672, -110}, 3, 6, {420, 120}, {12, 10}, {30, 30}},
-     {{672, -40}, 3, 7, {420, 130}, {20, 10}, {30, 30}}, 50,
-     {672, -660}, {1300, 150}, 72, 210, 300,
+    // Landscape phone: six words at a time in large cards beside the board,
+    // the band below them.
+    {6, {{-780, 102}, 2, 3, {420, 240}, {12, 12}, {24, 24}},
+     {{400, -127}, 3, 7, {440, 165}, {16, 8}, {24, 24}}, 94,
+     {-780, -490}, {900, 220}, 72, 210, 300,
      {2000, 1140}, 90, {330, 460}, 72, 220, {1400, 1140}, 220, {1600, 900}, 80, 220, 260},
     // Portrait tablet: the board on top, the tray of four columns below the band.
     {0, {{0, -712}, 4, 4, {370, 140}, {10, 10}, {12, 16}},
@@ -306,6 +308,11 @@ void BuildBand(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self
     MakeOutlinedLabel("InstructionsText", instructions, "Drag every word onto the board.", 64, White, Navy,
                       5);
     Shapes.Font(instructions, [](const CorkDesign& d) { return d.instructionsFontSize; });
+    // Wrapped where one line is longer than the band (beside the board on a phone).
+    std::vector<ws::Text*> lines;
+    instructions->GetComponentsInChildren<ws::Text>(lines, ws::IncludeInactive::Yes);
+    for (ws::Text* line : lines)
+        line->horizontalOverflow = ws::HorizontalWrapMode::Wrap;
     cork.instructionsLabel = instructions;
 
     const auto place = [](float side) {
