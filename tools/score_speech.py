@@ -292,19 +292,22 @@ def chosen_voices(anchors, installed):
     return [v for v in installed if v.label in wanted]
 
 
-def score_sources(sources, levels, measures, jobs, workdir):
+def score_sources(sources, levels, measures, jobs, workdir, content_words=()):
     """Hears every clip of every source ({label: {clip name: recording}}) in
-    `measures`; returns {label: {clip name: (word, {measure: word heard})}}."""
+    `measures`; returns {label: {clip name: (word, {measure: word heard})}}.
+    The open measure's words are the common ones, the levels' and
+    `content_words` (all the content's, when `levels` holds only some)."""
     clip_word = {name: word for clips in levels.values() for name, word in clips}
     clip_level = {name: sorted({w for _, w in clips}) for clips in levels.values() for name, _ in clips}
     dictionary = os.path.join(workdir, "words.dict")
-    pronunciations = with_extra_pronunciations(stock_pronunciations(), clip_word.values())
+    pronunciations = with_extra_pronunciations(stock_pronunciations(), set(clip_word.values()) | set(content_words))
     homophones = closed_homophones(pronunciations, set(clip_word.values()))
     judge = Judge(pronunciations, homophones)
     open_grammar = None
     dictionary_words = set(clip_word.values())
     if "open" in measures:
-        open_words = set(language_model_words()[:OPEN_VOCABULARY_SIZE]) | set(clip_word.values())
+        open_words = (set(language_model_words()[:OPEN_VOCABULARY_SIZE]) | set(clip_word.values())
+                      | set(content_words))
         open_grammar = os.path.join(workdir, "open.gram")
         with open(open_grammar, "w", encoding="utf-8") as f:
             f.write("#JSGF V1.0;\ngrammar open;\npublic <word> = %s;\n" % " | ".join(sorted(open_words)))

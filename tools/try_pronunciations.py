@@ -157,7 +157,7 @@ def hear_candidates(candidates, clips, levels, workdir, jobs):
                    for word in words for number, level_words in enumerate(levels[word])}
     sources = {index: {"%s@%d/%s" % (c[0], number, c[0]): clip for number in range(len(levels[c[0]]))}
                for index, (c, clip) in enumerate(zip(candidates, clips))}
-    scored = listening.score_sources(sources, level_clips, listening.MEASURES, jobs, workdir)
+    scored = listening.score_sources(sources, level_clips, listening.MEASURES, jobs, workdir, content_words=levels)
     results = []
     for index, candidate in enumerate(candidates):
         heard = [h for _, h in (scored[index][name] for name in sorted(sources[index]))]
