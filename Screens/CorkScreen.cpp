@@ -278,7 +278,8 @@ void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork, OnTouchScript& touch) {
         DragAndDropCell* home =
             MakeCell("HomeCell" + std::to_string(i + 1), homes, i, &CorkDesign::tray, "Cork/HomeSlot",
                      DragAndDropCell::CellType::DragOnly, DragAndDropCell::CellLocation::Source);
-        home->GetObject()->GetComponent<ws::Image>()->raycastTarget = false;
+        if (auto* slot = home->GetObject()->GetComponent<ws::Image>())
+            slot->raycastTarget = false;
         cork.sourceCells.emplace_back(home);
         queue->cells.emplace_back(home);
         cork.items.emplace_back(MakeWordTile(i + 1, home, touch));

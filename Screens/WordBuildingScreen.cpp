@@ -746,7 +746,9 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
     BuildRestart(canvas, *controller, city, v.harbour);
 
     const LXC_Level* level = ApplicationModel::LXC_CurrentLevel;
-    const std::string title = "Lexicrane!" + (level ? " " + LevelName(*level) : std::string());
+    std::string title = "Lexicrane!";
+    if (level)
+        title.append(" ").append(LevelName(*level));
     ws::Object* bar = BuildNavigationBar(canvas, title, CallOn(city, &LXC_City12::DidTapHelpButton));
     if (ws::Object* titleFace = bar->FindChild("TitleBox"))
         if (ws::Object* holder = titleFace->FindChild("TitleHolder"))

@@ -72,7 +72,9 @@ void CheckWordTiles(std::vector<std::string>& errors, const std::string& row, co
     std::string joined;
     for (const std::string& tile : wordTiles) {
         spelled += tile;
-        joined += (joined.empty() ? "" : "+") + Quoted(tile);
+        if (!joined.empty())
+            joined += '+';
+        joined += Quoted(tile);
     }
     if (spelled != word)
         errors.push_back(prefix + "tiles " + joined + " spell " + Quoted(spelled) + ", not " + Quoted(word));
