@@ -45,6 +45,7 @@
     if (canvas.width === width && canvas.height === height) return false;
     canvas.width = width;
     canvas.height = height;
+    canvasCleared = true;
     return true;
   }
 
@@ -101,38 +102,124 @@
     return entry;
   }
 
+  // Rasterising an SVG is the costliest thing the page does (a full-screen
+  // background is tens of milliseconds), so it never happens inside a
+  // frame: a frame asks for the rasters it lacks and the raster work runs in
+  // tasks of its own between frames, a big picture in bands, each task a few
+  // milliseconds, so no task blocks a touch for long. Once the queue is
+  // done, the picture generation moves and the app draws the frame again.
+  const rasterQueue = [];
+  const queuedRasters = new Set();
+  // The newest raster of each picture and tint at any size: drawn scaled
+  // while the canvas changed size and the exact one is on its way.
+  const latestRasters = new Map();
+  const RasterSliceMilliseconds = 6;
+  const BandPixels = 512 * 1024;
+  let rasterWorkScheduled = false;
+  const rasterChannel = new MessageChannel();
+  rasterChannel.port1.onmessage = runRasterWork;
+
+  function rasterKeys(name, width, height, r, g, b) {
+    const tint = r !== 1 || g !== 1 || b !== 1 ? '\n' + r + ',' + g + ',' + b : '';
+    return [name + '\n' + width + 'x' + height + tint, name + tint];
+  }
+
+  // The raster of the picture at the size, or null while it is being made
+  // (it is queued then).
   function raster(name, entry, width, height, r, g, b) {
-    const tinted = r !== 1 || g !== 1 || b !== 1;
-    const key = name + '\n' + width + 'x' + height + (tinted ? '\n' + r + ',' + g + ',' + b : '');
-    let made = rasters.get(key);
+    const [key, family] = rasterKeys(name, width, height, r, g, b);
+    const made = rasters.get(key);
     if (made) {
       // Most recently used last, so the oldest go first when memory is short.
       rasters.delete(key);
       rasters.set(key, made);
       return made;
     }
-    made = document.createElement('canvas');
-    made.width = width;
-    made.height = height;
-    const c = made.getContext('2d');
+    if (!queuedRasters.has(key)) {
+      queuedRasters.add(key);
+      rasterQueue.push({ key, family, entry, width, height, tint: [r, g, b], canvas: null, row: 0 });
+      scheduleRasterWork();
+    }
+    return null;
+  }
+
+  function standIn(name, r, g, b) {
+    const made = latestRasters.get(rasterKeys(name, 0, 0, r, g, b)[1]);
+    return made && made.width > 0 ? made : null;
+  }
+
+  function scheduleRasterWork() {
+    if (rasterWorkScheduled) return;
+    rasterWorkScheduled = true;
+    rasterChannel.port2.postMessage(0);
+  }
+
+  function runRasterWork() {
+    rasterWorkScheduled = false;
+    const started = performance.now();
+    while (rasterQueue.length > 0 && performance.now() - started < RasterSliceMilliseconds) {
+      const job = rasterQueue[0];
+      if (rasterBand(job)) {
+        rasterQueue.shift();
+        queuedRasters.delete(job.key);
+        keepRaster(job);
+      }
+    }
+    if (rasterQueue.length > 0) {
+      scheduleRasterWork();
+    } else {
+      pictureGeneration++;
+      requestFrame();
+    }
+  }
+
+  // Rasterises the next band of rows of the job's picture; true once whole.
+  function rasterBand(job) {
+    const { width, height, entry } = job;
+    if (!job.canvas) {
+      job.canvas = document.createElement('canvas');
+      job.canvas.width = width;
+      job.canvas.height = height;
+    }
+    const rows = Math.max(1, Math.floor(BandPixels / width));
+    const top = job.row;
+    const bottom = Math.min(height, top + rows);
+    // Rasters are made on the CPU (and read from there, see below), so the
+    // GPU only ever gets whole pictures.
+    const c = job.canvas.getContext('2d', { willReadFrequently: true });
+    c.save();
+    c.beginPath();
+    c.rect(0, top, width, bottom - top);
+    c.clip();
     c.drawImage(entry.image, 0, 0, width, height);
-    if (tinted) {
+    const [r, g, b] = job.tint;
+    if (r !== 1 || g !== 1 || b !== 1) {
       // Multiplied by the tint, then cut back to the picture's own shape.
       c.globalCompositeOperation = 'multiply';
       c.fillStyle = rgb(r, g, b);
-      c.fillRect(0, 0, width, height);
+      c.fillRect(0, top, width, bottom - top);
       c.globalCompositeOperation = 'destination-in';
       c.drawImage(entry.image, 0, 0, width, height);
     }
-    rasters.set(key, made);
-    rasterPixels += width * height;
+    c.restore();
+    // A canvas draws lazily, at its first use: reading a pixel makes it
+    // rasterise the band now, in this task, not in the next frame's.
+    c.getImageData(0, top, 1, 1);
+    job.row = bottom;
+    return bottom >= height;
+  }
+
+  function keepRaster(job) {
+    const made = job.canvas;
+    rasters.set(job.key, made);
+    latestRasters.set(job.family, made);
+    rasterPixels += made.width * made.height;
     for (const [oldKey, old] of rasters) {
-      if (rasterPixels <= MaxRasterPixels || oldKey === key) break;
+      if (rasterPixels <= MaxRasterPixels || oldKey === job.key) break;
       rasterPixels -= old.width * old.height;
       old.width = old.height = 0;
       rasters.delete(oldKey);
     }
-    return made;
   }
 
   function rgb(r, g, b) {
@@ -147,20 +234,40 @@
     ctx.scale(1, -1);
   }
 
+  // A frame is recorded, then painted at its end, unless a picture in it is
+  // still being rasterised: then the canvas keeps the frame before (for at
+  // most MaxHoldMilliseconds) and the whole frame comes once its rasters
+  // are made, so a new screen never shows with pictures missing. A canvas
+  // just resized holds nothing (it is blank): a picture on its way is drawn
+  // from its raster at another size meanwhile.
+  const MaxHoldMilliseconds = 250;
+  let frameOps = [];
+  let frameMissing = 0;
+  let heldSince = 0;
+  let canvasCleared = true;
+
+  function paintRect(t, rect, c) {
+    place(t, rect[0], rect[1] + rect[3]);
+    ctx.globalAlpha = c[3];
+    ctx.fillStyle = rgb(c[0], c[1], c[2]);
+    ctx.fillRect(0, 0, rect[2], rect[3]);
+  }
+
   const canvasApi = {
     width: () => canvas.width,
     height: () => canvas.height,
     beginFrame(r, g, b) {
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.globalAlpha = 1;
-      ctx.fillStyle = rgb(r, g, b);
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      frameOps = [() => {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = 1;
+        ctx.fillStyle = rgb(r, g, b);
+        ctx.fillRect(0, 0, canvas.width, canvas.height);
+      }];
+      frameMissing = 0;
     },
     fillRect(t, rect, c) {
-      place(t, rect[0], rect[1] + rect[3]);
-      ctx.globalAlpha = c[3];
-      ctx.fillStyle = rgb(c[0], c[1], c[2]);
-      ctx.fillRect(0, 0, rect[2], rect[3]);
+      const [tc, rc, cc] = [t.slice(), rect.slice(), c.slice()];
+      frameOps.push(() => paintRect(tc, rc, cc));
     },
     drawPicture(name, t, rect, c, rasterWidth, rasterHeight, preserveAspect) {
       const entry = picture(name);
@@ -182,23 +289,45 @@
           h = fitted;
         }
       }
-      place(t, x, y + h);
-      ctx.globalAlpha = c[3];
-      ctx.drawImage(raster(name, entry, rasterWidth, rasterHeight, c[0], c[1], c[2]), 0, 0, w, h);
+      let image = raster(name, entry, rasterWidth, rasterHeight, c[0], c[1], c[2]);
+      if (!image) {
+        frameMissing++;
+        image = standIn(name, c[0], c[1], c[2]);
+        if (!image) return;
+      }
+      const tc = t.slice();
+      const alpha = c[3];
+      frameOps.push(() => {
+        place(tc, x, y + h);
+        ctx.globalAlpha = alpha;
+        ctx.drawImage(image, 0, 0, w, h);
+      });
     },
     drawText(font, size, line, t, rect, c) {
-      place(t, rect[0], rect[1] + rect[3]);
-      ctx.globalAlpha = c[3];
-      ctx.fillStyle = rgb(c[0], c[1], c[2]);
-      ctx.font = size + 'px "' + familyOf(font) + '"';
-      ctx.textBaseline = 'alphabetic';
-      ctx.fillText(line, 0, fontInfo(font).ascent * size);
+      const [tc, rc, cc] = [t.slice(), rect.slice(), c.slice()];
+      frameOps.push(() => {
+        place(tc, rc[0], rc[1] + rc[3]);
+        ctx.globalAlpha = cc[3];
+        ctx.fillStyle = rgb(cc[0], cc[1], cc[2]);
+        ctx.font = size + 'px "' + familyOf(font) + '"';
+        ctx.textBaseline = 'alphabetic';
+        ctx.fillText(line, 0, fontInfo(font).ascent * size);
+      });
     },
     endFrame() {
+      const now = performance.now();
+      if (frameMissing > 0 && !canvasCleared) {
+        if (heldSince === 0) heldSince = now;
+        if (now - heldSince < MaxHoldMilliseconds) return;
+      }
+      for (const op of frameOps) op();
+      frameOps = [];
       ctx.globalAlpha = 1;
+      heldSince = 0;
+      canvasCleared = false;
       status.framesDrawn++;
     },
-    pendingPictures: () => pendingPictures,
+    pendingPictures: () => pendingPictures + rasterQueue.length,
     generation: () => pictureGeneration,
     measure(font, size, line) {
       measureCtx.font = size + 'px "' + familyOf(font) + '"';
@@ -692,7 +821,7 @@
     await new Promise((resolve) => {
       const poll = () => {
         progress();
-        if (pendingPictures === 0 && audioApi.progress() >= 1) resolve();
+        if (pendingPictures + rasterQueue.length === 0 && audioApi.progress() >= 1) resolve();
         else setTimeout(poll, 30);
       };
       poll();
