@@ -12,7 +12,8 @@
 // run kept in the tab; axe-core finds nothing on any screen; the live region
 // names the focused object; Chromium finds the app installable; Lighthouse
 // finds nothing to fault in its accessibility and best practices. Screenshots go to --out; the figures (download
-// size, time to the first screen, idle work, frame time while dragging) are
+// size, time to the first screen, idle work, frame time while dragging, the
+// longest main-thread task after the first screen) are
 // printed and written to --out/figures.json.
 //
 // node browser_test.mjs --site DIR --node-app wordstudy-node.js --assets DIR --out DIR
@@ -203,8 +204,15 @@ async function checkClipRetry() {
 
 // axe-core's checks of the page as it stands; the violations' rule ids.
 async function axeViolations(page) {
+  // axe's own work (loading it, running it) is a long task of the page's:
+  // its time is kept to leave it out of the figures.
+  const started = await page.evaluate(() => performance.now());
   if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) await page.addScriptTag({ content: axe.source });
-  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  const result = await page.evaluate(async (started) => {
+    const found = await window.axe.run(document, { resultTypes: ['violations'] });
+    (window.axeRuns = window.axeRuns || []).push([started, performance.now()]);
+    return found;
+  }, started);
   return result.violations.map((v) => v.id + ' (' + v.nodes.map((n) => n.target.join(' ')).join(', ') + ')');
 }
 
@@ -213,6 +221,13 @@ async function runSize(label, cssWidth, cssHeight, query) {
   const context = await browser.newContext({ viewport: { width: cssWidth, height: cssHeight }, deviceScaleFactor: 2,
                                              hasTouch: true });
   const page = await context.newPage();
+  // The main thread's long tasks (over 50 ms) from the start, as [start, duration].
+  await page.addInitScript(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const task of list.getEntries()) window.longTasks.push([task.startTime, task.duration]);
+    }).observe({ type: 'longtask', buffered: true });
+  });
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   // Ordinary play says nothing on the console above its verbose level.
@@ -335,6 +350,11 @@ async function runSize(label, cssWidth, cssHeight, query) {
   const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, document.activeElement === document.body]);
   check(scrolled[0] === 0 && scrolled[1] === 0 && scrolled[2], label + ': keys neither scroll nor move the focus');
 
+  // A figure, not a check: on a loaded machine a screen's frame or raster
+  // band can pass 50 ms now and then.
+  figures[label].longestTaskAfterFirstScreenMilliseconds = Math.round(await page.evaluate(() =>
+    Math.max(0, ...window.longTasks.filter(([start, duration]) => start > window.wordStudy.firstScreenAt &&
+      !(window.axeRuns || []).some(([from, to]) => start < to && start + duration > from)).map(([, d]) => d))));
   const trace = await page.evaluate(() => window.wordStudy.trace);
   const scenes = trace.filter((l) => l.startsWith('scene '));
 
