@@ -1,6 +1,7 @@
 #include "Scripts/ModelDump.h"
 
 #include "Scripts/ApplicationModel.h"
+#include "Scripts/OrderedMapJson.h"
 
 #include "platform/core/JsonWrite.h"
 
@@ -29,27 +30,19 @@ Json LevelJson(const LXC_Level& level) {
     return json;
 }
 
-template <class Value>
-Json MapJson(const OrderedMap<std::string, Value>& map) {
-    Json json = Json::object();
-    for (const auto& [key, value] : map)
-        json[key] = value;
-    return json;
-}
-
 Json LevelJson(const BNF_Level& level) {
     Json json = LevelHead(level);
     json["soundBaseUrl"] = level.soundBaseUrl;
     if (level.CS_containerLabels)
         json["CS_containerLabels"] = *level.CS_containerLabels;
     if (level.CS_words)
-        json["CS_words"] = MapJson(*level.CS_words);
+        json["CS_words"] = OrderedMapJson(*level.CS_words);
     if (level.CS_pickedWords)
         json["CS_pickedWords"] = *level.CS_pickedWords;
     if (level.OS_words)
         json["OS_words"] = *level.OS_words;
     if (level.OS_droppedWords)
-        json["OS_droppedWords"] = MapJson(*level.OS_droppedWords);
+        json["OS_droppedWords"] = OrderedMapJson(*level.OS_droppedWords);
     return json;
 }
 

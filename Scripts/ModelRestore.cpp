@@ -1,6 +1,7 @@
 #include "Scripts/ModelRestore.h"
 
 #include "Scripts/ApplicationModel.h"
+#include "Scripts/OrderedMapJson.h"
 
 #include "platform/core/JsonRead.h"
 
@@ -127,14 +128,6 @@ bool SameAsContent(JsonMembers& members, std::string_view key, const Json& conte
     return true;
 }
 
-template <class Value>
-Json MapJson(const OrderedMap<std::string, Value>& map) {
-    Json json = Json::object();
-    for (const auto& [key, value] : map)
-        json[key] = value;
-    return json;
-}
-
 bool ReadPicked(JsonMembers& members, const BNF_Level& entry, SortingPlay& play, std::string& error) {
     if (!members.Read("CS_pickedWords", play.pickedWords.emplace()))
         return false;
@@ -183,7 +176,7 @@ bool ReadSorting(const Json& value, const std::string& where, const BNF_Level& e
     if (entry.CS_containerLabels &&
         !SameAsContent(members, "CS_containerLabels", *entry.CS_containerLabels, error))
         return false;
-    if (entry.CS_words && !SameAsContent(members, "CS_words", MapJson(*entry.CS_words), error))
+    if (entry.CS_words && !SameAsContent(members, "CS_words", OrderedMapJson(*entry.CS_words), error))
         return false;
     if (entry.CS_pickedWords && !ReadPicked(members, entry, play, error))
         return false;

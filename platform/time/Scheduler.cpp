@@ -431,6 +431,10 @@ void Scheduler::AdvanceTweens() {
     // Every tween has moved before the first callback runs, so a callback
     // sees all tweens that end in this frame at their targets. The vector
     // keeps its size meanwhile: new tweens wait in newTweens.
+    CompleteFinishedTweens();
+}
+
+void Scheduler::CompleteFinishedTweens() {
     for (std::size_t i = 0; i < tweens.size(); ++i) {
         Tween& tween = tweens[i];
         if (!tween.finished || tween.killed || !tween.onComplete)
@@ -452,16 +456,7 @@ void Scheduler::FinishMovingTweens() {
         ApplyTween(tween, *target, 1.0);
         tween.finished = true;
     }
-    for (std::size_t i = 0; i < tweens.size(); ++i) {
-        Tween& tween = tweens[i];
-        if (!tween.finished || tween.killed || !tween.onComplete)
-            continue;
-        const std::function<void()> onComplete = std::move(tween.onComplete);
-        tween.onComplete = nullptr;
-        onComplete();
-    }
-    walkingTweens = false;
-    std::erase_if(tweens, [](const Tween& tween) { return tween.finished || tween.killed; });
+    CompleteFinishedTweens();
 }
 
 void Scheduler::KillTween(TweenHandle tween) {

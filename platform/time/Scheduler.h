@@ -131,6 +131,10 @@ private:
     std::vector<Tween> tweens;
     std::vector<Tween> newTweens;
     bool walkingTweens = false;
+
+    // Runs the completion callbacks of the tweens that finished in this
+    // walk, then drops them and ends the walk.
+    void CompleteFinishedTweens();
 };
 
 } // namespace ws
