@@ -167,18 +167,9 @@ public:
         const BNF_Level* level = ApplicationModel::BNF_CurrentLevel;
         if (d.homeQueue <= 0 || !level || !level->OS_words || !level->OS_droppedWords)
             return;
-        int rank = 0;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            DragAndDropCell* cell = cells[i].Get();
-            if (!cell)
-                continue;
-            const bool atHome =
-                i < level->OS_words->size() && !level->OS_droppedWords->contains((*level->OS_words)[i]);
-            const bool shown = atHome && rank < d.homeQueue;
-            if (shown)
-                ApplyFrame(*cell->GetObject(), Frame{Middle, GridPosition(d.tray, rank++), d.tray.cell});
-            cell->GetObject()->SetActive(shown);
-        }
+        LayOut(d, [level](std::size_t i, const ws::Object&) {
+            return i < level->OS_words->size() && !level->OS_droppedWords->contains((*level->OS_words)[i]);
+        });
     }
 
 protected:
@@ -190,21 +181,30 @@ protected:
         const ws::EventSystem* events = ws::EventSystem::Current();
         if (events && events->IsDragging())
             return;
+        if (d.homeQueue <= 0) {
+            for (const auto& ref : cells)
+                if (DragAndDropCell* cell = ref.Get(); cell && !cell->GetObject()->IsSelfActive())
+                    cell->GetObject()->SetActive(true);
+            return;
+        }
+        // A hidden cell's word is still its child.
+        LayOut(d, [](std::size_t, const ws::Object& object) {
+            return object.GetComponentInChildren<DragAndDropItem>(ws::IncludeInactive::Yes) != nullptr;
+        });
+    }
+
+private:
+    // The first `homeQueue` cells that hold a word stand in the tray's
+    // places in order; the others are hidden.
+    template <class HoldsWord>
+    void LayOut(const CorkDesign& d, HoldsWord holdsWord) {
         int rank = 0;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             DragAndDropCell* cell = cells[i].Get();
             if (!cell)
                 continue;
             ws::Object* object = cell->GetObject();
-            if (d.homeQueue <= 0) {
-                if (!object->IsSelfActive())
-                    object->SetActive(true);
-                continue;
-            }
-            // A hidden cell's word is still its child.
-            const bool holdsWord =
-                object->GetComponentInChildren<DragAndDropItem>(ws::IncludeInactive::Yes) != nullptr;
-            const bool shown = holdsWord && rank < d.homeQueue;
+            const bool shown = holdsWord(i, *object) && rank < d.homeQueue;
             if (shown)
                 ApplyFrame(*object, Frame{Middle, GridPosition(d.tray, rank++), d.tray.cell});
             if (object->IsSelfActive() != shown)
