@@ -123,16 +123,28 @@ struct WordBuildingDesign {
     // stay at most this many (0: the tiles keep their width).
     int widenTilesRowsMost;
     int tileFontSize;
-    // Where the pictures of the endings wait, from the middle of the screen.
+    // Where the plane waits, from the middle of the screen.
     ws::Vec2 planeAt;
-    // The ship's reference point is its bottom-left corner; it sails to the
-    // bottom-left corner of the screen.
+    // The ship's reference point is its bottom-left corner. It waits where
+    // the ship anchor and shipAt put it (on a tablet sideways, on the water
+    // beside the tiles; elsewhere just beyond the right edge, on the water
+    // the tiles cover) and sails across the water to its berth at the
+    // bottom left, shrinking to the berth's scale.
     ws::Vec2 ship;
+    ws::Vec2 shipAnchor;
     ws::Vec2 shipAt;
-    // The crane's is the top of its jib: rising and shrinking about it, the
-    // crane seems to move far off.
+    ws::Vec2 shipBerthAnchor;
+    ws::Vec2 shipBerth;
+    float shipBerthScale;
+    // The crane's is the top of its jib: rising and shrinking about it to
+    // where it stands at the end, on the skyline clear of the navigation bar
+    // and the great-work picture, the crane seems to move far off.
     ws::Vec2 crane;
+    ws::Vec2 craneAnchor;
     ws::Vec2 craneAt;
+    ws::Vec2 craneAwayAnchor;
+    ws::Vec2 craneAway;
+    float craneAwayScale;
     ws::Vec2 seal;
     float sealX;
     ws::Vec2 splash;
@@ -150,6 +162,9 @@ struct WordBuildingDesign {
 constexpr ws::Vec2 Middle{0.5f, 0.5f};
 constexpr ws::Vec2 Top{0.5f, 1};
 constexpr ws::Vec2 Bottom{0.5f, 0};
+// Where the city meets the sand in the background, which covers an upright
+// screen by its height.
+constexpr ws::Vec2 Skyline{0.5f, 0.547f};
 
 // clang-format off
 constexpr PerClass<WordBuildingDesign> Designs = {{
@@ -157,28 +172,32 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
     {&TabletCity, Middle, 0, {0, 70}, 1, 600, 5, 0,
      Middle, -20, {1400, 176}, 150, 48,
      Middle, 0.5f, -455, {256, 146}, {30, 30}, {46, 40}, 3, 6, 0, 70,
-     {888, 400}, {272, 195}, {750, -740}, {330, 760}, {-852, -6},
+     {888, 400}, {272, 195}, Middle, {750, -740}, {0, 0}, {27, 143}, 0.4f,
+     {330, 760}, Middle, {-852, -6}, Middle, {-852, 527.4f}, 0.55f,
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 90,
      170, {1100, 640}, -250, 76, 170},
     // Landscape phone: the city above, the build area, and two long rows of tiles.
     {&PhoneCity, Top, 1, {0, -310}, 1, 2000, 5, 830,
      Bottom, 700, {2100, 240}, 206, 72,
      Bottom, 0, 20, {300, 240}, {16, 16}, {30, 24}, 2, 9, 2, 94,
-     {1190, 100}, {272, 195}, {1060, -170}, {200, 460}, {-1150, 420},
+     {1190, 100}, {272, 195}, {1, 0}, {40, 110}, {0, 0}, {30, 120}, 0.5f,
+     {200, 460}, Middle, {-1150, 420}, Middle, {-1100, 365}, 0.55f,
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 60,
      210, {1600, 1000}, -300, 90, 220},
     // Portrait tablet: the city on top, then the build area and four rows of five tiles.
     {&TabletCity, Top, 1, {0, -270}, 1.2f, 700, 4, 0,
      Bottom, 934, {1400, 176}, 150, 48,
      Bottom, 0, 47, {256, 146}, {30, 30}, {46, 40}, 3, 5, 6, 70,
-     {520, 150}, {272, 195}, {430, 20}, {110, 250}, {-600, 259},
+     {520, 150}, {272, 195}, {1, 0}, {40, 300}, {0, 0}, {30, 300}, 0.55f,
+     {110, 250}, Middle, {-600, 259}, Middle, {-600, 376}, 1,
      {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {900, 760}, 200,
      170, {1300, 760}, -300, 76, 170},
     // Portrait phone: the city on top, the build area, and the tiles in four columns.
     {&PhoneCity, Top, 1, {0, -360}, 1, 4000, 2, 1710,
      Bottom, 1565, {1480, 250}, 206, 72,
      Bottom, 0, 40, {340, 240}, {24, 22}, {40, 36}, 3, 4, 5, 96,
-     {560, 354}, {200, 143}, {566, 326}, {130, 300}, {-682, 640},
+     {560, 354}, {272, 195}, {1, 0}, {40, 420}, {0, 0}, {40, 400}, 0.7f,
+     {130, 300}, Middle, {-682, 640}, Skyline, {-640, 330}, 1,
      {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {1100, 926}, 300,
      210, {1440, 900}, -300, 80, 220},
 }};
@@ -436,23 +455,57 @@ void BuildCity(ws::Object* canvas, const Variant& v, LXC_City12& controller) {
     };
 }
 
-ws::Object* MakeEndingPicture(const std::string& name, ws::Object* canvas, ws::Vec2 pivot, const char* sprite,
-                              ws::Vec2 WordBuildingDesign::*size, ws::Vec2 WordBuildingDesign::*at) {
+// A picture of the harbour's ending and the mark of where it ends: an
+// undrawn box of the same size and reference point, scaled as the picture
+// ends, that the controller reads when the ending starts and again after a
+// change of shape.
+struct EndingPlaces {
+    ws::Vec2 pivot;
+    ws::Vec2 WordBuildingDesign::*size;
+    ws::Vec2 WordBuildingDesign::*waitAnchor;
+    ws::Vec2 WordBuildingDesign::*waitAt;
+    ws::Vec2 WordBuildingDesign::*endAnchor;
+    ws::Vec2 WordBuildingDesign::*endAt;
+    float WordBuildingDesign::*endScale;
+};
+
+ws::Object* MakeEndingPicture(const std::string& name, ws::Object* canvas, const char* sprite,
+                              const EndingPlaces& p, ws::Ref<ws::Object>& endMark) {
     ws::Object* object = MakePicture(name, canvas, Middle, {}, {}, sprite);
-    Shapes.Place(object, [size, at, pivot](const WordBuildingDesign& d) {
-        return Frame{Middle, d.*at, d.*size, pivot};
+    Shapes.Place(object, [p](const WordBuildingDesign& d) {
+        return Frame{d.*p.waitAnchor, d.*p.waitAt, d.*p.size, p.pivot};
     });
+    ws::Object* mark = MakeBox(name + "End", canvas, Middle, {}, {});
+    Shapes.Shape(mark, [p](ws::Object& o, const WordBuildingDesign& d) {
+        ApplyFrame(o, Frame{d.*p.endAnchor, d.*p.endAt, d.*p.size, p.pivot});
+        o.Transform().localScale = {d.*p.endScale, d.*p.endScale, 1};
+    });
+    endMark = mark;
     return object;
 }
 
 void BuildCrane(ws::Object* canvas, LXC_City12& controller) {
-    controller.craneImage = MakeEndingPicture("CraneImage", canvas, {0.5f, 1}, "Lexicrane/Crane",
-                                              &WordBuildingDesign::crane, &WordBuildingDesign::craneAt);
+    controller.craneImage = MakeEndingPicture("CraneImage", canvas, "Lexicrane/Crane",
+                                              {{0.5f, 1},
+                                               &WordBuildingDesign::crane,
+                                               &WordBuildingDesign::craneAnchor,
+                                               &WordBuildingDesign::craneAt,
+                                               &WordBuildingDesign::craneAwayAnchor,
+                                               &WordBuildingDesign::craneAway,
+                                               &WordBuildingDesign::craneAwayScale},
+                                              controller.craneEnd);
 }
 
 void BuildShip(ws::Object* canvas, LXC_City12& controller) {
-    controller.shipImage = MakeEndingPicture("ShipImage", canvas, {0, 0}, "Lexicrane/Ship",
-                                             &WordBuildingDesign::ship, &WordBuildingDesign::shipAt);
+    controller.shipImage = MakeEndingPicture("ShipImage", canvas, "Lexicrane/Ship",
+                                             {{0, 0},
+                                              &WordBuildingDesign::ship,
+                                              &WordBuildingDesign::shipAnchor,
+                                              &WordBuildingDesign::shipAt,
+                                              &WordBuildingDesign::shipBerthAnchor,
+                                              &WordBuildingDesign::shipBerth,
+                                              &WordBuildingDesign::shipBerthScale},
+                                             controller.shipEnd);
 }
 
 void BuildHarbourWater(ws::Object* canvas, LXC_City12& controller) {

@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/time/Routine.h"
+#include "platform/time/Sequence.h"
 #include "tools/ClipNames.h"
 
 #include <algorithm>
@@ -63,6 +64,11 @@ public:
     ws::Ref<ws::Object> rightSplash1Image;
     ws::Ref<ws::Object> rightSplash2Image;
     ws::Ref<ws::Object> greatWorkImage;
+    // Where the ship and the crane end in the harbour ending: undrawn boxes
+    // of the pictures' size and reference point, scaled as they end, placed
+    // by the design for the screen's shape.
+    ws::Ref<ws::Object> shipEnd;
+    ws::Ref<ws::Object> craneEnd;
     // One tile item per slot, in slot order; tileCells[i] holds items[i].
     std::vector<ws::Ref<DragAndDropItem>> items;
     std::vector<ws::Ref<DragAndDropCell>> tileCells;
@@ -143,6 +149,11 @@ private:
     ws::Routine GameOver(float delayTime);
     void PlaneEnding();
     void ClearScreenForGameOver();
+    // The moves of the ending that started `elapsed` seconds ago: those
+    // whose time has come are put where they end at once (after a change of
+    // shape, where the new design has them end), the others start at their
+    // times. Read from the pictures' places as the design now has them.
+    void PlayEndingMoves(double elapsed);
     ws::Routine PlayCongratulatoryAudio(float delayTime);
     void DisplayGreatWorkImage();
     // The complete level's look: the play button switched off and showing
@@ -155,6 +166,10 @@ private:
     std::string ClipOfCurrentWord(ClipNames::LxcKind clipKind) const;
 
     std::vector<ws::Ref<DragAndDropCell>> droppedCells;
+    // The ending's moves and the clock's time when the ending started
+    // (negative before).
+    ws::Sequence endingMoves;
+    double endingStartedAt = -1;
     ws::Vec3 correctAreaInitialPosition{};
     // Each finished word's panel and the window it rests over.
     std::vector<std::pair<ws::Ref<ws::Object>, ws::Ref<ws::Object>>> restingPanels;

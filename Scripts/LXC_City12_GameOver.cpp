@@ -103,6 +103,10 @@ void LXC_City12::OnLayoutChanged() {
     if (Object* waiting = correctArea.Get())
         correctAreaInitialPosition = waiting->Transform().GetPosition();
     PlaceRestingPanels();
+    // The designed frames put the ending's pictures back where they wait:
+    // the ending goes on from where it is, in the new shape's places.
+    if (endingStartedAt >= 0)
+        PlayEndingMoves(ws::Engine::Current().GetClock().Now() - endingStartedAt);
 }
 
 void LXC_City12::PlaceRestingPanels() {
@@ -152,20 +156,11 @@ ws::Routine LXC_City12::GameOver(float delayTime) {
 }
 
 void LXC_City12::PlaneEnding() {
-    Object* plane = planeImage.Get();
     const std::string propeller = ClipNames::GeneralCue("LXC_Propeller_63");
     AudioScript::PlayOneShot(propeller);
     const double p = AudioScript::ClipLengthOr(propeller, ws::ClipFallbackSeconds::Propeller);
-    if (plane) {
-        const ws::Vec3 start = plane->Transform().GetPosition();
-        const float screenWidth = static_cast<float>(ws::Engine::Current().ScreenWidth());
-        const float planeWidth = plane->Transform().GetSize().x;
-        ws::TweenOptions afterTakeOff;
-        afterTakeOff.delay = 2;
-        ws::MoveTo(*plane,
-                   {start.x - screenWidth - planeWidth * ws::Engine::Current().ScaleFactor(), start.y, 0},
-                   0.8 * p, std::move(afterTakeOff));
-    }
+    endingStartedAt = ws::Engine::Current().GetClock().Now();
+    PlayEndingMoves(0);
     ws::StartRoutine(*this, PlayCongratulatoryAudio(static_cast<float>(0.6 * p)));
 }
 
@@ -180,30 +175,8 @@ void LXC_City12::ClearScreenForGameOver() {
     for (Object* panel : panels)
         panel->SetActive(false);
 
-    const float sf = ws::Engine::Current().ScaleFactor();
-    ws::Sequence harbour;
-    if (Object* ship = shipImage.Get()) {
-        const ws::Vec3 s = ship->Transform().localScale;
-        harbour.Insert(0, ws::TweenRequest::Move(*ship, {27 * sf, 143 * sf, 0}, 4));
-        harbour.Insert(0, ws::TweenRequest::Scale(*ship, {0.4f * s.x, 0.4f * s.y, s.z}, 4));
-    }
-    if (Object* crane = craneImage.Get()) {
-        const ws::Vec3 c = crane->Transform().localScale;
-        const ws::Vec3 at = crane->Transform().GetPosition();
-        harbour.Insert(0, ws::TweenRequest::Scale(*crane, {0.55f * c.x, 0.55f * c.y, c.z}, 4));
-        harbour.Insert(0, ws::TweenRequest::Move(*crane, {at.x, 1.7f * at.y, 0}, 4));
-    }
-    // Read before anything moves: the x each picture keeps while it rises.
-    for (const Ref<Object>& rising : {sealImage, wavesImage})
-        if (Object* object = rising.Get())
-            harbour.Insert(5.5,
-                           ws::TweenRequest::Move(*object, {object->Transform().GetPosition().x, 0, 0}, 1));
-    for (const Ref<Object>& splash :
-         {leftSplash1Image, leftSplash2Image, rightSplash1Image, rightSplash2Image})
-        if (Object* object = splash.Get())
-            harbour.Insert(
-                6, ws::TweenRequest::Move(*object, {object->Transform().GetPosition().x, 70 * sf, 0}, 1));
-    harbour.Play();
+    endingStartedAt = ws::Engine::Current().GetClock().Now();
+    PlayEndingMoves(0);
 
     const Ref<LXC_City12> self(this);
     ws::Invoke(*this, 5.5, [self] {
@@ -211,6 +184,61 @@ void LXC_City12::ClearScreenForGameOver() {
             controller->DisplayGreatWorkImage();
     });
     ws::StartRoutine(*this, PlayCongratulatoryAudio(8.5f));
+}
+
+void LXC_City12::PlayEndingMoves(double elapsed) {
+    endingMoves.Kill();
+    endingMoves = ws::Sequence{};
+    // A move whose time has come (after a change of shape) is where it
+    // ends; the engine has already landed one that was under way.
+    const auto due = [elapsed](double at) {
+        return elapsed > 0 && elapsed >= at;
+    };
+    const auto move = [this, elapsed, due](double at, Object& object, ws::Vec3 position, double seconds) {
+        if (due(at))
+            object.Transform().SetPosition(position);
+        else
+            endingMoves.Insert(at - elapsed, ws::TweenRequest::Move(object, position, seconds));
+    };
+    const auto scale = [this, elapsed, due](double at, Object& object, ws::Vec3 to, double seconds) {
+        if (due(at))
+            object.Transform().localScale = to;
+        else
+            endingMoves.Insert(at - elapsed, ws::TweenRequest::Scale(object, to, seconds));
+    };
+    const float sf = ws::Engine::Current().ScaleFactor();
+    if (level->type == 12 || level->type == 20) {
+        // The plane takes off after two seconds and flies off the left edge.
+        if (Object* plane = planeImage.Get()) {
+            const std::string propeller = ClipNames::GeneralCue("LXC_Propeller_63");
+            const double p = AudioScript::ClipLengthOr(propeller, ws::ClipFallbackSeconds::Propeller);
+            const ws::Vec3 start = plane->Transform().GetPosition();
+            const float screenWidth = static_cast<float>(ws::Engine::Current().ScreenWidth());
+            const float planeWidth = plane->Transform().GetSize().x;
+            move(2, *plane, {start.x - screenWidth - planeWidth * sf, start.y, 0}, 0.8 * p);
+        }
+    } else {
+        // The ship sails to its berth and the crane moves far off as they
+        // shrink; then the seal and the waves rise to the bottom edge and the
+        // splashes above it.
+        for (const auto& [picture, end] : {std::pair{shipImage, shipEnd}, std::pair{craneImage, craneEnd}}) {
+            Object* object = picture.Get();
+            const Object* mark = end.Get();
+            if (!object || !mark)
+                continue;
+            const ws::Vec3 at = mark->Transform().GetPosition();
+            move(0, *object, {at.x, at.y, 0}, 4);
+            scale(0, *object, mark->Transform().localScale, 4);
+        }
+        for (const Ref<Object>& rising : {sealImage, wavesImage})
+            if (Object* object = rising.Get())
+                move(5.5, *object, {object->Transform().GetPosition().x, 0, 0}, 1);
+        for (const Ref<Object>& splash :
+             {leftSplash1Image, leftSplash2Image, rightSplash1Image, rightSplash2Image})
+            if (Object* object = splash.Get())
+                move(6, *object, {object->Transform().GetPosition().x, 70 * sf, 0}, 1);
+    }
+    endingMoves.Play();
 }
 
 void LXC_City12::ShowLevelComplete() {

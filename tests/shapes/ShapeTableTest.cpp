@@ -4,25 +4,16 @@
 // smallest of each is printed per shape; the designs that do not reach a
 // size yet are listed below, and nothing else may fall short.
 
-#include "ShapeTable.h"
-#include "AppScenario.h"
+#include "ShapeScenario.h"
 
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/BNF_Level.h"
 #include "Scripts/LXC_Level.h"
 
-#include "Grabble/Scripts/DragAndDropCell.h"
-#include "Grabble/Scripts/DragAndDropItem.h"
-#include "platform/app/SceneQuery.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/LayerOrder.h"
-#include "platform/ui/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,31 +21,6 @@ namespace shapes {
 namespace {
 
 using ws::LayoutClass;
-
-enum class Kind { Target, DraggedTile, Word, Label };
-
-const char* KindName(Kind kind) {
-    switch (kind) {
-    case Kind::Target:
-        return "target";
-    case Kind::DraggedTile:
-        return "dragged tile";
-    case Kind::Word:
-        return "word";
-    case Kind::Label:
-        return "label";
-    }
-    return "";
-}
-
-// Designs that do not reach a size yet: the class, the screen (-1: any),
-// what falls short and a part of the path of the objects concerned.
-struct Shortfall {
-    LayoutClass layout;
-    int screen;
-    Kind kind;
-    const char* pathPart;
-};
 
 constexpr Shortfall Known[] = {
     // The open sort's twenty-one board cells upright on a phone: 53 CSS
@@ -72,96 +38,11 @@ constexpr Shortfall Known[] = {
     {LayoutClass::LandscapePhone, -1, Kind::Word, "TileSlot"},
 };
 
-bool KnownShortfall(LayoutClass layout, int screen, Kind kind, const std::string& path) {
-    return std::any_of(std::begin(Known), std::end(Known), [&](const Shortfall& s) {
-        return s.layout == layout && (s.screen < 0 || s.screen == screen) && s.kind == kind &&
-               path.find(s.pathPart) != std::string::npos;
-    });
-}
-
-// Pictures that wait off the screen by design: the ones that rise at the
-// harbour's end, and the backgrounds, which cover the screen.
-bool WaitsOffScreen(const ws::Object& object) {
-    const std::string& name = object.GetName();
-    return name == "Background" || name == "WavesImage" || name == "SealImage" ||
-           name.find("Splash") != std::string::npos;
-}
-
-bool HasAncestor(const ws::Object& object, bool (*test)(const ws::Object&)) {
-    for (const ws::Object* o = &object; o; o = o->GetParent())
-        if (test(*o))
-            return true;
-    return false;
-}
-
-struct Smallest {
-    float size = 1e9f;
-    std::string what;
-};
-
-class ShapeTable : public scenario::AppScenario, public ::testing::WithParamInterface<Shape> {
+class ShapeTable : public ShapeScenario, public ::testing::WithParamInterface<Shape> {
 protected:
-    void Check(const std::string& where) {
-        const Shape& shape = GetParam();
-        const LayoutClass layout = ClassOf(shape);
-        const int screen = Screen();
-        const float ratio = static_cast<float>(shape.ratio);
-        const float slack = 1.0f;
-        const auto note = [&](Kind kind, float size, float minimum, const ws::Object& object) {
-            const std::string path = ws::SceneQuery::PathOf(object);
-            const bool known = KnownShortfall(layout, screen, kind, path);
-            Smallest& s = smallest[static_cast<int>(kind)];
-            if (size < s.size)
-                s = {size, where + ": " + path};
-            Smallest& designed = smallestDesigned[static_cast<int>(kind)];
-            if (!known && size < designed.size)
-                designed = {size, where + ": " + path};
-            if (size + 0.05f < minimum && !known)
-                ADD_FAILURE() << where << ": " << KindName(kind) << " " << path << " is " << size
-                              << " CSS px, under " << minimum;
-        };
-        ws::VisitDrawnObjects(driver->GetEngine().GetScene(), [&](ws::Layer&, ws::Object& object) {
-            const ws::Rect r = object.Transform().GetScreenRect();
-            if (!WaitsOffScreen(object) && object.GetParent()) {
-                EXPECT_TRUE(r.x >= -slack && r.y >= -slack &&
-                            r.x + r.w <= static_cast<float>(shape.width) + slack &&
-                            r.y + r.h <= static_cast<float>(shape.height) + slack)
-                    << where << ": " << ws::SceneQuery::PathOf(object) << " is cut off at " << r.x << ","
-                    << r.y << " " << r.w << "x" << r.h;
-            }
-            const float side = std::min(r.w, r.h) / ratio;
-            if (const auto* button = object.GetComponent<ws::Button>();
-                button && button->IsActiveAndEnabled())
-                note(Kind::Target, side, MinTarget, object);
-            if (object.GetComponent<DragAndDropItem>())
-                note(Kind::DraggedTile, side, MinDraggedTile, object);
-            if (const auto* cell = object.GetComponent<DragAndDropCell>();
-                cell && cell->cellType != DragAndDropCell::CellType::DragOnly)
-                note(Kind::Target, side, MinTarget, object);
-            const auto* text = object.GetComponent<ws::Text>();
-            if (text && !text->text.empty()) {
-                const bool word = HasAncestor(object, [](const ws::Object& o) {
-                    const std::string& n = o.GetName();
-                    return o.GetComponent<DragAndDropItem>() != nullptr || n.rfind("Window", 0) == 0 ||
-                           n == "CorrectArea";
-                });
-                const float em = ws::SceneQuery::FontPixels(*text) / ratio;
-                note(word ? Kind::Word : Kind::Label, em, word ? MinWord : MinLabel, object);
-            }
-        });
-        if (std::getenv("WS_SHAPES_SCREENSHOTS")) {
-            const std::filesystem::path folder = WS_SHAPES_SCREENSHOT_DIR;
-            std::string file = where;
-            std::replace(file.begin(), file.end(), ' ', '_');
-            Shoot(folder / (file + "_" + NameOf(shape) + ".png"));
-        }
-    }
+    void Check(const std::string& where) { CheckShape(where); }
 
-    void Start() {
-        const Shape& shape = GetParam();
-        pixelRatio = shape.ratio;
-        StartApp(WordStudyConfig(), 11, shape.width, shape.height);
-    }
+    void Start() { StartAt(GetParam(), WordStudyConfig()); }
 
     // Every page of the level choice that is open.
     void CheckPages(const std::string& where) {
@@ -171,25 +52,6 @@ protected:
             Check(where + " page " + std::to_string(page));
         }
     }
-
-    void Report() {
-        std::printf("%s (%s):", NameOf(GetParam()).c_str(), ws::LayoutClassName(ClassOf(GetParam())));
-        for (int k = 0; k < 4; ++k)
-            std::printf(" smallest %s %.1f (%s);", KindName(static_cast<Kind>(k)),
-                        static_cast<double>(smallest[k].size), smallest[k].what.c_str());
-        std::printf("\n  outside the listed shortfalls:");
-        for (int k = 0; k < 4; ++k) {
-            if (smallestDesigned[k].what.empty())
-                std::printf(" no %s;", KindName(static_cast<Kind>(k)));
-            else
-                std::printf(" smallest %s %.1f (%s);", KindName(static_cast<Kind>(k)),
-                            static_cast<double>(smallestDesigned[k].size), smallestDesigned[k].what.c_str());
-        }
-        std::printf("\n");
-    }
-
-    Smallest smallest[4];
-    Smallest smallestDesigned[4];
 };
 
 TEST_P(ShapeTable, EveryScreenAndPopoverFitsAndIsLargeEnough) {
@@ -265,7 +127,7 @@ TEST_P(ShapeTable, EveryScreenAndPopoverFitsAndIsLargeEnough) {
     Run("tap RestartButton");
     Check("open sort restart");
     Run("tap RestartCancelButton");
-    Report();
+    checker->Report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTable, ::testing::ValuesIn(TheShapes),
@@ -276,4 +138,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTable, ::testing::ValuesIn(TheShapes),
                          });
 
 } // namespace
+
+const std::vector<Shortfall>& KnownShortfalls() {
+    static const std::vector<Shortfall> known(std::begin(Known), std::end(Known));
+    return known;
+}
+
 } // namespace shapes

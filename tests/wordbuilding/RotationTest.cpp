@@ -25,6 +25,28 @@ protected:
         EXPECT_NE(object, nullptr) << error;
         return object ? object->Transform().GetScreenRect() : ws::Rect{};
     }
+    // The harbour's ship and crane at their end marks, the seal and the
+    // splashes risen; the plane beyond the left edge.
+    void ExpectEndingPlaces() {
+        if (ws::Object* plane = Find("PlaneImage")) {
+            const ws::Rect r = plane->Transform().GetScreenRect();
+            EXPECT_LE(r.x + r.w, 0.0f) << "the plane is gone";
+            return;
+        }
+        for (const char* name : {"ShipImage", "CraneImage"}) {
+            const ws::Object* picture = Find(name);
+            const ws::Object* end = Find(std::string(name) + "End");
+            ASSERT_TRUE(picture && end) << name;
+            EXPECT_NEAR(picture->Transform().GetPosition().x, end->Transform().GetPosition().x, 0.01f)
+                << name;
+            EXPECT_NEAR(picture->Transform().GetPosition().y, end->Transform().GetPosition().y, 0.01f)
+                << name;
+            EXPECT_FLOAT_EQ(picture->Transform().localScale.x, end->Transform().localScale.x) << name;
+        }
+        const float sf = driver->GetEngine().ScaleFactor();
+        EXPECT_NEAR(Find("SealImage")->Transform().GetPosition().y, 0, 0.01f);
+        EXPECT_NEAR(Find("RightSplash1Image")->Transform().GetPosition().y, 70 * sf, 0.01f);
+    }
     static bool Inside(const ws::Rect& inner, const ws::Rect& outer) {
         return inner.x >= outer.x - 1 && inner.y >= outer.y - 1 &&
                inner.x + inner.w <= outer.x + outer.w + 1 && inner.y + inner.h <= outer.y + outer.h + 1;
@@ -141,6 +163,12 @@ TEST_F(Rotation, TheEndingsGoOnAndTheRestartPopoverStaysOpen) {
         }
         WaitUntil(built + WordSeconds + 14);
         EXPECT_EQ(Level().progress, 2);
+        // Every picture of the ending is where it ends in the shape the
+        // screen has now, and stays so through one more rotation.
+        Rotate(Wide);
+        ExpectEndingPlaces();
+        Rotate(Upright);
+        ExpectEndingPlaces();
         ASSERT_TRUE(Shown("RestartButton"));
         Run("tap RestartButton");
         ASSERT_TRUE(Shown("RestartPopover"));

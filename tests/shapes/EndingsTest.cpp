@@ -1,0 +1,96 @@
+// The word-building endings at every shape of the table: the plane flying
+// off and the harbour's ship, crane, seal and splashes, checked against the
+// shape rules as they move and where they come to rest.
+
+#include "ShapeScenario.h"
+
+#include "Scripts/ApplicationModel.h"
+#include "Scripts/LXC_Data.h"
+#include "Scripts/LXC_Level.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace shapes {
+namespace {
+
+// Catalogue rows: week 6 (12 words, the plane) and week 8 (16, the harbour).
+constexpr std::size_t PlaneWeek = 0;
+constexpr std::size_t HarbourWeek = 1;
+
+class Endings : public ShapeScenario, public ::testing::WithParamInterface<Shape> {
+protected:
+    // Opens the level of `row` on its last word and builds it; returns the
+    // time the level ends (the last word spoken and flown to its window).
+    double FinishLevel(std::size_t row) {
+        StartAt(GetParam(), WordStudyConfig());
+        LXC_Level& level = (*ApplicationModel::LXC_Levels)[row];
+        level.currentWord = level.words.back();
+        level.progress = 1;
+        Run("load 1");
+        Run("tap LevelButton" + std::to_string(row + 1));
+        Run("frames 1");
+        for (const std::string& tile : ApplicationModel::LXC_CurrentLevel->GetTilesForCurrentWord())
+            Run("drag \"TilesArea/text:" + tile + "\" DroppableCell");
+        return Now() + 3;
+    }
+    double Now() { return driver->GetEngine().GetClock().Now(); }
+    void WaitUntil(double time) {
+        while (Now() < time - 1e-9)
+            Run("frames 1");
+    }
+};
+
+ws::Rect RectOf(ws::Object* object) {
+    EXPECT_NE(object, nullptr);
+    return object ? object->Transform().GetScreenRect() : ws::Rect{};
+}
+bool Overlap(const ws::Rect& a, const ws::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool Inside(const ws::Rect& inner, const ws::Rect& outer) {
+    return inner.x >= outer.x - 1 && inner.y >= outer.y - 1 && inner.x + inner.w <= outer.x + outer.w + 1 &&
+           inner.y + inner.h <= outer.y + outer.h + 1;
+}
+
+TEST_P(Endings, TheHarbourEndsWithTheShipAtItsBerthAndTheCraneFarOff) {
+    const double end = FinishLevel(HarbourWeek);
+    for (const double at : {0.5, 2.0, 4.2, 6.5, 9.5}) {
+        WaitUntil(end + at);
+        CheckShape("harbour ending " + std::to_string(static_cast<int>(at * 10)));
+    }
+    const ws::Rect screen{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    const ws::Rect ship = RectOf(Find("ShipImage"));
+    const ws::Rect crane = RectOf(Find("CraneImage"));
+    EXPECT_TRUE(Inside(ship, screen)) << "the ship at " << ship.x << "," << ship.y;
+    // At the bottom left, on the water below the sand.
+    EXPECT_LT(ship.x + ship.w / 2, screen.w / 3);
+    EXPECT_LT(ship.y + ship.h, screen.h * 0.3f);
+    EXPECT_TRUE(Inside(crane, screen)) << "the crane at " << crane.x << "," << crane.y;
+    for (const char* other : {"TitleBox", "HomeButton", "GreatWorkImage", "RestartButton"}) {
+        EXPECT_FALSE(Overlap(ship, RectOf(Find(other)))) << "the ship covers " << other;
+        EXPECT_FALSE(Overlap(crane, RectOf(Find(other)))) << "the crane covers " << other;
+    }
+    EXPECT_FALSE(Overlap(ship, RectOf(Find("SealImage")))) << "the ship covers the seal";
+}
+
+TEST_P(Endings, ThePlaneEndingStaysOnTheScreen) {
+    const double end = FinishLevel(PlaneWeek);
+    for (const double at : {0.5, 3.0, 6.0}) {
+        WaitUntil(end + at);
+        CheckShape("plane ending " + std::to_string(static_cast<int>(at * 10)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Endings, ::testing::ValuesIn(TheShapes),
+                         [](const ::testing::TestParamInfo<Shape>& param) {
+                             std::string name = NameOf(param.param);
+                             std::replace(name.begin(), name.end(), '@', '_');
+                             return name;
+                         });
+
+} // namespace
+} // namespace shapes

@@ -1,0 +1,42 @@
+#pragma once
+
+// The app started at one shape of the table, with a checker of the shape
+// rules over its scene. With WS_SHAPES_SCREENSHOTS set, every check also
+// writes a screenshot next to the test binary.
+
+#include "AppScenario.h"
+#include "ShapeChecker.h"
+#include "ShapeTable.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace shapes {
+
+class ShapeScenario : public scenario::AppScenario {
+protected:
+    void StartAt(const Shape& at, const ws::AppConfig& config, std::uint64_t seed = 11) {
+        shape = at;
+        checker.emplace(at, KnownShortfalls());
+        pixelRatio = at.ratio;
+        StartApp(config, seed, at.width, at.height);
+    }
+
+    void CheckShape(const std::string& where) {
+        checker->Check(driver->GetEngine(), where);
+        if (std::getenv("WS_SHAPES_SCREENSHOTS")) {
+            const std::filesystem::path folder = WS_SHAPES_SCREENSHOT_DIR;
+            std::string file = where;
+            std::replace(file.begin(), file.end(), ' ', '_');
+            Shoot(folder / (file + "_" + NameOf(shape) + ".png"));
+        }
+    }
+
+    Shape shape{};
+    std::optional<ShapeChecker> checker;
+};
+
+} // namespace shapes
