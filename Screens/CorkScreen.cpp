@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -29,7 +30,7 @@ namespace {
 
 // The open sort's design by layout class, in design units from the screen's
 // centre. Sideways the home tray stands left of the cork board; upright the
-// board is on top and the tray below it, four or three words a row.
+// board is on top and the tray below it.
 struct Grid {
     ws::Vec2 centre;
     int columns;
@@ -45,15 +46,21 @@ struct CorkDesign {
     // home, in their order, each next one taking the place of a word pinned.
     int homeQueue;
     Grid tray;
+    // Fewer rows than the twenty-one cells fill: the board shows that many
+    // rows at a time and scrolls by its up and down buttons.
     Grid board;
+    const char* boardPicture;
+    float scrollButtonSize;
+    float scrollButtonGap;
     int tileFontSize;
-    // The band below the board: the instructions while the board is empty,
-    // the two buttons once it is full.
+    // The band of the instructions while the board is empty and of the two
+    // buttons once it is full; the second button stands `buttonsApart` from
+    // the first.
     ws::Vec2 bandCentre;
     ws::Vec2 instructionsSize;
     int instructionsFontSize;
     float buttonSize;
-    float buttonsApart;
+    ws::Vec2 buttonsApart;
     // The popovers' cards, a little below the middle.
     ws::Vec2 categoriesCard;
     int promptFontSize;
@@ -70,30 +77,34 @@ struct CorkDesign {
 
 struct Layout {
     static constexpr ws::Vec2 tackSize{50, 50};
+    static constexpr int boardCells = 21;
 };
 
 // clang-format off
 constexpr PerClass<CorkDesign> Designs = {{
     // Landscape tablet: as it always was.
     {0, {{-624, -81}, 2, 8, {340, 140}, {16, 14}, {22, 36}},
-     {{390, -8}, 3, 7, {340, 140}, {40, 14}, {54, 40}}, 40,
-     {390, -670}, {1200, 150}, 64, 150, 240,
+     {{390, -8}, 3, 7, {340, 140}, {40, 14}, {54, 40}}, "Cork/Board", 150, 40, 40,
+     {390, -670}, {1200, 150}, 64, 150, {240, 0},
      {1560, 880}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170},
-    // Landscape phone: six words at a time in large cards beside the board,
-    // the band below them.
-    {6, {{-780, 102}, 2, 3, {420, 240}, {12, 12}, {24, 24}},
-     {{400, -127}, 3, 7, {440, 165}, {16, 8}, {24, 24}}, 94,
-     {-780, -490}, {900, 220}, 72, 210, 300,
+    // Landscape phone: three words at a time in a column of large cards
+    // beside the board, the band below them; the board shows four of its
+    // seven rows, its scroll buttons at its right.
+    {3, {{-1020, 46}, 1, 3, {550, 240}, {12, 12}, {24, 24}},
+     {{204, -70}, 3, 4, {550, 240}, {16, 8}, {24, 20}}, "Cork/Board", 210, 40, 94,
+     {-1020, -559}, {600, 360}, 72, 210, {240, 0},
      {2000, 1140}, 90, {330, 460}, 72, 220, {1400, 1140}, 220, {1600, 900}, 80, 220, 260},
     // Portrait tablet: the board on top, the tray of four columns below the band.
     {0, {{0, -712}, 4, 4, {370, 140}, {10, 10}, {12, 16}},
-     {{0, 303}, 3, 7, {370, 140}, {40, 6}, {54, 25}}, 44,
-     {0, -315}, {1400, 110}, 56, 150, 240,
+     {{0, 303}, 3, 7, {370, 140}, {40, 6}, {54, 25}}, "Cork/Board", 150, 40, 44,
+     {0, -315}, {1400, 110}, 56, 150, {240, 0},
      {1480, 1000}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170},
-    // Portrait phone: the board on top, below the band six words at a time in large cards.
-    {6, {{0, -1080}, 3, 2, {480, 240}, {20, 12}, {20, 24}},
-     {{0, 260}, 3, 7, {480, 225}, {20, 8}, {20, 24}}, 94,
-     {0, -690}, {1480, 150}, 72, 210, 260,
+    // Portrait phone: the whole board on top in cells a finger drags; below
+    // it four words at a time in large cards, and beside them the band, its
+    // two buttons one above the other.
+    {4, {{-250, -1014}, 2, 2, {500, 240}, {12, 12}, {12, 24}},
+     {{0, 208}, 3, 7, {500, 240}, {6, 6}, {12, 24}}, "Cork/PhoneBoard", 210, 40, 94,
+     {524, -1014}, {480, 500}, 72, 210, {0, -250},
      {1480, 1100}, 84, {330, 460}, 72, 220, {1400, 1140}, 220, {1440, 800}, 72, 220, 260},
 }};
 // clang-format on
@@ -135,14 +146,9 @@ constexpr std::array<Category, 4> Categories = {{
 
 const ws::Color Ink = ws::Color::Rgb255(40, 44, 84);
 
-DragAndDropCell* MakeCell(const std::string& name, ws::Object* parent, int index, Grid CorkDesign::*grid,
-                          const ws::Sprite& slot, DragAndDropCell::CellType type,
-                          DragAndDropCell::CellLocation location) {
+DragAndDropCell* MakeCell(const std::string& name, ws::Object* parent, const ws::Sprite& slot,
+                          DragAndDropCell::CellType type, DragAndDropCell::CellLocation location) {
     ws::Object* object = MakeBox(name, parent, Middle, {}, {});
-    Shapes.Place(object, [index, grid](const CorkDesign& d) {
-        const Grid& g = d.*grid;
-        return Frame{Middle, GridPosition(g, index), g.cell};
-    });
     AddImage(object, slot);
     auto* cell = object->AddComponent<DragAndDropCell>();
     cell->cellType = type;
@@ -152,6 +158,71 @@ DragAndDropCell* MakeCell(const std::string& name, ws::Object* parent, int index
     cell->full = ws::Color{1, 1, 1, 0};
     return cell;
 }
+
+// The board's cells in rows of the class's columns. Where the class's board
+// has fewer rows than the cells fill, it is a window of that many rows: the
+// cells of the other rows are hidden with their words, and the up and down
+// buttons beside the board scroll it by all its rows but one, so that one
+// row stays in sight to tell where the board has moved. The window keeps
+// its place through every change of shape, and nothing scrolls while a
+// word is dragged.
+class BoardScroll final : public ws::Component, public ws::LayoutReceiver {
+public:
+    std::vector<ws::Ref<DragAndDropCell>> cells;
+    ws::Ref<ws::Object> upButton;
+    ws::Ref<ws::Object> downButton;
+
+    // -1 up, 1 down.
+    void Scroll(int direction) {
+        const ws::EventSystem* events = ws::EventSystem::Current();
+        if (events && events->IsDragging())
+            return;
+        const Grid& g = Shapes.Now().board;
+        firstRow = std::clamp(ShownFirstRow(g) + direction * std::max(g.rows - 1, 1), 0, LastFirstRow(g));
+        Apply();
+    }
+    int FirstShownRow() const { return ShownFirstRow(Shapes.Now().board); }
+
+    Pass LayoutPass() const override { return Pass::Frames; }
+    void OnLayoutChanged() override { Apply(); }
+
+protected:
+    // The screen's controller, on its root, has put the pinned words back
+    // by now (a parent wakes before its children): a cell hidden while
+    // they are put back would take a second word.
+    void Awake() override { Apply(); }
+
+private:
+    int Rows(const Grid& g) const {
+        return (static_cast<int>(cells.size()) + g.columns - 1) / std::max(g.columns, 1);
+    }
+    int LastFirstRow(const Grid& g) const { return std::max(Rows(g) - g.rows, 0); }
+    // The row kept may be beyond this class's last window (one of fewer rows).
+    int ShownFirstRow(const Grid& g) const { return std::min(firstRow, LastFirstRow(g)); }
+
+    void Apply() {
+        const Grid& g = Shapes.Now().board;
+        const int first = ShownFirstRow(g);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            DragAndDropCell* cell = cells[i].Get();
+            if (!cell)
+                continue;
+            ws::Object* object = cell->GetObject();
+            const int slot = static_cast<int>(i) - first * g.columns;
+            const bool shown = slot >= 0 && slot < g.rows * g.columns;
+            if (shown)
+                ApplyFrame(*object, Frame{Middle, GridPosition(g, slot), g.cell});
+            if (object->IsSelfActive() != shown)
+                object->SetActive(shown);
+        }
+        if (ws::Object* up = upButton.Get())
+            up->SetActive(first > 0);
+        if (ws::Object* down = downButton.Get())
+            down->SetActive(first < LastFirstRow(g));
+    }
+
+    int firstRow = 0;
+};
 
 // The words still at home, when the class shows them a few at a time: the
 // first `homeQueue` of them in their order stand in the tray's places, the
@@ -276,8 +347,11 @@ void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork, OnTouchScript& touch) {
     // As many home cells as the largest tray holds: sixteen words.
     for (int i = 0; i < 16; ++i) {
         DragAndDropCell* home =
-            MakeCell("HomeCell" + std::to_string(i + 1), homes, i, &CorkDesign::tray, "Cork/HomeSlot",
+            MakeCell("HomeCell" + std::to_string(i + 1), homes, "Cork/HomeSlot",
                      DragAndDropCell::CellType::DragOnly, DragAndDropCell::CellLocation::Source);
+        Shapes.Place(home->GetObject(), [i](const CorkDesign& d) {
+            return Frame{Middle, GridPosition(d.tray, i), d.tray.cell};
+        });
         if (auto* slot = home->GetObject()->GetComponent<ws::Image>())
             slot->raycastTarget = false;
         cork.sourceCells.emplace_back(home);
@@ -291,14 +365,40 @@ void BuildBoard(ws::Object* canvas, BNF_Cork& cork) {
     ws::Object* board = MakeBox("CorkBoard", canvas, Middle, {}, {});
     Shapes.Place(board, [](const CorkDesign& d) { return Frame{Middle, d.board.centre, GridSize(d.board)}; });
     AddImage(board, "Cork/Board")->raycastTarget = false;
-    // Twenty-one cells, in every class's board of three columns and seven rows.
-    for (int i = 0; i < 21; ++i) {
+    Shapes.Shape(board, [](ws::Object& o, const CorkDesign& d) {
+        if (auto* picture = o.GetComponent<ws::Image>())
+            picture->sprite = d.boardPicture;
+    });
+    auto* scroll = board->AddComponent<BoardScroll>();
+    for (int i = 0; i < Layout::boardCells; ++i) {
         DragAndDropCell* cell =
-            MakeCell("BoardCell" + std::to_string(i + 1), board, i, &CorkDesign::board, "Cork/BoardSlot",
+            MakeCell("BoardCell" + std::to_string(i + 1), board, "Cork/BoardSlot",
                      DragAndDropCell::CellType::Swap, DragAndDropCell::CellLocation::PlayArea);
         cell->GetObject()->SetTag(TackTags[static_cast<std::size_t>(i) % TackTags.size()]);
         cork.destinationCells.emplace_back(cell);
+        scroll->cells.emplace_back(cell);
     }
+
+    // The scroll buttons stand beside the board's right edge, at its top and bottom.
+    const ws::Ref<BoardScroll> scrolled(scroll);
+    const auto scrollButton = [&](const std::string& name, float side, int direction) {
+        ws::Button* button = MakePictureButton(name, canvas, Middle, {}, {}, "Cork/" + name,
+                                               "Cork/" + name + "_Pressed", [scrolled, direction] {
+                                                   if (BoardScroll* s = scrolled.Get())
+                                                       s->Scroll(direction);
+                                               });
+        Shapes.Place(button->GetObject(), [side](const CorkDesign& d) {
+            const ws::Vec2 boardSize = GridSize(d.board);
+            const float size = d.scrollButtonSize;
+            return Frame{Middle,
+                         {d.board.centre.x + boardSize.x / 2 + d.scrollButtonGap + size / 2,
+                          d.board.centre.y + side * (boardSize.y - size) / 2},
+                         {size, size}};
+        });
+        return button->GetObject();
+    };
+    scroll->upButton = scrollButton("BoardUpButton", 1, -1);
+    scroll->downButton = scrollButton("BoardDownButton", -1, 1);
 }
 
 void BuildBand(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self) {
@@ -318,9 +418,7 @@ void BuildBand(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self
 
     const auto place = [](float side) {
         return [side](const CorkDesign& d) {
-            return Frame{Middle,
-                         {d.bandCentre.x + side * d.buttonsApart / 2, d.bandCentre.y},
-                         {d.buttonSize, d.buttonSize}};
+            return Frame{Middle, d.bandCentre + d.buttonsApart * (side / 2), {d.buttonSize, d.buttonSize}};
         };
     };
     cork.restartButton = Shapes.Place(MakePictureButton("RestartButton", canvas, Middle, {}, {},

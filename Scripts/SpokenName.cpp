@@ -24,7 +24,7 @@ struct ButtonName {
 };
 
 // Buttons that show a picture, not a word, by the design's object names.
-constexpr std::array<ButtonName, 10> NamedButtons = {{
+constexpr std::array<ButtonName, 12> NamedButtons = {{
     {"HomeButton", "Home", "Home"},
     {"HelpButton", "Help", "Help"},
     {"PlayButton", "Play", "Play"},
@@ -34,6 +34,9 @@ constexpr std::array<ButtonName, 10> NamedButtons = {{
     {"InfoButton", "Information", "Information"},
     {"PreviousPageButton", "Previous_Page", "Previous page"},
     {"NextPageButton", "Next_Page", "Next page"},
+    // The cork board's scroll buttons where it shows a few rows at a time.
+    {"BoardUpButton", "Up", "Up"},
+    {"BoardDownButton", "Down", "Down"},
     // It leaves the categories unpicked: no answer to a question.
     {"CategoriesCancelButton", "Close", "Close"},
 }};

@@ -2,7 +2,7 @@
 paper word cards, five tacks, the buttons and the popovers' pictures."""
 import math
 
-from generate import check_icon, cloud, cross_icon, lin, lin_user, restart_icon, round_button, svg, write
+from generate import arrow_icon, check_icon, cloud, cross_icon, lin, lin_user, restart_icon, round_button, svg, write
 
 # The popover cards, at the sizes the screen gives them.
 POPOVER_CARDS = {
@@ -41,16 +41,19 @@ def background():
     return svg(w, h, body, defs)
 
 
-def cork_board():
+def cork_board(rim=34, base=14):
     # A cork panel in a wooden frame, speckled; the slots are drawn by the app.
+    # On a phone the board fills the screen's width: a narrower frame.
     w, h = 1208, 1144
     defs = (lin("wood", "#C98A4B", "#A0652F")
             + lin("cork", "#E6B778", "#D9A263"))
-    body = (f'<rect x="10" y="22" width="{w - 20}" height="{h - 22}" rx="44" fill="#7A4A20"/>\n'
-            f'<rect x="0" y="0" width="{w}" height="{h - 14}" rx="44" fill="url(#wood)"/>\n'
+    inner = (rim, rim, w - 2 * rim, h - 2 * rim - base)
+    body = (f'<rect x="10" y="{8 + base}" width="{w - 20}" height="{h - 8 - base}" rx="44" fill="#7A4A20"/>\n'
+            f'<rect x="0" y="0" width="{w}" height="{h - base}" rx="44" fill="url(#wood)"/>\n'
             f'<rect x="10" y="8" width="{w - 20}" height="16" rx="8" fill="#FFFFFF" opacity="0.25"/>\n'
-            f'<rect x="34" y="34" width="{w - 68}" height="{h - 82}" rx="22" fill="url(#cork)"/>\n'
-            f'<rect x="34" y="34" width="{w - 68}" height="{h - 82}" rx="22" fill="none" '
+            f'<rect x="{inner[0]}" y="{inner[1]}" width="{inner[2]}" height="{inner[3]}" rx="22" '
+            f'fill="url(#cork)"/>\n'
+            f'<rect x="{inner[0]}" y="{inner[1]}" width="{inner[2]}" height="{inner[3]}" rx="22" fill="none" '
             f'stroke="#8C5628" stroke-width="6"/>\n')
     # Speckles of cork, on a fixed pattern so the picture is the same each run.
     dots = ""
@@ -250,9 +253,17 @@ def next_icon(face):
             'stroke-linecap="round" stroke-linejoin="round"/>\n')
 
 
+def scroll_icon(direction):
+    # The level choice's fat arrow turned to point up (-1) or down (1).
+    def icon(face):
+        return f'<g transform="rotate({90 * direction} 77 73)">\n{arrow_icon(1)(face)}</g>\n'
+    return icon
+
+
 def main():
     write("Cork/Background.svg", background())
     write("Cork/Board.svg", cork_board())
+    write("Cork/PhoneBoard.svg", cork_board(rim=14, base=8))
     write("Cork/BoardSlot.svg", board_slot())
     write("Cork/HomeTray.svg", home_tray())
     write("Cork/HomeSlot.svg", home_slot())
@@ -273,6 +284,8 @@ def main():
                                ("Cork/NextButton", "green", next_icon),
                                ("Cork/CloseButton", "green", check_icon),
                                ("Cork/ConfirmButton", "green", check_icon),
-                               ("Cork/CancelButton", "coral", cross_icon)]:
+                               ("Cork/CancelButton", "coral", cross_icon),
+                               ("Cork/BoardUpButton", "blue", scroll_icon(-1)),
+                               ("Cork/BoardDownButton", "blue", scroll_icon(1))]:
         write(name + ".svg", round_button(colour, icon, False))
         write(name + "_Pressed.svg", round_button(colour, icon, True))

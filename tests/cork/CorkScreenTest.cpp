@@ -66,10 +66,27 @@ protected:
     }
     static const std::vector<std::string>& WordsOf(int week) { return *LevelOfWeek(week).OS_words; }
 
-    void Pin(const std::string& word, int boardCell) {
-        Run("drag \"text:" + word + "\" BoardCell" + std::to_string(boardCell));
+    // Where the board shows some of its rows (sideways on a phone), scrolls
+    // it as a child would until the object that `selector` names shows.
+    void Reveal(const std::string& selector) {
+        for (const char* button : {"BoardDownButton", "BoardUpButton"})
+            for (int press = 0; press < 3 && !Select(selector) && Shown(button); ++press)
+                Run(std::string("tap ") + button);
     }
-    void SendHome(const std::string& word) { Run("drag \"text:" + word + "\" SendHomeCell"); }
+    void Pin(const std::string& word, int boardCell) {
+        const std::string cell = "BoardCell" + std::to_string(boardCell);
+        Reveal("text:" + word);
+        if (!Select(cell)) {
+            // The word is pinned out of sight of the cell: it goes home first.
+            SendHome(word);
+            Reveal(cell);
+        }
+        Run("drag \"text:" + word + "\" " + cell);
+    }
+    void SendHome(const std::string& word) {
+        Reveal("text:" + word);
+        Run("drag \"text:" + word + "\" SendHomeCell");
+    }
     void PinAll(int week) {
         const std::vector<std::string>& words = WordsOf(week);
         for (std::size_t i = 0; i < words.size(); ++i)
@@ -99,7 +116,8 @@ protected:
     ws::Object* TileOf(const std::string& word) {
         std::vector<DragAndDropItem*> items;
         for (std::size_t i = 0; i < driver->GetEngine().GetScene().GetRootCount(); ++i)
-            driver->GetEngine().GetScene().GetRoot(i)->GetComponentsInChildren<DragAndDropItem>(items);
+            driver->GetEngine().GetScene().GetRoot(i)->GetComponentsInChildren<DragAndDropItem>(
+                items, ws::IncludeInactive::Yes);
         for (DragAndDropItem* item : items) {
             const auto* label = item->GetObject()->GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes);
             if (label && label->text == word)
@@ -602,14 +620,92 @@ TEST_F(CorkScreen, RotatingKeepsThePinnedWordsAndTheOpenPopover) {
     EXPECT_TRUE(Shown("GoodJobPopover"));
 }
 
+// Sideways on a phone the board shows four of its seven rows: its buttons
+// scroll it by three rows, a word is pinned on a cell scrolled into view,
+// the words out of sight stay pinned, and the board keeps its place
+// through a rotation. Nothing scrolls while a word is dragged.
+TEST_F(CorkScreen, SidewaysOnAPhoneTheBoardScrollsByItsButtonsAndKeepsItsPlace) {
+    pixelRatio = 2;
+    Start(1334, 750);
+    OpenWeek(7);
+    const std::vector<std::string>& words = WordsOf(7);
+    const auto shownCells = [this] {
+        std::string shown;
+        for (int k = 1; k <= 21; ++k)
+            shown += Shown("BoardCell" + std::to_string(k)) ? "x" : "-";
+        return shown;
+    };
+    const std::string top = "xxxxxxxxxxxx---------";
+    const std::string bottom = "---------xxxxxxxxxxxx";
+    EXPECT_EQ(shownCells(), top);
+    EXPECT_FALSE(Shown("BoardUpButton"));
+    Pin(words[0], 1);
+
+    // A word dragged onto the scroll button and let go there, while a
+    // second finger taps the button: nothing scrolls, the word goes home.
+    const ws::Vec2 from = Select("text:" + words[1])->Transform().GetScreenRect().Center();
+    const ws::Vec2 down = Find("BoardDownButton")->Transform().GetScreenRect().Center();
+    ws::EventSystem& events = *ws::EventSystem::Current();
+    events.InjectPress(0, from);
+    Run("frames 1");
+    events.InjectMove(0, down);
+    Run("frames 1");
+    ASSERT_TRUE(events.IsDragging());
+    events.InjectPress(1, down);
+    Run("frames 1");
+    events.InjectRelease(1, down);
+    Run("frames 1");
+    events.InjectRelease(0, down);
+    Run("frames 2");
+    EXPECT_EQ(shownCells(), top);
+    EXPECT_EQ(CellOf(words[1]), "HomeCell2");
+
+    TakeEvents();
+    Run("tap BoardDownButton");
+    EXPECT_EQ(shownCells(), bottom);
+    EXPECT_TRUE(Shown("BoardUpButton"));
+    EXPECT_FALSE(Shown("BoardDownButton"));
+    EXPECT_EQ(Select("text:" + words[0]), nullptr);
+    EXPECT_EQ(CellOf(words[0]), "BoardCell1");
+    Run("drag \"text:" + words[1] + "\" BoardCell21");
+    EXPECT_TRUE(Has(TakeEvents(), MoveCue));
+    EXPECT_EQ(CellOf(words[1]), "BoardCell21");
+    EXPECT_EQ(TackOf(words[1]), "Cork/RedTack");
+    EXPECT_EQ(*LevelOfWeek(7).OS_droppedWords, (OrderedMap<std::string, int>{{words[0], 0}, {words[1], 20}}));
+
+    // Upright the whole board shows; turned back, it is where it was.
+    Run("resize 750 1334");
+    EXPECT_EQ(shownCells(), std::string(21, 'x'));
+    EXPECT_FALSE(Shown("BoardUpButton"));
+    EXPECT_FALSE(Shown("BoardDownButton"));
+    Run("resize 1334 750");
+    EXPECT_EQ(shownCells(), bottom);
+    EXPECT_EQ(CellOf(words[0]), "BoardCell1");
+
+    // The scroll buttons take the focus and say what they do.
+    TakeEvents();
+    for (int k = 0; k < 40 && !(events.Focus().GetFocused() &&
+                                events.Focus().GetFocused()->GetName() == "BoardUpButton");
+         ++k)
+        Run("key Tab");
+    ASSERT_NE(events.Focus().GetFocused(), nullptr);
+    EXPECT_EQ(events.Focus().GetFocused()->GetName(), "BoardUpButton");
+    EXPECT_TRUE(Has(TakeEvents(), "play Audio/General/QV_Name_Up"));
+    Run("key Enter");
+    EXPECT_EQ(shownCells(), top);
+    EXPECT_EQ(CellOf(words[0]), "BoardCell1");
+    EXPECT_EQ(Select("BoardCell1/text:" + words[0]), Select("text:" + words[0]));
+}
+
 TEST_F(CorkScreen, AWeekPlayedThroughTheDriverAtEveryShapeWithScreenshots) {
     const std::filesystem::path folder = WS_CORK_SCREENSHOT_DIR;
-    // Sideways as before, and upright on a phone and on a tablet.
-    const std::tuple<int, int, double> sizes[] = {
-        {2048, 1536, 1}, {1334, 750, 1}, {750, 1334, 2}, {1536, 2048, 2}};
+    // Sideways as before and on a phone, and upright on phones and on a tablet.
+    const std::tuple<int, int, double> sizes[] = {{2048, 1536, 1}, {1334, 750, 1},  {1334, 750, 2},
+                                                  {750, 1334, 2},  {1080, 2340, 3}, {1536, 2048, 2}};
     for (const auto& [width, height, ratio] : sizes) {
         pixelRatio = ratio;
-        const std::string size = scenario::SizeName(width, height);
+        const std::string size =
+            scenario::SizeName(width, height) + "@" + std::to_string(static_cast<int>(ratio));
         SCOPED_TRACE(size);
         StopApp();
         Start(width, height);

@@ -23,13 +23,6 @@ namespace {
 using ws::LayoutClass;
 
 constexpr Shortfall Known[] = {
-    // The open sort's twenty-one board cells upright on a phone: 53 CSS
-    // pixels high, so a pinned word dragged again is a little under 56.
-    {LayoutClass::PortraitPhone, 5, Kind::DraggedTile, "CorkBoard"},
-    // Sideways on a phone the open sort's cells are smaller still.
-    {LayoutClass::LandscapePhone, 5, Kind::Target, "Cell"},
-    {LayoutClass::LandscapePhone, 5, Kind::DraggedTile, "WordTile"},
-    {LayoutClass::LandscapePhone, 5, Kind::Word, "WordTile"},
     // The words on the jars' tiles on a phone, where the jars are scaled down.
     {LayoutClass::PortraitPhone, 4, Kind::Label, "JarWords"},
     {LayoutClass::LandscapePhone, 4, Kind::Label, "JarWords"},
@@ -117,6 +110,11 @@ TEST_P(ShapeTable, EveryScreenAndPopoverFitsAndIsLargeEnough) {
     Run("load 5");
     Run("wait 1");
     Check("open sort full");
+    // Where the board shows some of its rows, the others as well.
+    if (Shown("BoardDownButton")) {
+        Run("tap BoardDownButton");
+        Check("open sort full scrolled");
+    }
     Run("tap CategoriesButton");
     Run("tap Category2");
     Check("open sort categories");

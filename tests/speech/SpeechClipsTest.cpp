@@ -61,9 +61,9 @@ const char* const GeneralCues[] = {
 
 // What the keyboard focus says of the buttons that show a picture or a word.
 const char* const FocusNames[] = {
-    "Home",       "Help",     "Play",   "Restart",     "Categories",    "Next",
-    "Yes",        "No",       "Close",  "Information", "Previous_Page", "Next_Page",
-    "Lexicrane!", "Binnify!", "Sounds", "Letters",     "Meaning",       "Length",
+    "Home",       "Help",     "Play",        "Restart",       "Categories", "Next",   "Yes",
+    "No",         "Close",    "Information", "Previous_Page", "Next_Page",  "Up",     "Down",
+    "Lexicrane!", "Binnify!", "Sounds",      "Letters",       "Meaning",    "Length",
 };
 
 // Derived from the content tables directly, not from the clip list.
@@ -133,7 +133,7 @@ TEST_F(SpeechClipsTest, TheAppFindsTheClipsOfItsBuildFolder) {
 
 TEST_F(SpeechClipsTest, EveryClipTheAppCanPlayIsInTheManifestWithALength) {
     const std::vector<std::string> names = EveryPlayableName();
-    EXPECT_EQ(names.size(), 958u);
+    EXPECT_EQ(names.size(), 960u);
     for (const std::string& name : names) {
         const ws::Clip* clip = store.Find(name);
         ASSERT_NE(clip, nullptr) << "no clip " << name;

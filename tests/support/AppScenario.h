@@ -9,6 +9,7 @@
 #include "Scripts/ApplicationModel.h"
 
 #include "platform/app/HeadlessDriver.h"
+#include "platform/app/SceneQuery.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -94,6 +95,11 @@ protected:
     int Screen() { return driver->GetEngine().CurrentScreen(); }
     ws::Object* Find(const std::string& name) { return driver->GetEngine().GetScene().Find(name); }
     bool Shown(const std::string& name) { return Find(name) != nullptr; }
+    // The object a driver selector ("text:too", "HomeCells/HomeCell2") names, if shown.
+    const ws::Object* Select(const std::string& selector) {
+        std::string error;
+        return ws::SceneQuery(driver->GetEngine().GetScene()).Select(selector, error);
+    }
 
     // --weeks: a folder of week packs the next start loads as well.
     std::string weeksFolder;
