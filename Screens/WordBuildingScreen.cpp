@@ -123,6 +123,18 @@ struct WordBuildingDesign {
     // stay at most this many (0: the tiles keep their width).
     int widenTilesRowsMost;
     int tileFontSize;
+    // Where a level's widest tile does not fit its slot in the rows above
+    // at the class's font (a 16:9 phone sideways has no room for week 21's
+    // nine columns), the tiles take this many rows instead (0: never), in
+    // a tray that stands this high with these gaps and pads, and the build
+    // area and the city make way for it.
+    int longTileRows;
+    float longTilesY;
+    ws::Vec2 longTileGap;
+    ws::Vec2 longTilesTrayPad;
+    float longBuildY;
+    float longBuildHeight;
+    float longCityPagedAbove;
     // Where the plane waits, from the middle of the screen.
     ws::Vec2 planeAt;
     // The ship's reference point is its bottom-left corner. It waits where
@@ -172,6 +184,7 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
     {&TabletCity, Middle, 0, {0, 70}, 1, 600, 5, 0,
      Middle, -20, {1400, 176}, 150, 48,
      Middle, 0.5f, -455, {256, 146}, {30, 30}, {46, 40}, 3, 6, 0, 70,
+     0, 0, {}, {}, 0, 0, 0,
      {888, 400}, {272, 195}, Middle, {750, -740}, {0, 0}, {27, 143}, 0.4f,
      {330, 760}, Middle, {-852, -6}, Middle, {-852, 527.4f}, 0.55f,
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 90,
@@ -180,6 +193,7 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
     {&PhoneCity, Top, 1, {0, -310}, 1, 2000, 5, 830,
      Bottom, 700, {2100, 240}, 206, 72,
      Bottom, 0, 20, {300, 240}, {16, 16}, {30, 24}, 2, 9, 2, 94,
+     3, 16, {16, 10}, {30, 16}, 913, 230, 1032,
      {1190, 100}, {272, 195}, {1, 0}, {40, 110}, {0, 0}, {30, 120}, 0.5f,
      {200, 460}, Middle, {-1150, 420}, Middle, {-1100, 365}, 0.55f,
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 60,
@@ -188,6 +202,7 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
     {&TabletCity, Top, 1, {0, -270}, 1.2f, 700, 4, 0,
      Bottom, 934, {1400, 176}, 150, 48,
      Bottom, 0, 47, {256, 146}, {30, 30}, {46, 40}, 3, 5, 6, 70,
+     0, 0, {}, {}, 0, 0, 0,
      {520, 150}, {272, 195}, {1, 0}, {40, 300}, {0, 0}, {30, 300}, 0.55f,
      {110, 250}, Middle, {-600, 259}, Middle, {-600, 376}, 1,
      {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {900, 760}, 200,
@@ -196,6 +211,7 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
     {&PhoneCity, Top, 1, {0, -360}, 1, 4000, 2, 1710,
      Bottom, 1565, {1480, 250}, 206, 72,
      Bottom, 0, 40, {340, 240}, {24, 22}, {40, 36}, 3, 4, 5, 96,
+     0, 0, {}, {}, 0, 0, 0,
      {560, 354}, {272, 195}, {1, 0}, {40, 420}, {0, 0}, {40, 400}, 0.7f,
      {130, 300}, Middle, {-682, 640}, Skyline, {-640, 330}, 1,
      {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {1100, 926}, 300,
@@ -203,7 +219,78 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
 }};
 // clang-format on
 
-const Design<WordBuildingDesign> Shapes(Designs);
+// The tiles of the level the screen is built for. The tray's grid follows
+// them, and so, where a class gives a level of long tiles more rows, do the
+// build area and the city; one word-building screen is open at a time.
+struct LevelTiles {
+    int slots = 0;
+    std::vector<std::string> texts;
+};
+LevelTiles& BuiltLevelTiles() {
+    static LevelTiles tiles;
+    return tiles;
+}
+
+float WidestTile(const WordBuildingDesign& d, const std::vector<std::string>& tiles);
+// Room kept between a tile's text and each side of it, clear of its rim.
+constexpr float TileTextPadX = 26;
+
+// Whether the widest of the level's tiles fits its slot at the class's font
+// in the most rows the class widens tiles to.
+bool LongTilesFit(const WordBuildingDesign& d, const LevelTiles& level) {
+    if (d.widenTilesRowsMost <= 0 || level.slots <= 0)
+        return true;
+    const float room = DesignScreenSize().x - 40 - 2 * d.tilesTrayPad.x;
+    const int fewest = (level.slots + d.widenTilesRowsMost - 1) / d.widenTilesRowsMost;
+    const float widest = (room - static_cast<float>(fewest - 1) * d.tileGap.x) / static_cast<float>(fewest);
+    return WidestTile(d, level.texts) + 2 * TileTextPadX <= widest + 0.01f;
+}
+
+// The class's design values for the level the screen is built for.
+WordBuildingDesign ForLevel(const WordBuildingDesign& d) {
+    if (d.longTileRows <= 0 || LongTilesFit(d, BuiltLevelTiles()))
+        return d;
+    WordBuildingDesign tall = d;
+    tall.tileRows = tall.widenTilesRowsMost = d.longTileRows;
+    tall.tilesY = d.longTilesY;
+    tall.tileGap = d.longTileGap;
+    tall.tilesTrayPad = d.longTilesTrayPad;
+    tall.buildY = d.longBuildY;
+    tall.buildArea.y = d.longBuildHeight;
+    tall.cityPagedAbove = d.longCityPagedAbove;
+    return tall;
+}
+
+// The screen's designs, read for the level it is built for.
+class LevelDesign {
+public:
+    using Apply = std::function<void(ws::Object&, const WordBuildingDesign&)>;
+    WordBuildingDesign Now() const { return ForLevel(design.Now()); }
+    ws::Object* Shape(ws::Object* object, Apply apply) const {
+        return design.Shape(object, [apply = std::move(apply)](ws::Object& o, const WordBuildingDesign& d) {
+            apply(o, ForLevel(d));
+        });
+    }
+    ws::Object* Place(ws::Object* object, std::function<Frame(const WordBuildingDesign&)> frameOf) const {
+        return Shape(object, [frameOf = std::move(frameOf)](ws::Object& o, const WordBuildingDesign& d) {
+            ApplyFrame(o, frameOf(d));
+        });
+    }
+    ws::Object* Font(ws::Object* object, std::function<int(const WordBuildingDesign&)> sizeOf) const {
+        return Shape(object, [sizeOf = std::move(sizeOf)](ws::Object& o, const WordBuildingDesign& d) {
+            SetFontSizes(o, sizeOf(d));
+        });
+    }
+    void ConfirmAndCancel(ws::Object* card, const std::string& name,
+                          std::function<ConfirmAndCancelPlace(const WordBuildingDesign&)> placeOf) const {
+        design.ConfirmAndCancel(card, name, std::move(placeOf));
+    }
+
+private:
+    Design<WordBuildingDesign> design{Designs};
+};
+
+const LevelDesign Shapes;
 
 // The city of a variant in a class: its buildings side by side, the floors
 // of each, the floors shown at once (a page; all of them unless the class
@@ -270,9 +357,6 @@ struct TileGrid {
     int rows;
     ws::Vec2 tile;
 };
-
-// Room kept between a tile's text and each side of it, clear of its rim.
-constexpr float TileTextPadX = 26;
 
 // The width of the widest of `tiles` at the class's font size.
 float WidestTile(const WordBuildingDesign& d, const std::vector<std::string>& tiles) {
@@ -731,6 +815,13 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
     EnsureAppServices();
     const Variant& v = VariantFor(index);
     ChooseLevelOfSizeIfNone(v.words);
+    const LXC_Level* current = ApplicationModel::LXC_CurrentLevel;
+    // A teacher's week may bring more tiles than the built-in weeks of its
+    // size (up to the tray's eighteen); it gets a slot for each.
+    int slots = TileSlotsFor(v.words);
+    if (current && !current->title.empty())
+        slots = std::max(slots, static_cast<int>(current->tileStrings.size()));
+    BuiltLevelTiles() = {slots, current ? current->tileStrings : std::vector<std::string>{}};
     ws::Object* canvas = MakeCanvas("WordBuildingScreen" + std::to_string(index));
     AddCoverBackground(canvas, v.harbour ? "Lexicrane/HarbourBackground" : "Lexicrane/CityBackground",
                        {2732, 1536});
@@ -753,12 +844,6 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
         BuildShip(canvas, *controller);
     }
     BuildBuildArea(canvas, *controller, city);
-    const LXC_Level* current = ApplicationModel::LXC_CurrentLevel;
-    // A teacher's week may bring more tiles than the built-in weeks of its
-    // size (up to the tray's eighteen); it gets a slot for each.
-    int slots = TileSlotsFor(v.words);
-    if (current && !current->title.empty())
-        slots = std::max(slots, static_cast<int>(current->tileStrings.size()));
     BuildTilesArea(canvas, *controller, slots,
                    current ? static_cast<int>(current->tileStrings.size()) : slots,
                    current ? current->tileStrings : std::vector<std::string>{});

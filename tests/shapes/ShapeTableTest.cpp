@@ -26,9 +26,6 @@ constexpr Shortfall Known[] = {
     // The words on the jars' tiles on a phone, where the jars are scaled down.
     {LayoutClass::PortraitPhone, 4, Kind::Label, "JarWords"},
     {LayoutClass::LandscapePhone, 4, Kind::Label, "JarWords"},
-    // Sideways on a phone the tiles of a level whose tiles are too wide for
-    // two rows at 94 units (week 22's "scribe") get a smaller font.
-    {LayoutClass::LandscapePhone, -1, Kind::Word, "TileSlot"},
 };
 
 class ShapeTable : public ShapeScenario, public ::testing::WithParamInterface<Shape> {

@@ -1,0 +1,55 @@
+// Every week of word building opened at the phone shapes, where room is
+// scarcest: the shape rules hold for each week's tiles, windows and build
+// area, not only for the weeks the shape table opens, and a tile dragged
+// onto the build area lands there.
+
+#include "ShapeScenario.h"
+
+#include "Scripts/ApplicationModel.h"
+#include "Scripts/LXC_City12.h"
+#include "Scripts/LXC_Data.h"
+#include "Scripts/LXC_Level.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace shapes {
+namespace {
+
+constexpr Shape Phones[] = {{1334, 750, 2}, {750, 1334, 2}, {2340, 1080, 3}, {1080, 2340, 3}};
+
+class WeekSweep : public ShapeScenario, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(WeekSweep, EveryWordBuildingWeekKeepsTheShapeRules) {
+    StartAt(GetParam(), WordStudyConfig());
+    for (std::size_t row = 0; row < LXC_Data::WeekNumbers.size(); ++row) {
+        Run("load 1");
+        Run("tap LevelButton" + std::to_string(row + 1));
+        Run("frames 1");
+        const std::string where = "word building week " + std::to_string(LXC_Data::WeekNumbers[row]);
+        CheckShape(where);
+        // And the child can build there: the first tile of the word lands.
+        const std::vector<std::string> tiles = ApplicationModel::LXC_CurrentLevel->GetTilesForCurrentWord();
+        ASSERT_FALSE(tiles.empty());
+        Run("drag \"TilesArea/text:" + tiles[0] + "\" DroppableCell");
+        const ws::Object* object = Find("LXC_City12Controller");
+        const LXC_City12* controller = object ? object->GetComponent<LXC_City12>() : nullptr;
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->GetDroppedCells().size(), 1u) << where;
+        Run("tap HomeButton");
+    }
+    checker->Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, WeekSweep, ::testing::ValuesIn(Phones),
+                         [](const ::testing::TestParamInfo<Shape>& param) {
+                             std::string name = NameOf(param.param);
+                             std::replace(name.begin(), name.end(), '@', '_');
+                             return name;
+                         });
+
+} // namespace
+} // namespace shapes
