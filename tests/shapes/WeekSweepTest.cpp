@@ -1,11 +1,13 @@
-// Every week of word building opened at the phone shapes, where room is
-// scarcest: the shape rules hold for each week's tiles, windows and build
-// area, not only for the weeks the shape table opens, and a tile dragged
-// onto the build area lands there.
+// Every week of every game opened at the phone shapes, where room is
+// scarcest: the shape rules hold for each week's own tiles and words, not
+// only for the weeks the shape table opens. In word building a tile dragged
+// onto the build area also lands there.
 
 #include "ShapeScenario.h"
 
 #include "Scripts/ApplicationModel.h"
+#include "Scripts/BNF_Choice.h"
+#include "Scripts/BNF_Level.h"
 #include "Scripts/LXC_City12.h"
 #include "Scripts/LXC_Data.h"
 #include "Scripts/LXC_Level.h"
@@ -40,6 +42,18 @@ TEST_P(WeekSweep, EveryWordBuildingWeekKeepsTheShapeRules) {
         ASSERT_NE(controller, nullptr);
         EXPECT_EQ(controller->GetDroppedCells().size(), 1u) << where;
         Run("tap HomeButton");
+    }
+    checker->Report();
+}
+
+TEST_P(WeekSweep, EverySortingWeekKeepsTheShapeRules) {
+    StartAt(GetParam(), WordStudyConfig());
+    ApplicationModel::SetLevels();
+    for (BNF_Level& level : *ApplicationModel::BNF_Levels) {
+        ApplicationModel::BNF_CurrentLevel = &level;
+        Run("load " + std::to_string(BNF_Choice::ScreenForType(level.type)));
+        Run("wait 0.5");
+        CheckShape("sorting week " + std::to_string(level.weekNumber));
     }
     checker->Report();
 }
