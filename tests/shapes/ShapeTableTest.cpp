@@ -23,10 +23,6 @@ namespace {
 using ws::LayoutClass;
 
 constexpr Shortfall Known[] = {
-    // On a phone the open sort's home queue gives the words of a week of
-    // long words (weeks 11, 16, 24-29) a smaller font.
-    {LayoutClass::LandscapePhone, 5, Kind::Word, "HomeCells"},
-    {LayoutClass::PortraitPhone, 5, Kind::Word, "HomeCells"},
     // The words on the jars' tiles on a phone, where the jars are scaled down.
     {LayoutClass::PortraitPhone, 4, Kind::Label, "JarWords"},
     {LayoutClass::LandscapePhone, 4, Kind::Label, "JarWords"},

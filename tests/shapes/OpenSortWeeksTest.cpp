@@ -1,0 +1,84 @@
+// Every open-sort week at every shape of the table: its longest words set
+// the width of the word cards on a phone, so each week is checked against
+// the shape rules, empty and with every word pinned, at each of the board's
+// scroll positions; on a phone both classes give the board the same columns.
+
+#include "ShapeScenario.h"
+
+#include "Scripts/ApplicationModel.h"
+#include "Scripts/BNF_Level.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace shapes {
+namespace {
+
+class OpenSortWeeks : public ShapeScenario, public ::testing::WithParamInterface<Shape> {
+protected:
+    // Checks the board where it stands and at each place its buttons scroll it to.
+    void CheckEveryScroll(const std::string& where) {
+        CheckShape(where);
+        for (int step = 1; step < 5 && Shown("BoardDownButton"); ++step) {
+            Run("tap BoardDownButton");
+            CheckShape(where + " scrolled " + std::to_string(step));
+        }
+    }
+    // The board cells shown in the board's first row in sight.
+    int ColumnsShown() {
+        float top = -1;
+        int columns = 0;
+        for (int k = 1; k <= 21; ++k) {
+            const ws::Object* cell = Find("BoardCell" + std::to_string(k));
+            if (!cell)
+                continue;
+            const float y = cell->Transform().GetScreenRect().y;
+            if (top < 0)
+                top = y;
+            columns += y == top ? 1 : 0;
+        }
+        return columns;
+    }
+};
+
+TEST_P(OpenSortWeeks, EveryWeekFitsEmptyAndFullAtEveryScroll) {
+    StartAt(GetParam(), WordStudyConfig());
+    for (BNF_Level& level : *ApplicationModel::BNF_Levels) {
+        if (level.type != 3)
+            continue;
+        const std::string week = "open sort week " + std::to_string(level.weekNumber);
+        SCOPED_TRACE(week);
+        ApplicationModel::BNF_CurrentLevel = &level;
+        Run("load 5");
+        CheckEveryScroll(week);
+        int cell = 0;
+        for (const std::string& word : *level.OS_words)
+            (*level.OS_droppedWords)[word] = cell++;
+        level.progress = 2;
+        Run("load 5");
+        CheckEveryScroll(week + " full");
+
+        // Turned, the board keeps its columns (the phone's other class).
+        const int columns = ColumnsShown();
+        Run("resize " + std::to_string(GetParam().height) + " " + std::to_string(GetParam().width));
+        if (ws::IsPhone(ClassOf(GetParam()))) {
+            EXPECT_EQ(ColumnsShown(), columns);
+        }
+        Run("resize " + std::to_string(GetParam().width) + " " + std::to_string(GetParam().height));
+        level.OS_droppedWords->clear();
+        level.progress = 0;
+    }
+    checker->Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, OpenSortWeeks, ::testing::ValuesIn(TheShapes),
+                         [](const ::testing::TestParamInfo<Shape>& param) {
+                             std::string name = NameOf(param.param);
+                             std::replace(name.begin(), name.end(), '@', '_');
+                             return name;
+                         });
+
+} // namespace
+} // namespace shapes
