@@ -73,7 +73,6 @@ constexpr CityArt PhoneCity{{540, 124},
 
 // The fixed parts of the design, in design units.
 struct Layout {
-    static constexpr ws::Vec2 plane{250, 115};
     static constexpr ws::Vec2 waves{2732, 300};
     // Everything that rises at the end starts this far below the bottom edge.
     static constexpr float belowScreen = -420;
@@ -135,8 +134,13 @@ struct WordBuildingDesign {
     float longBuildY;
     float longBuildHeight;
     float longCityPagedAbove;
-    // Where the plane waits, from the middle of the screen.
+    // Where the plane waits, clear of the windows, the build area and the
+    // tiles: beside the build area under the city's last floor sideways on
+    // a phone, under the city upright on a tablet, and smaller beside the
+    // city's first floor upright on a phone, where nothing else leaves room.
+    ws::Vec2 planeAnchor;
     ws::Vec2 planeAt;
+    ws::Vec2 plane;
     // The ship's reference point is its bottom-left corner. It waits where
     // the ship anchor and shipAt put it (on a tablet sideways, on the water
     // beside the tiles; elsewhere just beyond the right edge, on the water
@@ -185,7 +189,7 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
      Middle, -20, {1400, 176}, 150, 48,
      Middle, 0.5f, -455, {256, 146}, {30, 30}, {46, 40}, 3, 6, 0, 70,
      0, 0, {}, {}, 0, 0, 0,
-     {888, 400}, {272, 195}, Middle, {750, -740}, {0, 0}, {27, 143}, 0.4f,
+     Middle, {888, 400}, {250, 115}, {272, 195}, Middle, {750, -740}, {0, 0}, {27, 143}, 0.4f,
      {330, 760}, Middle, {-852, -6}, Middle, {-852, 527.4f}, 0.55f,
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 90,
      170, {1100, 640}, -250, 76, 170},
@@ -194,7 +198,7 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
      Bottom, 700, {2100, 240}, 206, 72,
      Bottom, 0, 20, {300, 240}, {16, 16}, {30, 24}, 2, 9, 2, 94,
      3, 16, {16, 10}, {30, 16}, 913, 230, 1032,
-     {1190, 100}, {272, 195}, {1, 0}, {40, 110}, {0, 0}, {30, 120}, 0.5f,
+     Middle, {1190, 64}, {250, 115}, {272, 195}, {1, 0}, {40, 110}, {0, 0}, {30, 120}, 0.5f,
      {200, 460}, Middle, {-1150, 420}, Middle, {-1100, 365}, 0.55f,
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 60,
      210, {1600, 1000}, -300, 90, 220},
@@ -203,7 +207,7 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
      Bottom, 934, {1400, 176}, 150, 48,
      Bottom, 0, 47, {256, 146}, {30, 30}, {46, 40}, 3, 5, 6, 70,
      0, 0, {}, {}, 0, 0, 0,
-     {520, 150}, {272, 195}, {1, 0}, {40, 300}, {0, 0}, {30, 300}, 0.55f,
+     Middle, {520, 80}, {250, 115}, {272, 195}, {1, 0}, {40, 300}, {0, 0}, {30, 300}, 0.55f,
      {110, 250}, Middle, {-600, 259}, Middle, {-600, 376}, 1,
      {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {900, 760}, 200,
      170, {1300, 760}, -300, 76, 170},
@@ -212,7 +216,7 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
      Bottom, 1565, {1480, 250}, 206, 72,
      Bottom, 0, 40, {340, 240}, {24, 22}, {40, 36}, 3, 4, 5, 96,
      0, 0, {}, {}, 0, 0, 0,
-     {560, 354}, {272, 195}, {1, 0}, {40, 420}, {0, 0}, {40, 400}, 0.7f,
+     Top, {680, -466}, {160, 74}, {272, 195}, {1, 0}, {40, 420}, {0, 0}, {40, 400}, 0.7f,
      {130, 300}, Middle, {-682, 640}, Skyline, {-640, 330}, 1,
      {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {1100, 926}, 300,
      210, {1440, 900}, -300, 80, 220},
@@ -875,9 +879,9 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
         BuildGreatWork(canvas, *controller);
     } else {
         // In front of the windows and their panels, which stay as it flies off.
-        ws::Object* plane = MakePicture("PlaneImage", canvas, Middle, {}, Layout::plane, "Lexicrane/Plane");
+        ws::Object* plane = MakePicture("PlaneImage", canvas, Middle, {}, {}, "Lexicrane/Plane");
         Shapes.Place(plane, [](const WordBuildingDesign& d) {
-            return Frame{Middle, d.planeAt, Layout::plane};
+            return Frame{d.planeAnchor, d.planeAt, d.plane};
         });
         controller->planeImage = plane;
     }

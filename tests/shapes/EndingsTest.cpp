@@ -24,7 +24,8 @@ constexpr std::size_t HarbourWeek = 1;
 class Endings : public ShapeScenario, public ::testing::WithParamInterface<Shape> {
 protected:
     // Opens the level of `row` on its last word and builds it; returns the
-    // time the level ends (the last word spoken and flown to its window).
+    // time the level ends (the last word spoken and flown to its window),
+    // when its ending starts.
     double FinishLevel(std::size_t row) {
         StartAt(GetParam(), WordStudyConfig());
         LXC_Level& level = (*ApplicationModel::LXC_Levels)[row];
@@ -35,7 +36,11 @@ protected:
         Run("frames 1");
         for (const std::string& tile : ApplicationModel::LXC_CurrentLevel->GetTilesForCurrentWord())
             Run("drag \"TilesArea/text:" + tile + "\" DroppableCell");
-        return Now() + 3;
+        // The last word's flight to its window ends the level.
+        for (int frame = 0; ApplicationModel::LXC_CurrentLevel->progress != 2 && frame < 600; ++frame)
+            Run("frames 1");
+        EXPECT_EQ(ApplicationModel::LXC_CurrentLevel->progress, 2);
+        return Now();
     }
     double Now() { return driver->GetEngine().GetClock().Now(); }
     void WaitUntil(double time) {
@@ -77,9 +82,29 @@ TEST_P(Endings, TheHarbourEndsWithTheShipAtItsBerthAndTheCraneFarOff) {
     EXPECT_FALSE(Overlap(ship, RectOf(Find("SealImage")))) << "the ship covers the seal";
 }
 
+// While the words are built the plane waits beside the city, covering no
+// window of any page, nor the build area, the tiles or the bar's buttons.
+TEST_P(Endings, ThePlaneWaitsClearOfTheWindowsAndTheGame) {
+    for (const std::size_t row : {PlaneWeek, std::size_t{3}, std::size_t{5}}) {
+        StopApp();
+        StartAt(GetParam(), WordStudyConfig());
+        Run("load 1");
+        Run("tap LevelButton" + std::to_string(row + 1));
+        Run("frames 1");
+        const ws::Rect plane = RectOf(Find("PlaneImage"));
+        const std::string week = "week " + std::to_string(LXC_Data::WeekNumbers[row]);
+        for (const char* other : {"BuildArea", "TilesArea", "HomeButton", "HelpButton"})
+            EXPECT_FALSE(Overlap(plane, RectOf(Find(other)))) << week << ": the plane covers " << other;
+        for (int w = 1; w <= 20; ++w)
+            if (ws::Object* window = Find("Window" + std::to_string(w))) {
+                EXPECT_FALSE(Overlap(plane, RectOf(window))) << week << ": the plane covers window " << w;
+            }
+    }
+}
+
 TEST_P(Endings, ThePlaneEndingStaysOnTheScreen) {
     const double end = FinishLevel(PlaneWeek);
-    for (const double at : {0.5, 3.0, 6.0}) {
+    for (const double at : {0.5, 2.4, 6.0}) {
         WaitUntil(end + at);
         CheckShape("plane ending " + std::to_string(static_cast<int>(at * 10)));
     }
