@@ -65,17 +65,27 @@ struct JarsDesign {
     float popoverButtonsX;
     // The words written on the jar tiles, before the jar's scale.
     int jarWordFontSize;
+    // The jar tiles, before the jar's scale: the step from one to the next
+    // and their height.
+    float jarTileStep;
+    float jarTileHeight;
+    // Above zero: the tiles are thin strips, and only the word sorted last
+    // is written, on a card this wide lying on top of them, at this font
+    // (or smaller for a week of long words).
+    float lastWordCardWidth;
+    int lastWordFontSize;
 };
 
 // The parts of a jar, from its bottom edge, at its design size.
 struct JarParts {
     static constexpr ws::Vec2 jarSize{340, 700};
-    // Each jar tile reads the word it stands for: tall enough for a word a
-    // teacher reads at a glance on a phone, and eight of them (the fullest
-    // jar of the content) below the label.
+    // Each jar tile reads the word it stands for where the jar is large
+    // enough: eight of them (the fullest jar of the content) below the label.
     static constexpr float jarTileBottom = 44;
-    static constexpr ws::Vec2 jarTileSize{262, 46};
-    static constexpr float jarTileStep = 50;
+    static constexpr float jarTileWidth = 262;
+    // The card of the word sorted last, where only that word is written.
+    static constexpr float lastWordCardHeight = 130;
+    static constexpr float widestLastWordCard = 480;
     static constexpr float jarLabelY = 506;
     static constexpr ws::Vec2 jarLabelSize{250, 112};
     static constexpr int jarLabelFontSize = 86;
@@ -93,32 +103,42 @@ constexpr PerClass<JarsDesign> Designs = {{
     {0, Middle, 538, {1900, 80}, 50, 505, 6, {300, 140}, {20, 18}, 64,
      Middle, -370, 390, 1,
      {-80, 262}, {1240, 400}, 84, {800, 262}, 190,
-     {1200, 800}, 80, 52, 190, 210, 36},
-    // Landscape phone: one line of instructions, two rows of six words at a
-    // time above the jars, as large as a child reads their labels.
-    {12, Middle, 463, {2640, 90}, 70, 412, 6, {400, 240}, {16, 12}, 94,
+     {1200, 800}, 80, 52, 190, 210, 36, 50, 46, 0, 0},
+    // Landscape phone: one line of instructions, two rows of five words at a
+    // time above the jars, as large as a child reads their labels, on cards
+    // that hold the widest word a week may have at that size. The jars show
+    // their last word large on a card over thin tiles.
+    {10, Middle, 463, {2640, 90}, 70, 412, 5, {480, 240}, {16, 12}, 94,
      Middle, -385, 360, 0.8f,
      {-120, 130}, {1600, 440}, 100, {1000, 130}, 210,
-     {1600, 1100}, 90, 70, 210, 260, 36},
+     {1600, 1100}, 90, 70, 210, 260, 36, 30, 26, 420, 100},
     // Portrait tablet: four columns of words, the jars below them.
     {0, Middle, 760, {1460, 130}, 46, 680, 4, {330, 140}, {20, 18}, 64,
      Middle, -720, 300, 0.8f,
      {0, 279}, {1240, 400}, 84, {0, -280}, 170,
-     {1200, 800}, 80, 52, 190, 210, 41},
+     {1200, 800}, 80, 52, 190, 210, 41, 50, 46, 0, 0},
     // Portrait phone: three columns of large words hanging from the top, the jars on the bottom edge.
     {0, {0.5f, 1}, -390, {1480, 220}, 70, -525, 3, {470, 240}, {20, 18}, 96,
      {0.5f, 0}, 334, 300, 0.84f,
      {0, 200}, {1400, 450}, 104, {0, -250}, 220,
-     {1440, 1100}, 84, 70, 220, 260, 36},
+     {1440, 1100}, 84, 70, 220, 260, 36, 30, 26, 340, 100},
 }};
 // clang-format on
 
 const Design<JarsDesign> Shapes(Designs);
 
-// The fullest jar any week may have stays below its label.
-static_assert(JarParts::jarTileBottom + ContentRules::MostWordsInOneJar * JarParts::jarTileStep <=
-                  JarParts::jarLabelY - JarParts::jarLabelSize.y / 2,
-              "the jar tiles of a full jar reach its label");
+// The fullest jar any week may have stays below its label, in every class.
+constexpr bool FullJarsClearTheirLabels() {
+    for (const JarsDesign& d : Designs) {
+        const float lastCard = d.lastWordCardWidth > 0 ? JarParts::lastWordCardHeight : d.jarTileHeight;
+        const float top = JarParts::jarTileBottom +
+                          static_cast<float>(ContentRules::MostWordsInOneJar - 1) * d.jarTileStep + lastCard;
+        if (top > JarParts::jarLabelY - JarParts::jarLabelSize.y / 2)
+            return false;
+    }
+    return true;
+}
+static_assert(FullJarsClearTheirLabels(), "the jar tiles of a full jar reach its label");
 
 // The jar colours, in jar order: each names its lid and jar-tile pictures.
 constexpr std::array<const char*, 5> JarColours{"Coral", "Yellow", "Green", "Blue", "Purple"};
@@ -173,9 +193,10 @@ BNF_Level* ClosedSortToPlay() {
     return nullptr;
 }
 
-// The word tiles' font: the class's, or smaller for a week whose longest
-// word would not fit a tile of `tileWidth`.
-int WordFontSizeFor(int fontSize, float tileWidth) {
+// A font for the week's words: `fontSize`, or smaller for a week whose
+// longest word would not fit a card of `width`, so that all its words are
+// written alike.
+int WordFontSizeFor(int fontSize, float width) {
     const BNF_Level* level = ApplicationModel::BNF_CurrentLevel;
     if (!level || !level->CS_words)
         return fontSize;
@@ -183,7 +204,7 @@ int WordFontSizeFor(int fontSize, float tileWidth) {
     float widest = 0;
     for (const auto& [word, value] : *level->CS_words)
         widest = std::max(widest, metrics.LineWidth(BodyFont, fontSize, word));
-    const float room = tileWidth - 24;
+    const float room = width - 24;
     return widest <= room ? fontSize : static_cast<int>(static_cast<float>(fontSize) * room / widest);
 }
 
@@ -312,6 +333,91 @@ private:
     std::vector<bool> hidden;
 };
 
+// Lays out the tiles of a jar that the controller shows, one for each word
+// the jar holds, with the words written on them. Where the class writes
+// only the word sorted last (lastWordCardWidth), the tiles are thin strips
+// and that word lies on a card on top of them.
+class JarFill final : public ws::Component, public ws::LayoutReceiver {
+public:
+    std::vector<ws::Ref<ws::Object>> tiles;
+    std::vector<ws::Ref<ws::Object>> words;
+    ws::Ref<ws::Object> card;
+
+    Pass LayoutPass() const override { return Pass::Content; }
+    void OnLayoutChanged() override {
+        shownTiles = -1;
+        Update();
+    }
+
+protected:
+    void Start() override { OnLayoutChanged(); }
+    void Update() override {
+        int filled = 0;
+        for (const ws::Ref<ws::Object>& tile : tiles)
+            if (const ws::Object* t = tile.Get(); t && t->IsSelfActive())
+                ++filled;
+        const JarsDesign& d = Shapes.Now();
+        const bool onlyLast = d.lastWordCardWidth > 0;
+        if (filled == shownTiles) {
+            // The controller writes the words of every jar at each drop.
+            for (std::size_t t = 0; t < words.size(); ++t)
+                if (ws::Object* word = words[t].Get(); word && onlyLast && word->IsSelfActive())
+                    word->SetActive(false);
+            return;
+        }
+        shownTiles = filled;
+        for (std::size_t t = 0; t < tiles.size(); ++t) {
+            const float bottom = JarParts::jarTileBottom + static_cast<float>(t) * d.jarTileStep;
+            const ws::Vec2 size{JarParts::jarTileWidth, d.jarTileHeight};
+            if (ws::Object* tile = tiles[t].Get())
+                ApplyFrame(*tile, Frame{{0.5f, 0}, {0, bottom + size.y / 2}, size, Middle});
+            ws::Object* word = t < words.size() ? words[t].Get() : nullptr;
+            if (!word)
+                continue;
+            ApplyFrame(*word, Frame{{0.5f, 0}, {0, bottom + size.y / 2 + 2}, size, Middle});
+            // The controller writes every word; the tiles show them where
+            // the class writes more than the last.
+            word->SetActive(!onlyLast && static_cast<int>(t) < filled);
+        }
+        ws::Object* lastCard = card.Get();
+        if (!lastCard)
+            return;
+        const ws::Object* last = filled > 0 && static_cast<std::size_t>(filled) <= words.size()
+                                     ? words[static_cast<std::size_t>(filled - 1)].Get()
+                                     : nullptr;
+        const ws::Text* lastText = last ? last->GetComponent<ws::Text>() : nullptr;
+        lastCard->SetActive(onlyLast && lastText);
+        if (!onlyLast || !lastText)
+            return;
+        const float bottom = JarParts::jarTileBottom + static_cast<float>(filled - 1) * d.jarTileStep;
+        const float width = LastWordCardWidth(d);
+        ApplyFrame(*lastCard, Frame{{0.5f, 0},
+                                    {0, bottom + JarParts::lastWordCardHeight / 2},
+                                    {width, JarParts::lastWordCardHeight},
+                                    Middle});
+        if (ws::Text* text = lastCard->GetComponentInChildren<ws::Text>()) {
+            text->text = lastText->text;
+            text->fontSize = WordFontSizeFor(d.lastWordFontSize, width);
+        }
+    }
+
+private:
+    // The design's card is as wide as five jars leave room for; the jars of
+    // a week with fewer labels stand further apart (BNF_Jars::JarMoveFor),
+    // and their cards take part of the room between them.
+    static float LastWordCardWidth(const JarsDesign& d) {
+        const BNF_Level* level = ApplicationModel::BNF_CurrentLevel;
+        const std::size_t labels =
+            level && level->CS_containerLabels ? level->CS_containerLabels->size() : JarColours.size();
+        const float apart = (BNF_Jars::JarMoveFor(labels, 1) - BNF_Jars::JarMoveFor(labels, 0)) *
+                            d.jarSpacing / Designs[0].jarSpacing / d.jarScale;
+        return std::min(d.lastWordCardWidth + apart, JarParts::widestLastWordCard);
+    }
+
+    // The tiles shown when they were last laid out (-1: lay them out again).
+    int shownTiles = -1;
+};
+
 void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount, std::size_t wordCount) {
     // The panel holds as many rows as the most words of a week need (or the
     // class shows at a time); the rows the level's words take stand centred
@@ -376,13 +482,11 @@ void BuildJar(ws::Object* canvas, BNF_Jars& controller, std::size_t k, std::size
     ws::Object* back = MakeStretched("JarBack", jar);
     AddImage(back, "Jars/JarBack")->raycastTarget = false;
 
-    // The jar fills from the bottom up, one tile for each word it holds.
+    // The jar fills from the bottom up, one tile for each word it holds (its
+    // JarFill places them).
     std::vector<ws::Ref<ws::Object>> tiles;
     for (std::size_t t = 0; t < tileCount; ++t) {
-        const float y = L::jarTileBottom + L::jarTileSize.y / 2 + static_cast<float>(t) * L::jarTileStep;
-        ws::Object* tile =
-            MakeBox("Jar" + number + "Tile" + std::to_string(t + 1), jar, {0.5f, 0}, {0, y}, L::jarTileSize);
-        tile->Transform().pivot = {0.5f, 0.5f};
+        ws::Object* tile = MakeBox("Jar" + number + "Tile" + std::to_string(t + 1), jar, {0.5f, 0}, {}, {});
         const char* shade = t % 2 == 0 ? "" : "_Light";
         AddImage(tile, "Jars/JarTile_" + colour + shade)->raycastTarget = false;
         tile->SetActive(false);
@@ -421,15 +525,22 @@ void BuildJar(ws::Object* canvas, BNF_Jars& controller, std::size_t k, std::size
     ws::Object* words = MakeStretched("JarWords", jar);
     std::vector<ws::Ref<ws::Object>> wordObjects;
     for (std::size_t t = 0; t < tileCount; ++t) {
-        const float y = L::jarTileBottom + L::jarTileSize.y / 2 + static_cast<float>(t) * L::jarTileStep + 2;
-        ws::Object* word = MakeBox("Jar" + number + "Word" + std::to_string(t + 1), words, {0.5f, 0}, {0, y},
-                                   L::jarTileSize);
-        word->Transform().pivot = {0.5f, 0.5f};
+        ws::Object* word = MakeBox("Jar" + number + "Word" + std::to_string(t + 1), words, {0.5f, 0}, {}, {});
         AddLabel(word, "", Designs[0].jarWordFontSize, Navy);
         Shapes.Font(word, [](const JarsDesign& d) { return d.jarWordFontSize; });
         word->SetActive(false);
         wordObjects.emplace_back(word);
     }
+    ws::Object* lastWord = MakeBox("Jar" + number + "LastWord", words, {0.5f, 0}, {}, {});
+    AddImage(lastWord, "Jars/JarWordCard_" + colour)->raycastTarget = false;
+    ws::Object* lastWordText = MakeStretched("Word", lastWord);
+    lastWordText->Transform().anchoredPosition = {0, 6};
+    AddLabel(lastWordText, "", Designs[1].lastWordFontSize, Navy, ws::TextAnchor::MiddleCenter, BodyFont);
+    lastWord->SetActive(false);
+    auto* fill = jar->AddComponent<JarFill>();
+    fill->tiles = tiles;
+    fill->words = wordObjects;
+    fill->card = lastWord;
     controller.jarWords.push_back(std::move(wordObjects));
 
     // Part of the jar, so a hidden jar hides its lid.

@@ -112,6 +112,16 @@ def jar_tile(face, rim):
     return svg(w, h, body)
 
 
+def jar_word_card(face, rim):
+    # The card that lies on top of a jar's tiles where only the word sorted
+    # last is written on the jar: wider than the glass, in the jar's colour.
+    w, h = 400, 130
+    body = (f'<rect x="4" y="12" width="{w - 8}" height="{h - 14}" rx="30" fill="{rim}"/>\n'
+            f'<rect x="4" y="4" width="{w - 8}" height="{h - 16}" rx="30" fill="{face}" '
+            f'stroke="#FFFFFF" stroke-width="6"/>\n')
+    return svg(w, h, body)
+
+
 def paler(colour, amount):
     # The colour moved `amount` of the way to white.
     r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
@@ -184,6 +194,7 @@ def main():
     for name, (face, light, rim) in JAR_COLOURS.items():
         write(f"Jars/JarTile_{name}.svg", jar_tile(light, face))
         write(f"Jars/JarTile_{name}_Light.svg", jar_tile(paler(light, 0.55), face))
+        write(f"Jars/JarWordCard_{name}.svg", jar_word_card(paler(light, 0.3), face))
         write(f"Jars/Lid_{name}.svg", lid(face, light, rim))
         write(f"Jars/JarLabel_{name}.svg", jar_label(face, rim))
     for name, colour, icon in [("Jars/RestartButton", "purple", restart_icon),

@@ -394,6 +394,52 @@ TEST_F(ClosedSort, ASortedWordIsWrittenOnItsJarTileInTheOrderItWentIn) {
     expectWritten("opened again");
 }
 
+// On a phone a jar's tiles are thin strips and only its last word is
+// written, large, on a card lying on top of them; turned into a tablet's
+// shape the same jar writes every word on its tile again, and back.
+TEST_F(ClosedSort, OnAPhoneAJarWritesItsLastWordLargeOnACardOverItsTiles) {
+    pixelRatio = 2;
+    Start(750, 1334);
+    Open(23);
+    EXPECT_EQ(Select("Jar1LastWord"), nullptr) << "an empty jar shows no card";
+    std::vector<std::string> inJar1;
+    for (const std::string& word : WordsOf(23))
+        if (JarFor(23, word) == "Jar1" && inJar1.size() < 3) {
+            Sort(23, word);
+            inJar1.push_back(word);
+        }
+    ASSERT_EQ(inJar1.size(), 3u);
+    const auto expectPhoneJar = [&](const char* when) {
+        ws::Object* card = Select("Jar1LastWord");
+        ASSERT_NE(card, nullptr) << when;
+        EXPECT_EQ(Select("Jar1LastWord/text:" + inJar1.back()), Select("Jar1LastWord/Word")) << when;
+        for (int t = 1; t <= 3; ++t)
+            EXPECT_EQ(Select("Jar1Word" + std::to_string(t)), nullptr) << "tile " << t << " " << when;
+        // The card lies on the top tile, inside the jar's width and below its label.
+        const ws::Rect top = Find("Jar1Tile3")->Transform().GetScreenRect();
+        const ws::Rect at = card->Transform().GetScreenRect();
+        EXPECT_NEAR(at.y, top.y, 1) << when;
+        EXPECT_LE(at.y + at.h, Select("Jar1/JarLabelCard")->Transform().GetScreenRect().y) << when;
+        EXPECT_EQ(JarFill(1), 3u) << when;
+    };
+    expectPhoneJar("upright");
+
+    pixelRatio = 1;
+    Run("resize 2048 1536");
+    Run("frames 1");
+    EXPECT_EQ(Select("Jar1LastWord"), nullptr);
+    for (std::size_t t = 0; t < inJar1.size(); ++t) {
+        const ws::Object* word = Select("Jar1Word" + std::to_string(t + 1));
+        ASSERT_NE(word, nullptr) << "on a tablet every word on its tile: " << inJar1[t];
+        EXPECT_EQ(word->GetComponent<ws::Text>()->text, inJar1[t]);
+    }
+
+    pixelRatio = 2;
+    Run("resize 1334 750");
+    Run("frames 1");
+    expectPhoneJar("sideways");
+}
+
 TEST_F(ClosedSort, ReEnteringShowsTheRecordHalfSortedOrFinishedWithoutCuesOrDrawsAgain) {
     Start();
     Open(6);
@@ -723,7 +769,7 @@ TEST_F(ClosedSort, RotatingKeepsTheSortedWordsAndSendsADraggedWordHome) {
     EXPECT_EQ(Week(3).CS_pickedWords->size(), 3u);
 }
 
-// Sideways on a phone the panel shows twelve of the words still to sort, as
+// Sideways on a phone the panel shows ten of the words still to sort, as
 // large as a child drags them; a sorted word's place goes to the next word
 // waiting, a refused word glides back to its own place, and the last words
 // leave their places empty. On a tablet every word left shows in its place.
@@ -732,7 +778,7 @@ TEST_F(ClosedSort, SidewaysOnAPhoneTheWordsWaitingTakeThePlacesOfTheSortedOnes) 
     Start(1334, 750);
     Open(3);
     const std::vector<std::string> words = WordsOf(3);
-    ASSERT_GT(words.size(), 12u);
+    ASSERT_GT(words.size(), 10u);
     const auto shownWords = [&] {
         std::vector<std::string> shown;
         for (const std::string& word : words)
@@ -740,15 +786,15 @@ TEST_F(ClosedSort, SidewaysOnAPhoneTheWordsWaitingTakeThePlacesOfTheSortedOnes) 
                 shown.push_back(word);
         return shown;
     };
-    EXPECT_EQ(shownWords(), std::vector<std::string>(words.begin(), words.begin() + 12));
+    EXPECT_EQ(shownWords(), std::vector<std::string>(words.begin(), words.begin() + 10));
     const ws::Vec2 place = TileOf(words[4])->Transform().GetScreenRect().Center();
     Sort(3, words[4]);
     Run("frames 1");
-    ws::Object* next = TileOf(words[12]);
+    ws::Object* next = TileOf(words[10]);
     ASSERT_NE(next, nullptr) << "the first word waiting takes the sorted word's place";
     EXPECT_NEAR(next->Transform().GetScreenRect().Center().x, place.x, 1);
     EXPECT_NEAR(next->Transform().GetScreenRect().Center().y, place.y, 1);
-    EXPECT_EQ(shownWords().size(), 12u);
+    EXPECT_EQ(shownWords().size(), 10u);
 
     // Refused, a word glides back to its own place, and no other moves.
     const ws::Vec2 home = TileOf(words[0])->Transform().GetScreenRect().Center();
@@ -765,7 +811,7 @@ TEST_F(ClosedSort, SidewaysOnAPhoneTheWordsWaitingTakeThePlacesOfTheSortedOnes) 
     EXPECT_EQ(shownWords().size(), words.size() - 1);
     Run("resize 1334 750");
     Run("frames 1");
-    EXPECT_EQ(shownWords().size(), 12u);
+    EXPECT_EQ(shownWords().size(), 10u);
     // The words sort to the end through their places.
     for (const std::string& word : words)
         if (std::find(Week(3).CS_pickedWords->begin(), Week(3).CS_pickedWords->end(), word) ==

@@ -13,20 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace shapes {
 namespace {
 
-using ws::LayoutClass;
-
-constexpr Shortfall Known[] = {
-    // The words on the jars' tiles on a phone, where the jars are scaled down.
-    {LayoutClass::PortraitPhone, 4, Kind::Label, "JarWords"},
-    {LayoutClass::LandscapePhone, 4, Kind::Label, "JarWords"},
-};
+// Designs that do not reach a size yet, each with its reason: none at
+// present. An entry names the class, the screen (-1: any), what falls short
+// and a part of the path of the objects concerned.
+const std::vector<Shortfall> Known = {};
 
 class ShapeTable : public ShapeScenario, public ::testing::WithParamInterface<Shape> {
 protected:
@@ -135,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTable, ::testing::ValuesIn(TheShapes),
 } // namespace
 
 const std::vector<Shortfall>& KnownShortfalls() {
-    static const std::vector<Shortfall> known(std::begin(Known), std::end(Known));
-    return known;
+    return Known;
 }
 
 } // namespace shapes
