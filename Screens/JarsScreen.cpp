@@ -1,4 +1,5 @@
 #include "Screens/AppScreens.h"
+#include "Screens/JarWordsPopover.h"
 #include "Screens/ScreenParts.h"
 #include "Screens/Shapes.h"
 
@@ -121,7 +122,7 @@ constexpr PerClass<JarsDesign> Designs = {{
     {0, {0.5f, 1}, -390, {1480, 220}, 70, -525, 3, {470, 240}, {20, 18}, 96,
      {0.5f, 0}, 334, 300, 0.84f,
      {0, 200}, {1400, 450}, 104, {0, -250}, 220,
-     {1440, 1100}, 84, 70, 220, 260, 36, 30, 26, 340, 100},
+     {1440, 1100}, 84, 70, 220, 260, 36, 30, 26, 320, 100},
 }};
 // clang-format on
 
@@ -139,9 +140,6 @@ constexpr bool FullJarsClearTheirLabels() {
     return true;
 }
 static_assert(FullJarsClearTheirLabels(), "the jar tiles of a full jar reach its label");
-
-// The jar colours, in jar order: each names its lid and jar-tile pictures.
-constexpr std::array<const char*, 5> JarColours{"Coral", "Yellow", "Green", "Blue", "Purple"};
 
 // What the closed-sort content asks of the design: home cells for the
 // longest word list, the most jars of a week, and jar tiles for the
@@ -200,12 +198,7 @@ int WordFontSizeFor(int fontSize, float width) {
     const BNF_Level* level = ApplicationModel::BNF_CurrentLevel;
     if (!level || !level->CS_words)
         return fontSize;
-    const ws::FontMetrics& metrics = ws::FontMetrics::Current();
-    float widest = 0;
-    for (const auto& [word, value] : *level->CS_words)
-        widest = std::max(widest, metrics.LineWidth(BodyFont, fontSize, word));
-    const float room = width - 24;
-    return widest <= room ? fontSize : static_cast<int>(static_cast<float>(fontSize) * room / widest);
+    return FontSizeToFit(BodyFont, fontSize, width - 24, level->CS_words->Keys());
 }
 
 std::size_t RowsOf(std::size_t count, int columns) {
@@ -649,6 +642,7 @@ void BuildJarsScreen(ws::Scene&) {
     BuildWords(canvas, *controller, needs.words, wordCount);
     BuildFinish(canvas, *controller, jars);
     BuildRestartPopover(canvas, *controller, jars);
+    BuildJarWordsPopover(canvas, *controller);
 
     controllerObject->SetParent(canvas, ws::KeepWorldPosition::No);
 }

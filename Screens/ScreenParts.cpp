@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 
@@ -66,6 +67,14 @@ ws::Image* AddImage(ws::Object* object, const ws::Sprite& sprite) {
     ws::Image* image = object->AddComponent<ws::Image>();
     image->sprite = sprite;
     return image;
+}
+
+int FontSizeToFit(const char* font, int fontSize, float room, const std::vector<std::string>& texts) {
+    const ws::FontMetrics& metrics = ws::FontMetrics::Current();
+    float widest = 0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, metrics.LineWidth(font, fontSize, text));
+    return widest <= room ? fontSize : static_cast<int>(static_cast<float>(fontSize) * room / widest);
 }
 
 ws::Text* AddLabel(ws::Object* object, const std::string& text, int fontSize, ws::Color color,

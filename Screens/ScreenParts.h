@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ws {
 class Button;
@@ -50,6 +51,10 @@ ws::Vec2 DesignScreenSize();
 ws::Image* AddImage(ws::Object* object, const ws::Sprite& sprite);
 
 // A text element that the pointer passes through.
+// `fontSize`, or smaller so that the widest of `texts` in `font` keeps
+// within `room` design units: words of one list written alike.
+int FontSizeToFit(const char* font, int fontSize, float room, const std::vector<std::string>& texts);
+
 ws::Text* AddLabel(ws::Object* object, const std::string& text, int fontSize, ws::Color color,
                    ws::TextAnchor alignment = ws::TextAnchor::MiddleCenter, const char* font = LabelFont);
 

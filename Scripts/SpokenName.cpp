@@ -1,6 +1,7 @@
 #include "Scripts/SpokenName.h"
 
 #include "Scripts/ScreenObjects.h"
+#include "Scripts/SpokenWord.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
 #include "Grabble/Scripts/DragAndDropItem.h"
@@ -109,6 +110,8 @@ std::string JarLabelWords(const std::string& label) {
 std::optional<SpokenName> SpokenNameFor(const ws::Object& object) {
     if (const DragAndDropItem* item = object.GetComponent<DragAndDropItem>())
         return SpokenName{item->sound, LabelText(object)};
+    if (const SpokenWord* word = object.GetComponent<SpokenWord>())
+        return SpokenName{word->sound, LabelText(object)};
     if (object.GetComponent<DragAndDropCell>()) {
         if (!IsJar(object))
             return std::nullopt;

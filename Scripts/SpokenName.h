@@ -20,8 +20,10 @@ struct SpokenName {
 // The name of a focusable object of the screens, or nothing for one that
 // has none (a cell of the board or the build area):
 // - a word tile: its word, the clip a touch plays;
-// - a jar, while a word is picked: its label as its letters ("o a", "o
-//   consonant e"), and week 23's numbers as words ("one");
+// - a word a jar holds, shown large: its word, as its tile says it;
+// - a jar (while a word is picked, or on a phone where a jar shows its
+//   words when pressed): its label as its letters ("o a", "o consonant e"),
+//   and week 23's numbers as words ("one");
 // - a button: its short name ("Home", "Help", "Play", "Restart", "Yes",
 //   "No", "Close"), or else its label ("Week 6", "Lexicrane!").
 std::optional<SpokenName> SpokenNameFor(const ws::Object& object);

@@ -5,10 +5,13 @@
 #include "AppScenario.h"
 
 #include "Scripts/BNF_Jars.h"
+#include "Scripts/ScreenObjects.h"
+#include "Scripts/SpokenName.h"
 
 #include "platform/app/SceneQuery.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayerOrder.h"
 #include "platform/ui/Text.h"
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -438,6 +442,89 @@ TEST_F(ClosedSort, OnAPhoneAJarWritesItsLastWordLargeOnACardOverItsTiles) {
     Run("resize 1334 750");
     Run("frames 1");
     expectPhoneJar("sideways");
+}
+
+// On a phone a tap on a jar, or Enter on it, shows every word it holds on a
+// card, each word saying itself when pressed, the card open through a
+// rotation; a tap that places a picked word only places it, and a jar with
+// no word, or a tablet's jar, opens nothing.
+TEST_F(ClosedSort, OnAPhoneAJarShowsAllItsWordsWhenTappedOrEntered) {
+    pixelRatio = 2;
+    Start(1334, 750);
+    Open(3);
+    std::vector<std::string> inJar1;
+    for (const std::string& word : WordsOf(3))
+        if (JarFor(3, word) == "Jar1" && inJar1.size() < 3) {
+            Sort(3, word);
+            inJar1.push_back(word);
+        }
+    ASSERT_EQ(inJar1.size(), 3u);
+    const auto shownWords = [&] {
+        std::vector<std::string> shown;
+        for (int t = 1; t <= 8; ++t)
+            if (const ws::Object* word = Select("JarWordsPopover/JarWordsWord" + std::to_string(t)))
+                shown.push_back(ScreenObjects::LabelOf(word)->text);
+        return shown;
+    };
+    TakePlays();
+    Run("tap Jar2");
+    EXPECT_FALSE(Shown("JarWordsPopover")) << "an empty jar has nothing to show";
+    Run("tap Jar1");
+    ASSERT_TRUE(Shown("JarWordsPopover"));
+    EXPECT_EQ(shownWords(), inJar1);
+    EXPECT_NE(Select("JarWordsHeading/text:o_e"), nullptr);
+    EXPECT_EQ(TakePlays(), std::vector<std::string>{"play Audio/General/QV_Name_Jar_o_e"});
+    Run("tap JarWordsWord2");
+    EXPECT_EQ(TakePlays(), std::vector<std::string>{"play " + Week(3).soundBaseUrl + inJar1[1]});
+
+    // Turned upright and back, the card stays open with the same words.
+    Run("resize 750 1334");
+    Run("frames 1");
+    EXPECT_EQ(shownWords(), inJar1);
+    Run("resize 1334 750");
+    Run("frames 1");
+    EXPECT_EQ(shownWords(), inJar1);
+    Run("key Escape");
+    EXPECT_FALSE(Shown("JarWordsPopover"));
+
+    // A word picked by a tap goes into the jar a tap names, and no card opens.
+    const std::string next = WordsOf(3)[1];
+    const std::size_t sorted = Week(3).CS_pickedWords->size();
+    Run("tap WordsContainer/text:" + next);
+    Run("tap " + JarFor(3, next));
+    Run("wait 0.5");
+    EXPECT_EQ(Week(3).CS_pickedWords->size(), sorted + 1);
+    EXPECT_FALSE(Shown("JarWordsPopover"));
+
+    // By keys: the focus reaches the jar, Enter opens its card, the card's
+    // close button shuts it.
+    ws::FocusNavigator& focus = ws::EventSystem::Current()->Focus();
+    for (int i = 0; i < 40 && !(focus.GetFocused() && focus.GetFocused()->GetParent() &&
+                                focus.GetFocused()->GetParent()->GetName() == "Jar1");
+         ++i)
+        Run("key Tab");
+    ASSERT_NE(focus.GetFocused(), nullptr);
+    ASSERT_EQ(focus.GetFocused()->GetParent()->GetName(), "Jar1");
+    Run("key Enter");
+    ASSERT_TRUE(Shown("JarWordsPopover"));
+    // Over the card the focus says each word as its tile does.
+    for (int i = 0; i < 10 && !(focus.GetFocused() && focus.GetFocused()->GetName() == "JarWordsWord1"); ++i)
+        Run("key Tab");
+    ASSERT_NE(focus.GetFocused(), nullptr);
+    ASSERT_EQ(focus.GetFocused()->GetName(), "JarWordsWord1");
+    const std::optional<SpokenName> said = SpokenNameFor(*focus.GetFocused());
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->clip, Week(3).soundBaseUrl + inJar1[0]);
+    EXPECT_EQ(said->text, inJar1[0]);
+    Run("tap JarWordsCloseButton");
+    EXPECT_FALSE(Shown("JarWordsPopover"));
+
+    // On a tablet the jars write every word; a tap opens nothing.
+    pixelRatio = 1;
+    Run("resize 2048 1536");
+    Run("frames 1");
+    Run("tap Jar1");
+    EXPECT_FALSE(Shown("JarWordsPopover"));
 }
 
 TEST_F(ClosedSort, ReEnteringShowsTheRecordHalfSortedOrFinishedWithoutCuesOrDrawsAgain) {

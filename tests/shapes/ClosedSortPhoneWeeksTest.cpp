@@ -1,6 +1,7 @@
 // Every closed-sort week on a phone, sideways and upright: the waiting words
-// as large as a child reads words and drags tiles, and the words the jars
-// show as large as labels, whatever the length of the week's words.
+// as large as a child reads words and drags tiles, the word each jar writes
+// as large as labels, and the card of a jar's words as large as the words
+// waiting, whatever the length of the week's words.
 
 #include "AppScenario.h"
 #include "ShapeTable.h"
@@ -11,6 +12,7 @@
 
 #include "Grabble/Scripts/DragAndDropItem.h"
 #include "platform/app/SceneQuery.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/LayerOrder.h"
 #include "platform/ui/Text.h"
@@ -34,14 +36,29 @@ protected:
         float jarWord = 1e9f;
         int tiles = 0;
         int jarWords = 0;
+        // The card of a jar's words: its words and its buttons.
+        float cardWord = 1e9f;
+        float cardButton = 1e9f;
+        int cardWords = 0;
     };
 
     Sizes Measure(double ratio) {
         Sizes sizes;
+        const ws::Vec2 screen{static_cast<float>(driver->GetEngine().ScreenWidth()),
+                              static_cast<float>(driver->GetEngine().ScreenHeight())};
         const float r = static_cast<float>(ratio);
         ws::VisitDrawnObjects(driver->GetEngine().GetScene(), [&](ws::Layer&, ws::Object& object) {
+            const ws::Rect rect = object.Transform().GetScreenRect();
+            const std::string path = ws::SceneQuery::PathOf(object);
+            const bool onCard = path.find("JarWordsPopover/") != std::string::npos;
+            if (onCard && object.GetComponent<ws::Button>()) {
+                sizes.cardButton = std::min(sizes.cardButton, std::min(rect.w, rect.h) / r);
+                EXPECT_TRUE(rect.x >= -1 && rect.y >= -1 &&
+                            rect.x + rect.w <= static_cast<float>(screen.x) + 1 &&
+                            rect.y + rect.h <= static_cast<float>(screen.y) + 1)
+                    << path << " is cut off";
+            }
             if (object.GetComponent<DragAndDropItem>()) {
-                const ws::Rect rect = object.Transform().GetScreenRect();
                 sizes.tile = std::min(sizes.tile, std::min(rect.w, rect.h) / r);
                 ++sizes.tiles;
             }
@@ -49,8 +66,10 @@ protected:
             if (!text || text->text.empty())
                 return;
             const float em = ws::SceneQuery::FontPixels(*text) / r;
-            const std::string path = ws::SceneQuery::PathOf(object);
-            if (object.GetComponentInParent<DragAndDropItem>())
+            if (onCard && object.GetName() == "Word") {
+                sizes.cardWord = std::min(sizes.cardWord, em);
+                ++sizes.cardWords;
+            } else if (object.GetComponentInParent<DragAndDropItem>())
                 sizes.word = std::min(sizes.word, em);
             else if (path.find("JarWords") != std::string::npos) {
                 sizes.jarWord = std::min(sizes.jarWord, em);
@@ -114,6 +133,16 @@ TEST_F(ClosedSortPhoneWeeks, EveryWeekShowsItsWordsLargeEnough) {
                 const Sizes sorted = Measure(phone.ratio);
                 EXPECT_GE(sorted.jarWords, static_cast<int>(level.CS_containerLabels->size())) << where;
                 EXPECT_GE(sorted.jarWord + 0.05f, MinLabel) << where;
+                // Each jar's card shows all its words as large as words
+                // waiting, and buttons a finger hits.
+                for (std::size_t k = 1; k <= level.CS_containerLabels->size(); ++k) {
+                    Run("tap Jar" + std::to_string(k));
+                    const Sizes card = Measure(phone.ratio);
+                    EXPECT_GT(card.cardWords, 0) << where << " jar " << k;
+                    EXPECT_GE(card.cardWord + 0.05f, MinWord) << where << " jar " << k;
+                    EXPECT_GE(card.cardButton + 0.05f, MinTarget) << where << " jar " << k;
+                    Run("key Escape");
+                }
                 level.CS_pickedWords->clear();
             }
             EXPECT_GE(weeks, 5) << NameOf(phone);

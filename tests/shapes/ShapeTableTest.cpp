@@ -85,6 +85,12 @@ TEST_P(ShapeTable, EveryScreenAndPopoverFitsAndIsLargeEnough) {
     Run("load 4");
     Run("wait 1");
     Check("closed sort sorted");
+    // On a phone a jar shows all its words on a card when tapped.
+    Run("tap Jar1");
+    if (Shown("JarWordsPopover")) {
+        Check("closed sort jar words");
+        Run("key Escape");
+    }
     Run("tap RestartButton");
     Check("closed sort restart");
     Run("tap RestartCancelButton");
