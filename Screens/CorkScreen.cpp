@@ -10,6 +10,7 @@
 
 #include "Grabble/Scripts/DragAndDropCell.h"
 #include "Grabble/Scripts/DragAndDropItem.h"
+#include "Grabble/Scripts/TapToPlace.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -304,6 +305,8 @@ void BuildBoard(ws::Object* canvas, BNF_Cork& cork) {
                                                    if (BoardScroll* s = scrolled.Get())
                                                        s->Scroll(direction);
                                                });
+        // A word picked by a tap stays picked, to be placed on a row scrolled into view.
+        button->GetObject()->AddComponent<KeepsPickedItem>();
         Shapes().Place(button->GetObject(), [centre](const CorkDesign& d) {
             return Frame{Middle, d.*centre, {d.scrollButtonSize, d.scrollButtonSize}};
         });

@@ -61,6 +61,8 @@ void TapToPlace::OnTap(const ws::PointerEventData& tap) {
             tapped->Pick();
         return;
     }
+    if (target && target->GetComponentInParent<KeepsPickedItem>())
+        return;
     if (tapped == picked || OnAButton(target)) {
         DragAndDropItem::PutDownPicked();
         return;

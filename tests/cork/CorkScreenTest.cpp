@@ -673,6 +673,18 @@ TEST_F(CorkScreen, SidewaysOnAPhoneTheBoardScrollsByItsButtonsAndKeepsItsPlace) 
     EXPECT_EQ(TackOf(words[1]), "Cork/RedTack");
     EXPECT_EQ(*LevelOfWeek(7).OS_droppedWords, (OrderedMap<std::string, int>{{words[0], 0}, {words[1], 20}}));
 
+    // A word picked by a tap stays picked while the board scrolls, and a
+    // tap places it on a cell brought into view.
+    Run("tap \"text:" + words[2] + "\"");
+    Run("tap BoardUpButton");
+    EXPECT_EQ(shownCells(), top);
+    ASSERT_NE(DragAndDropItem::pickedItem.Get(), nullptr);
+    Run("tap BoardDownButton");
+    Run("tap BoardCell18");
+    Run("wait 1");
+    EXPECT_EQ(CellOf(words[2]), "BoardCell18");
+    EXPECT_EQ(DragAndDropItem::pickedItem.Get(), nullptr);
+
     // Upright the whole board shows; turned back, it is where it was.
     Run("resize 750 1334");
     EXPECT_EQ(shownCells(), std::string(21, 'x'));
