@@ -7,6 +7,7 @@
 
 #include "platform/app/SceneQuery.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 
 namespace wordbuilding {
 namespace {
@@ -86,6 +87,37 @@ TEST_F(Rotation, ADragInProgressGoesHomeAndThePlacedTilesStay) {
     const ws::Rect area = RectOf("BuildArea");
     EXPECT_TRUE(Inside(RectOf("BuildArea/text:" + tiles[0]), area));
     EXPECT_LT(area.w, static_cast<float>(Upright[0]) + 1);
+    for (std::size_t t = 1; t < tiles.size(); ++t)
+        Drop(tiles[t]);
+    EXPECT_EQ(Placed(), word);
+}
+
+// Week 21's long tiles take three rows sideways on this phone and four
+// columns upright: a placed tile stays in the build area of each, and the
+// word is finished after turning there and back.
+TEST_F(Rotation, ALevelOfLongTilesKeepsItsPlacedTileThroughBothLayouts) {
+    constexpr std::size_t Week21 = 5;
+    pixelRatio = 2;
+    Open(Week21, Wide[0], Wide[1]);
+    const std::vector<std::string> tiles = Tiles();
+    const std::string word = Level().currentWord;
+    ASSERT_GE(tiles.size(), 2u);
+    const auto trayRows = [this] {
+        const ws::Object* tray = Find("TilesArea");
+        const ws::Image* image = tray ? tray->GetComponent<ws::Image>() : nullptr;
+        const std::string sprite = image ? image->sprite.name : "";
+        return sprite.substr(sprite.rfind('x') + 1);
+    };
+    EXPECT_EQ(trayRows(), "3");
+    Drop(tiles[0]);
+    for (const auto* size : {&Upright, &Wide}) {
+        Rotate(*size);
+        EXPECT_EQ(Placed(), tiles[0]);
+        EXPECT_TRUE(Inside(RectOf("BuildArea/text:" + tiles[0]), RectOf("BuildArea")));
+        const ws::Rect tray = RectOf("TilesArea");
+        EXPECT_LE(tray.y + tray.h, RectOf("BuildArea").y + 1) << "the tiles stand below the build area";
+    }
+    EXPECT_EQ(trayRows(), "3");
     for (std::size_t t = 1; t < tiles.size(); ++t)
         Drop(tiles[t]);
     EXPECT_EQ(Placed(), word);
