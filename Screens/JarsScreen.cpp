@@ -390,7 +390,9 @@ protected:
                                     Middle});
         if (ws::Text* text = lastCard->GetComponentInChildren<ws::Text>()) {
             text->text = lastText->text;
-            text->fontSize = WordFontSizeFor(d.lastWordFontSize, width);
+            // Wider margins than the waiting cards: the card is narrower
+            // and its words sit close to the glass of the next jar.
+            text->fontSize = WordFontSizeFor(d.lastWordFontSize, width - 24);
         }
     }
 
