@@ -26,7 +26,7 @@
 namespace shapes {
 namespace {
 
-constexpr Shape Phones[] = {{1334, 750, 2}, {750, 1334, 2}};
+constexpr Shape Phones[] = {{1334, 750, 2}, {750, 1334, 2}, {2340, 1080, 3}, {1080, 2340, 3}};
 
 class ClosedSortPhoneWeeks : public scenario::AppScenario {
 protected:
