@@ -2,6 +2,12 @@
 festival and flite, and espeak-ng, each saying the words alone with its own
 pronunciation at its own rate, as a yardstick for the app's clips.
 
+The anchors are the voices installed, whichever they are: scripts/setup
+installs flite (its voices awb, kal, kal16, rms and slt), festival with
+us-slt-hts, and espeak-ng. Debian has two more festival voices that the
+project does not need: "apt-get install festvox-kallpc16k festvox-kdlpc16k"
+adds the anchors festival kal_diphone and ked_diphone to the table.
+
 Each voice's recording of a word is trimmed to the speech with the margins
 the app's clips have (so that leading silence favours no voice) and kept as a
 16-bit mono wave; through_codec() puts a copy through the app's own levelling

@@ -34,6 +34,7 @@ import threading
 import time
 import wave
 from array import array
+from collections import namedtuple
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
 # Bump when the processing below changes, so that every clip is made again.
@@ -52,14 +53,28 @@ FLITE_VOICE = "rms"
 FLITE_RATE = 0.85
 FLITE_WORD_RATE = 1.0
 
-LEAD_MARGIN = 0.080  # seconds kept before the first sound
+LEAD_MARGIN = 0.080  # seconds kept before the first sound (a lexicon entry may keep more)
 TAIL_MARGIN = 0.120  # and after the last: tighter cuts clip soft /f/ and /h/
 SILENCE_BELOW_PEAK_DB = 40.0
-# A word marked "carrier" in the lexicon is said alone as the last word of
-# this phrase, whose end of sentence gives it a clearer, falling intonation;
-# the phrase before the word is cut off.
-CARRIER_TEXT = "Say {word}."
+# A word marked with a carrier in the lexicon is said alone as the last word
+# of that phrase, whose end of sentence gives it a clearer, falling
+# intonation; the phrase before the word is cut off. "carrier" is the first;
+# the others lead into the word differently, which changes how the voice
+# starts it.
+CARRIERS = {
+    "carrier": "Say {word}.",
+    "carrier-the-word": "The word {word}.",
+    "carrier-now": "Now {word}.",
+}
+CARRIER_TEXT = CARRIERS["carrier"]
 CARRIER_FADE_IN = 0.010
+# The silence a lexicon entry may keep before its word, and the fade-in it
+# may give the cut start of a word said in a carrier, in seconds. A cut that
+# falls where the voice is already sounding (a word starting with a vowel or
+# an r) would otherwise start the word at full level within a few
+# milliseconds, where the word said alone rises over about 20.
+LEAD_RANGE = (0.04, 0.30)
+FADE_RANGE = (0.005, 0.05)
 # Every clip, speech and effect, is made this loud; the median clip was about
 # this loud when clips were normalised by their peaks, so the app's overall
 # level stays where it was.
@@ -147,15 +162,29 @@ def parse_syllables(text, where):
     syllables = []
     for syllable in text.split("/"):
         phones = syllable.split()
-        if len(phones) < 2 or phones[-1] not in ("0", "1", "2") \
+        # flite's lexicon has no secondary stress, and leaves out a vowel marked with it.
+        if phones and phones[-1] == "2":
+            raise GenerationError("%s: secondary stress (2) in %r: flite knows none, mark the syllable 1 or 0"
+                                  % (where, syllable.strip()))
+        if len(phones) < 2 or phones[-1] not in ("0", "1") \
                 or not all(re.match(r"^[a-z]+$", p) for p in phones[:-1]):
             raise GenerationError("%s: bad syllable %r" % (where, syllable.strip()))
         syllables.append((phones[:-1], int(phones[-1])))
     return syllables
 
 
+class Entry(namedtuple("Entry", "syllables respelling rate carrier lead fade")):
+    """A word of the lexicon: its syllables (None: the synthesiser's own),
+    its respelling, and for the word said alone its rate, its carrier phrase,
+    the silence kept before it and the fade-in of its cut from the carrier
+    (each None: the default)."""
+
+    def __new__(cls, syllables, respelling, rate=None, carrier=None, lead=None, fade=None):
+        return super().__new__(cls, syllables, respelling, rate, carrier, lead, fade)
+
+
 def read_lexicon(path):
-    """word -> (festival syllables or None, respelling, rate said alone or None, said in the carrier)"""
+    """word -> its Entry"""
     entries = {}
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
@@ -168,23 +197,36 @@ def read_lexicon(path):
                 raise GenerationError("%s: expected word | syllables | respelling [| settings]" % where)
             word, syllables_text, respelling = parts[:3]
             syllables = None if syllables_text == "-" else parse_syllables(syllables_text, where)
-            rate, carrier = None, False
+            rate, carrier, lead, fade = None, None, None, None
             for setting in (parts[3].split() if len(parts) == 4 else []):
-                if setting == "carrier" and not carrier:
-                    carrier = True
-                    continue
-                try:
-                    value = float(setting)
-                except ValueError:
-                    value = 0.0
-                if rate is not None or not 0.4 <= value <= 1.5:
-                    raise GenerationError("%s: %r is neither \"carrier\" nor one rate from 0.4 to 1.5"
-                                          % (where, setting))
-                rate = value
-            if syllables is None and rate is None and not carrier:
+                if setting in CARRIERS and carrier is None:
+                    carrier = CARRIERS[setting]
+                elif setting.startswith("lead=") and lead is None:
+                    lead = setting_number(setting[len("lead="):], LEAD_RANGE, where, setting, "lead (seconds)")
+                elif setting.startswith("fade=") and fade is None:
+                    fade = setting_number(setting[len("fade="):], FADE_RANGE, where, setting, "fade-in (seconds)")
+                elif rate is None and not setting.startswith(tuple(CARRIERS) + ("lead", "fade")):
+                    rate = setting_number(setting, (0.4, 1.5), where, setting, "rate")
+                else:
+                    raise GenerationError("%s: %r is not one rate, carrier (%s), lead=SECONDS or fade=SECONDS"
+                                          % (where, setting, ", ".join(sorted(CARRIERS))))
+            if fade is not None and carrier is None:
+                raise GenerationError("%s: a fade-in is for a word cut from a carrier" % where)
+            if syllables is None and rate is None and carrier is None and lead is None:
                 raise GenerationError("%s: the entry changes nothing" % where)
-            entries[word.lower()] = (syllables, respelling if respelling != "-" else word, rate, carrier)
+            entries[word.lower()] = Entry(syllables, respelling if respelling != "-" else word, rate, carrier, lead,
+                                          fade)
     return entries
+
+
+def setting_number(text, limits, where, setting, what):
+    try:
+        value = float(text)
+    except ValueError:
+        value = None
+    if value is None or not limits[0] <= value <= limits[1]:
+        raise GenerationError("%s: %r is not a %s from %g to %g" % (where, setting, what, limits[0], limits[1]))
+    return value
 
 
 def words_of(text):
@@ -199,9 +241,9 @@ def scheme_string(text):
 
 def festival_setup(lexicon):
     lines = ["(voice_%s)" % FESTIVAL_VOICE, set_rate_line(FESTIVAL_HTS_RATE)]
-    for word, (syllables, _, _, _) in sorted(lexicon.items()):
-        if syllables is not None:
-            lines.append(lexicon_entry_line(word, syllables))
+    for word, entry in sorted(lexicon.items()):
+        if entry.syllables is not None:
+            lines.append(lexicon_entry_line(word, entry.syllables))
     # Utterance does not evaluate its text argument, hence the eval.
     lines.append("(define (ws_say text file)"
                  " (let ((u (eval (list 'Utterance 'Text text))))"
@@ -225,20 +267,32 @@ def set_rate_line(rate):
     return '(set! hts_engine_params (append %s::hts_engine_params (list (list "-r" %s))))' % (FESTIVAL_VOICE, rate)
 
 
-def alone_settings(text, lexicon):
-    """(rate or None, carrier) of a clip that says one word of the lexicon alone, else (None, False)."""
+def alone_entry(text, lexicon):
+    """The lexicon's entry of a clip that says one word of the lexicon alone, else None."""
     words = re.findall(r"[A-Za-z']+", text)
-    if len(words) == 1:
-        entry = lexicon.get(words[0].lower())
-        if entry:
-            return entry[2], entry[3]
-    return None, False
+    return lexicon.get(words[0].lower()) if len(words) == 1 else None
+
+
+def alone_settings(text, lexicon):
+    """(rate or None, carrier phrase or None) of a clip that says one word of the lexicon alone."""
+    entry = alone_entry(text, lexicon)
+    return (entry.rate, entry.carrier) if entry else (None, None)
+
+
+def trim_settings(text, lexicon):
+    """(lead, fade-in) of a clip saying `text`: the silence kept before its
+    speech, and the fade-in of a start cut from a carrier."""
+    entry = alone_entry(text, lexicon)
+    if not entry:
+        return LEAD_MARGIN, CARRIER_FADE_IN
+    return (entry.lead if entry.lead is not None else LEAD_MARGIN,
+            entry.fade if entry.fade is not None else CARRIER_FADE_IN)
 
 
 def say_word_lines(text, file, rate, carrier):
-    """Says `text` into `file` at `rate` (None: the default), in the carrier phrase if asked."""
+    """Says `text` into `file` at `rate` (None: the default), in the carrier phrase (None: alone)."""
     if carrier:
-        say_line = "(ws_say_last %s %s)" % (scheme_string(CARRIER_TEXT.replace("{word}", text)), scheme_string(file))
+        say_line = "(ws_say_last %s %s)" % (scheme_string(carrier.replace("{word}", text)), scheme_string(file))
     else:
         say_line = "(ws_say %s %s)" % (scheme_string(text), scheme_string(file))
     if rate is None:
@@ -332,9 +386,9 @@ def lookup(words, lexicon_path, engine="auto"):
 
 # ---------------------------------------------------------------- audio processing
 
-def speech_bounds(path, from_seconds=0.0):
-    """Sample range to keep: the speech plus margins, from the 16-bit wave,
-    nothing before `from_seconds`."""
+def speech_bounds(path, from_seconds=0.0, lead=LEAD_MARGIN):
+    """Sample range to keep: the speech plus margins (`lead` seconds before
+    it), from the 16-bit wave, nothing before `from_seconds`."""
     with wave.open(path, "rb") as w:
         if w.getsampwidth() != 2:
             raise GenerationError("%s: expected 16-bit samples" % path)
@@ -351,13 +405,14 @@ def speech_bounds(path, from_seconds=0.0):
     skip = min(int(from_seconds * rate) * channels, len(samples) - 1)
     first = next((i for i, s in enumerate(samples) if i >= skip and abs(s) >= threshold), skip) // channels
     last = (len(samples) - 1 - next(i for i, s in enumerate(reversed(samples)) if abs(s) >= threshold)) // channels
-    start = max(skip // channels, first - int(LEAD_MARGIN * rate))
+    start = max(skip // channels, first - int(lead * rate))
     end = min(frames, last + 1 + int(TAIL_MARGIN * rate))
     return start, end
 
 
-def encode(wav_path, out_path, trim, leveller):
-    """wav -> (trim) -> 22.05 kHz mono float -> levelled -> Ogg Opus."""
+def encode(wav_path, out_path, trim, leveller, lead=LEAD_MARGIN, fade_in=CARRIER_FADE_IN):
+    """wav -> (trim, `lead` seconds kept before the speech, a carrier's cut
+    faded in over `fade_in`) -> 22.05 kHz mono float -> levelled -> Ogg Opus."""
     resampled = wav_path + ".mono.wav"
     levelled = wav_path + ".level.wav"
     sox = ["sox", "-V1", wav_path, "-e", "floating-point", "-b", "32", resampled]
@@ -370,10 +425,10 @@ def encode(wav_path, out_path, trim, leveller):
         if os.path.exists(start_file):
             with open(start_file, encoding="utf-8") as f:
                 word_start = float(f.read().split()[0])
-        start, end = speech_bounds(wav_path, word_start)
+        start, end = speech_bounds(wav_path, word_start, lead)
         sox += ["trim", "%ds" % start, "=%ds" % end]
         if word_start > 0:
-            sox += ["fade", "h", str(CARRIER_FADE_IN), "pad", str(LEAD_MARGIN)]
+            sox += ["fade", "h", str(fade_in), "pad", str(lead)]
     # The high pass takes out the offset and rumble below hearing (there is
     # some in the noise effects): the encoder drops them, and the peaks
     # measured before encoding would no longer hold after it.
@@ -458,8 +513,8 @@ def clip_hash(kind, text, settings, lexicon):
     else:
         used = {w: lexicon[w] for w in sorted(words_of(text)) if w in lexicon}
         key = [PIPELINE_VERSION, level, settings, text, used]
-        if any(entry[3] for entry in used.values()):
-            key.append([CARRIER_TEXT, CARRIER_FADE_IN])
+        if any(entry.carrier for entry in used.values()):
+            key.append([CARRIER_FADE_IN])
     return hashlib.sha256(json.dumps(key, sort_keys=True).encode()).hexdigest()[:20]
 
 
@@ -549,9 +604,9 @@ def flite_addenda(lexicon, path):
     """Writes the lexicon's pronunciations as flite's lexicon addenda
     ("word : phones", each vowel carrying its syllable's stress)."""
     lines = []
-    for word, (syllables, _, _, _) in sorted(lexicon.items()):
-        if syllables is not None:
-            phones = [p + str(stress) if p in VOWELS else p for syllable, stress in syllables for p in syllable]
+    for word, entry in sorted(lexicon.items()):
+        if entry.syllables is not None:
+            phones = [p + str(stress) if p in VOWELS else p for syllable, stress in entry.syllables for p in syllable]
             lines.append("%s : %s" % (word, " ".join(phones)))
     with open(path, "w", encoding="utf-8") as f:
         f.write("".join(line + "\n" for line in lines))
@@ -559,14 +614,14 @@ def flite_addenda(lexicon, path):
 
 def flite_command(text, wav, rate, carrier, addenda):
     """Says `text` into `wav` at `rate` (None: the default); in the carrier
-    phrase, the start of the word goes into wav.start."""
+    phrase (None: alone), the start of the word goes into wav.start."""
     rate = rate or FLITE_RATE
     command = ["flite", "-voice", FLITE_VOICE, "--setf", "duration_stretch=%.4f" % (1.0 / rate)]
     if addenda:
         command += ["-add_lex", addenda]
     if not carrier:
         return command + ["-t", text, "-o", wav]
-    return command + ["-psdur", "-t", CARRIER_TEXT.replace("{word}", text), "-o", wav]
+    return command + ["-psdur", "-t", carrier.replace("{word}", text), "-o", wav]
 
 
 def flite_say(text, wav, lexicon, addenda):
@@ -576,33 +631,35 @@ def flite_say(text, wav, lexicon, addenda):
         rate = FLITE_WORD_RATE
     out = run(flite_command(respell_unless_listed(text, lexicon), wav, rate, carrier, addenda))
     if carrier:
-        # Segments with their end times: the carrier's own come first.
-        ends = [float(t) for t in re.findall(r"\S+:([0-9.]+)", out)]
-        lead = len(flite_carrier_segments())
-        if len(ends) <= lead:
-            raise GenerationError("flite said no word in the carrier for %r" % text)
+        # Segments with their end times: the carrier's own come first. A
+        # phrase said otherwise before this word would be cut in the wrong place.
+        said = re.findall(r"(\S+):([0-9.]+)", out)
+        before = flite_carrier_segments(carrier)
+        if len(said) <= len(before) or [name for name, _ in said[:len(before)]] != before:
+            raise GenerationError("flite did not say %r after the carrier's %s" % (text, " ".join(before)))
         with open(wav + ".start", "w", encoding="utf-8") as f:
-            f.write("%f\n" % ends[lead - 1])
+            f.write("%f\n" % float(said[len(before) - 1][1]))
 
 
-_carrier_segments = None
+_carrier_segments = {}
+_carrier_lock = threading.Lock()
 
 
-def flite_carrier_segments():
-    """The segments flite says for the carrier phrase before the word (pause and "Say")."""
-    global _carrier_segments
-    if _carrier_segments is None:
-        before = CARRIER_TEXT.split("{word}")[0].strip()
-        out = run(["flite", "-voice", FLITE_VOICE, "-ps", "-t", before, "none"]).split()
-        _carrier_segments = out[:-1] if out and out[-1] == "pau" else out
-    return _carrier_segments
+def flite_carrier_segments(carrier=CARRIER_TEXT):
+    """The segments flite says for a carrier phrase before the word (a pause and "Say")."""
+    with _carrier_lock:
+        if carrier not in _carrier_segments:
+            before = carrier.split("{word}")[0].strip()
+            out = run(["flite", "-voice", FLITE_VOICE, "-ps", "-t", before, "none"]).split()
+            _carrier_segments[carrier] = out[:-1] if out and out[-1] == "pau" else out
+        return _carrier_segments[carrier]
 
 
 def respell_unless_listed(text, lexicon):
     """Respells the words whose pronunciation the lexicon does not give (flite says those from the addenda)."""
     def replace(match):
         entry = lexicon.get(match.group(0).lower())
-        return entry[1] if entry and entry[0] is None else match.group(0)
+        return entry.respelling if entry and entry.syllables is None else match.group(0)
     return re.sub(r"[A-Za-z']+", replace, text)
 
 
@@ -610,7 +667,6 @@ def synthesise_flite(todo, lexicon, workdir, jobs):
     progress = Progress(len(todo), "synthesised")
     addenda = os.path.join(workdir, "addenda.txt")
     flite_addenda(lexicon, addenda)
-    flite_carrier_segments()
 
     def one(item):
         index, text = item
@@ -677,7 +733,7 @@ def generate(args):
                 elif not os.path.exists(wav):
                     raise GenerationError("the synthesiser made nothing for %s (%r)" % (name, text))
                 seconds, loudness, limited = encode(wav, os.path.join(args.out, relative), kind == "speech",
-                                                    args.leveller)
+                                                    args.leveller, *trim_settings(text, lexicon))
                 progress.add()
                 if args.each:
                     say("made %s (%.2f s): %s" % (name.rsplit("/", 1)[-1], seconds, text))

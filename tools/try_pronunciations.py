@@ -2,10 +2,12 @@
 """Tries ways of saying words and scores each with the listening test.
 
 Each candidate is a line (or an argument) "word | syllables | rate
-[| carrier or alone]": the syllables as in the lexicon ("-" keeps the word's
-present pronunciation), the synthesiser's rate for the word said alone ("-"
-keeps the present one) and, with "carrier", the word said at the end of the
-carrier phrase and cut out of it ("alone": not, whatever the lexicon says). Every
+[| carrier or alone [lead=SECONDS] [fade=SECONDS]]": the syllables as in the lexicon ("-"
+keeps the word's present pronunciation), the synthesiser's rate for the word
+said alone ("-" keeps the present one) and, with "carrier" (or another
+carrier of the lexicon, such as "carrier-the-word"), the word said at the end
+of that carrier phrase and cut out of it ("alone": not, whatever the lexicon
+says), the silence kept before the word and the fade-in of its cut. Every
 candidate is synthesised and encoded exactly as the build makes a word clip,
 then scored as score_speech.py scores the built clips, against the words of
 every level the word belongs to. The word's present pronunciation at the
@@ -36,24 +38,33 @@ import score_speech as listening  # noqa: E402
 
 
 def parse_candidate(text):
-    """(word, syllables or None, rate or None, carrier or None); None keeps the present setting."""
+    """(word, syllables or None, rate or None, carrier phrase, "" for alone or None, lead or None,
+    fade or None); None keeps the present setting."""
     parts = [p.strip() for p in text.split("|")]
     if len(parts) not in (3, 4) or not parts[0]:
-        raise SystemExit("candidate %r: expected word | syllables | rate [| carrier or alone]" % text)
+        raise SystemExit("candidate %r: expected word | syllables | rate [| carrier or alone [lead=SECONDS]]" % text)
     word, syllables, rate = parts[:3]
     entry = None
     if syllables != "-":
         entry = speech.parse_syllables(syllables, "candidate %r" % text)
-    if len(parts) == 4 and parts[3] not in ("carrier", "alone"):
-        raise SystemExit("candidate %r: the last field is \"carrier\" or \"alone\"" % text)
-    carrier = {"carrier": True, "alone": False}.get(parts[3]) if len(parts) == 4 else None
-    return word.lower(), entry, (float(rate) if rate != "-" else None), carrier
+    carrier, trim = None, {"lead": None, "fade": None}
+    for setting in (parts[3].split() if len(parts) == 4 else []):
+        name = setting.partition("=")[0]
+        if setting in speech.CARRIERS or setting == "alone":
+            carrier = speech.CARRIERS.get(setting, "")
+        elif name in trim:
+            trim[name] = speech.setting_number(setting[len(name) + 1:], getattr(speech, name.upper() + "_RANGE"),
+                                               "candidate %r" % text, setting, name)
+        else:
+            raise SystemExit("candidate %r: the last field holds a carrier (%s) or \"alone\", lead=SECONDS and "
+                             "fade=SECONDS" % (text, ", ".join(sorted(speech.CARRIERS))))
+    return word.lower(), entry, (float(rate) if rate != "-" else None), carrier, trim["lead"], trim["fade"]
 
 
 # The standard variants of --variants: each replaces one vowel by a form
 # that lengthens it or rounds off its glide, the weaknesses the listening
 # test found in this voice (/oU/ heard fronted, r-coloured and rounded vowels
-# heard as their neighbours). Stressless prefixes get a secondary stress.
+# heard as their neighbours). Stressless prefixes get a stress.
 VOWEL_VARIANTS = {
     "ow": [["ow", "w"], ["ax", "w"]],
     "er": [["er", "r"]],
@@ -101,16 +112,19 @@ def variants(word, syllables):
                 changed[i] = (phones[:j] + replacement + phones[j + 1:], syllables[i][1])
                 lines.append("%s | %s | -" % (word, format_syllables(changed)))
     if len(syllables) > 1 and syllables[0][1] == 0 and word.startswith(PREFIXES):
-        lines.append("%s | %s | -" % (word, format_syllables([(syllables[0][0], 2)] + syllables[1:])))
+        lines.append("%s | %s | -" % (word, format_syllables([(syllables[0][0], 1)] + syllables[1:])))
     return lines
 
 
 def settings_of(candidate, lexicon):
-    """(syllables, rate, carrier) a candidate is said with: its own, else the lexicon's present ones."""
-    word, entry, rate, carrier = candidate
-    present_entry, _, present_rate, present_carrier = lexicon.get(word, (None, None, None, False))
-    return (entry if entry is not None else present_entry, rate if rate is not None else present_rate,
-            carrier if carrier is not None else present_carrier)
+    """The lexicon Entry a candidate is said with: its own settings, else the lexicon's present ones."""
+    word, entry, rate, carrier, lead, fade = candidate
+    present = lexicon.get(word, speech.Entry(None, word))
+    return speech.Entry(entry if entry is not None else present.syllables, word,
+                        rate if rate is not None else present.rate,
+                        (carrier or None) if carrier is not None else present.carrier,
+                        lead if lead is not None else present.lead,
+                        fade if fade is not None else present.fade)
 
 
 def say_with_festival(candidates, lexicon, workdir, jobs):
@@ -124,8 +138,8 @@ def say_with_festival(candidates, lexicon, workdir, jobs):
     for index in order:
         word = candidates[index][0]
         number = process_of.setdefault(word, len(process_of) % len(scripts))
-        syllables, rate, carrier = settings_of(candidates[index], lexicon)
-        scripts[number] += speech.festival_word_lines(word, syllables, rate, carrier,
+        said = settings_of(candidates[index], lexicon)
+        scripts[number] += speech.festival_word_lines(word, said.syllables, said.rate, said.carrier,
                                                       os.path.join(workdir, "%d.wav" % index))
     processes = [speech.run_festival(lines, workdir, "try%d" % n) for n, lines in enumerate(scripts)]
     for process in processes:
@@ -138,14 +152,12 @@ def say_with_flite(candidates, lexicon, workdir, jobs):
     """Says each candidate into workdir/<index>.wav with flite, its own lexicon addenda each."""
     def one(index):
         word = candidates[index][0]
-        syllables, rate, carrier = settings_of(candidates[index], lexicon)
         own = dict(lexicon)
-        own[word] = (syllables, word, rate, carrier)
+        own[word] = settings_of(candidates[index], lexicon)
         addenda = os.path.join(workdir, "%d.addenda" % index)
         speech.flite_addenda(own, addenda)
         speech.flite_say(word, os.path.join(workdir, "%d.wav" % index), own, addenda)
 
-    speech.flite_carrier_segments()
     with ThreadPoolExecutor(max(1, jobs)) as pool:
         list(pool.map(one, range(len(candidates))))
 
@@ -200,9 +212,9 @@ def main():
             texts += variants(word, present.get(word, []))
     candidates = [parse_candidate(t) for t in texts]
     baselines = []
-    for word, _, _, _ in candidates:
-        if (word, None, None, None) not in baselines:
-            baselines.append((word, None, None, None))
+    for candidate in candidates:
+        if (candidate[0], None, None, None, None, None) not in baselines:
+            baselines.append((candidate[0], None, None, None, None, None))
     candidates = baselines + [c for c in candidates if c not in baselines]
 
     # The levels of each word: all the words said in the same folder and activity.
@@ -216,7 +228,7 @@ def main():
             levels.setdefault(word, []).append(sorted(level_words))
 
     with tempfile.TemporaryDirectory() as workdir:
-        for word, _, _, _ in candidates:
+        for word in {c[0] for c in candidates}:
             if word not in levels:
                 raise SystemExit("try_pronunciations: %r is no word of the content" % word)
         if engine == "festival":
@@ -226,7 +238,9 @@ def main():
 
         def encode(index):
             out = os.path.join(workdir, "%d.opus" % index)
-            speech.encode(os.path.join(workdir, "%d.wav" % index), out, True, args.leveller)
+            said = settings_of(candidates[index], lexicon)
+            speech.encode(os.path.join(workdir, "%d.wav" % index), out, True, args.leveller,
+                          *speech.trim_settings(said.respelling, {said.respelling: said}))
             return out
 
         with ThreadPoolExecutor(max(1, args.jobs)) as pool:
@@ -234,8 +248,11 @@ def main():
         results = hear_candidates(candidates, clips, levels, workdir, args.jobs)
 
     best = {}
-    for (word, entry, rate, carrier), (heard, heard_open, heard_free) in zip(candidates, results):
-        said = (format_syllables(entry) if entry else "(as now)") + (" in carrier" if carrier else "")
+    carrier_names = {text: name for name, text in speech.CARRIERS.items()}
+    for (word, entry, rate, carrier, lead, fade), (heard, heard_open, heard_free) in zip(candidates, results):
+        trim = (["lead=%g" % lead] if lead is not None else []) + (["fade=%g" % fade] if fade is not None else [])
+        said = " ".join([format_syllables(entry) if entry else "(as now)"]
+                        + (["in " + carrier_names[carrier]] if carrier else []) + trim)
         right = sum(h == word for h in heard)
         print("%-12s %-34s rate %-5s closed %d/%d (%s), open: %s, free: %s"
               % (word, said, rate if rate else "-", right, len(heard), ", ".join(heard), heard_open, heard_free))
@@ -243,12 +260,12 @@ def main():
         # alone, which changes the least.
         key = (right, heard_open == word, heard_free == word)
         if word not in best or key > best[word][0]:
-            best[word] = (key, entry, rate, carrier)
+            best[word] = (key, entry, rate, carrier, trim)
     if args.choose:
-        for word, (_, entry, rate, carrier) in sorted(best.items()):
-            if entry is None and rate is None and carrier is None:
+        for word, (_, entry, rate, carrier, trim) in sorted(best.items()):
+            if entry is None and rate is None and carrier is None and not trim:
                 continue
-            settings = " ".join(([str(rate)] if rate else []) + (["carrier"] if carrier else []))
+            settings = " ".join(([str(rate)] if rate else []) + ([carrier_names[carrier]] if carrier else []) + trim)
             line = "%s | %s | -" % (word, format_syllables(entry) if entry else "-")
             print("choose: " + line + (" | " + settings if settings else ""))
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <opusfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -182,16 +183,24 @@ TEST_F(SpeechClipsTest, AWordsOwnRateSlowsOnlyTheClipThatSaysItAlone) {
     EXPECT_GT(seconds(Kind::FirstHint, "loud"), 0.0);
 }
 
-// "low" is said at the end of a carrier phrase and cut out of it: its clip
-// holds the word alone, about as long as "blow" said by itself.
+// Words said at the end of a carrier phrase and cut out of it ("Say low.",
+// "The word detail.", "The word oil."): each clip holds the word alone,
+// about as long as a word of its level said by itself.
 TEST_F(SpeechClipsTest, AWordSaidInItsCarrierKeepsOnlyTheWord) {
+    struct Case {
+        int week;
+        const char* carried;
+        const char* alone;
+    };
     using Kind = ClipNames::LxcKind;
-    const ws::Clip* low = store.Find(ClipNames::LxcClip(11, Kind::Word, "low"));
-    const ws::Clip* blow = store.Find(ClipNames::LxcClip(11, Kind::Word, "blow"));
-    ASSERT_NE(low, nullptr);
-    ASSERT_NE(blow, nullptr);
-    EXPECT_LT(low->seconds, 1.3 * blow->seconds);
-    EXPECT_GT(low->seconds, 0.3);
+    for (const Case& c : {Case{11, "low", "blow"}, Case{21, "detail", "retail"}, Case{8, "oil", "boil"}}) {
+        const ws::Clip* carried = store.Find(ClipNames::LxcClip(c.week, Kind::Word, c.carried));
+        const ws::Clip* alone = store.Find(ClipNames::LxcClip(c.week, Kind::Word, c.alone));
+        ASSERT_NE(carried, nullptr) << c.carried;
+        ASSERT_NE(alone, nullptr) << c.alone;
+        EXPECT_LT(carried->seconds, 1.3 * alone->seconds) << c.carried;
+        EXPECT_GT(carried->seconds, 0.3) << c.carried;
+    }
 }
 
 // The decoded samples of an Ogg Opus clip, at 48 kHz, mixed to mono.
@@ -216,6 +225,30 @@ std::vector<float> DecodeOpus(const std::string& path) {
     }
     op_free(file);
     return samples;
+}
+
+// Seconds of a decoded clip before its first sound within 40 dB of its peak.
+double LeadingSilence(const std::vector<float>& samples) {
+    float peak = 0;
+    for (const float s : samples)
+        peak = std::max(peak, std::fabs(s));
+    const float threshold = peak * 0.01f;
+    std::size_t first = 0;
+    while (first < samples.size() && std::fabs(samples[first]) < threshold)
+        ++first;
+    return static_cast<double>(first) / 48000.0;
+}
+
+// "whole" keeps a longer silence before it (its lexicon entry's lead) than
+// the other words of its level, which keep the usual 80 ms.
+TEST_F(SpeechClipsTest, AWordsOwnLeadKeepsMoreSilenceBeforeIt) {
+    const auto lead = [](const char* word) {
+        const ws::Clip* clip = store.Find(ClipNames::ClosedSortSoundBase(3) + word);
+        return clip != nullptr ? LeadingSilence(DecodeOpus(clip->file.string())) : -1.0;
+    };
+    EXPECT_GT(lead("whole"), 0.14);
+    EXPECT_GT(lead("bowl"), 0.06);
+    EXPECT_LT(lead("bowl"), 0.11);
 }
 
 // Every clip, speech or effect, is levelled to -18 LUFS with its true peak
