@@ -183,16 +183,48 @@ constexpr ws::Vec2 Bottom{0.5f, 0};
 constexpr ws::Vec2 Skyline{0.5f, 0.547f};
 
 // clang-format off
-constexpr PerClass<WordBuildingDesign> Designs = {{
-    // Landscape tablet: the design as it always was.
-    {&TabletCity, Middle, 0, {0, 70}, 1, 600, 5, 0,
+// Landscape tablet: the design as it always was.
+constexpr WordBuildingDesign TabletSideways{&TabletCity, Middle, 0, {0, 70}, 1, 600, 5, 0,
      Middle, -20, {1400, 176}, 150, 48,
      Middle, 0.5f, -455, {256, 146}, {30, 30}, {46, 40}, 3, 6, 0, 70,
      0, 0, {}, {}, 0, 0, 0,
      Middle, {888, 400}, {250, 115}, {272, 195}, Middle, {750, -740}, {0, 0}, {27, 143}, 0.4f,
      {330, 760}, Middle, {-852, -6}, Middle, {-852, 527.4f}, 0.55f,
      {330, 260}, -520, {230, 210}, {-900, -640, 640, 900}, {760, 640}, 90,
-     170, {1100, 640}, -250, 76, 170},
+     170, {1100, 640}, -250, 76, 170};
+// clang-format on
+
+// A landscape tablet as wide as 16:9 or wider (a 21:9 monitor): larger tiles
+// in two long rows and a longer build area span the width below the city,
+// rather than leaving wide empty bands beside the 4:3 layout. A smaller
+// crane stands at the left end beside the build area; the ship waits at the
+// right end, beside the tiles on a 21:9 screen (on a 16:9 one the tiles
+// cover it, and the water, until the harbour's ending).
+constexpr WordBuildingDesign WideTabletSideways = [] {
+    WordBuildingDesign d = TabletSideways;
+    d.buildArea = {2200, 200};
+    d.buildY = -60;
+    d.playButtonSize = 170;
+    d.infoFontSize = 54;
+    d.tilesY = -470;
+    d.tile = {300, 170};
+    d.tileRows = 2;
+    d.tileMaxColumns = 9;
+    d.tileFontSize = 80;
+    d.shipAnchor = {1, 0};
+    d.shipAt = {-332, 110};
+    d.crane = {200, 460};
+    d.craneAnchor = d.craneAwayAnchor = {0, 0.5f};
+    d.craneAt = {150, 215};
+    d.craneAway = {150, 360};
+    return d;
+}();
+// Landscape tablets at least this many design units wide (16:9 is 2731).
+constexpr float WideTabletFrom = 2600;
+
+// clang-format off
+constexpr PerClass<WordBuildingDesign> Designs = {{
+    TabletSideways,
     // Landscape phone: the city above, the build area, and two long rows of tiles.
     {&PhoneCity, Top, 1, {0, -310}, 1, 2000, 5, 830,
      Bottom, 700, {2100, 240}, 206, 72,
@@ -250,8 +282,12 @@ bool LongTilesFit(const WordBuildingDesign& d, const LevelTiles& level) {
     return WidestTile(d, level.texts) + 2 * TileTextPadX <= widest + 0.01f;
 }
 
-// The class's design values for the level the screen is built for.
-WordBuildingDesign ForLevel(const WordBuildingDesign& d) {
+// The class's design values for the screen's width and the level the
+// screen is built for.
+WordBuildingDesign ForLevel(const WordBuildingDesign& classDesign) {
+    const bool wide =
+        CurrentLayoutClass() == ws::LayoutClass::LandscapeTablet && DesignScreenSize().x >= WideTabletFrom;
+    const WordBuildingDesign& d = wide ? WideTabletSideways : classDesign;
     if (d.longTileRows <= 0 || LongTilesFit(d, BuiltLevelTiles()))
         return d;
     WordBuildingDesign tall = d;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shapes {
@@ -44,6 +45,28 @@ TEST_P(WeekSweep, EveryWordBuildingWeekKeepsTheShapeRules) {
         Run("tap HomeButton");
     }
     checker->Report();
+}
+
+// A 21:9 tablet shows no wide empty bands beside the tiles: they and the
+// build area span most of its width in every week.
+class WideTablet : public ShapeScenario {};
+
+TEST_F(WideTablet, EveryWordBuildingWeekSpansTheScreen) {
+    const Shape wide{2560, 1080, 1};
+    StartAt(wide, WordStudyConfig());
+    for (std::size_t row = 0; row < LXC_Data::WeekNumbers.size(); ++row) {
+        Run("load 1");
+        Run("tap LevelButton" + std::to_string(row + 1));
+        Run("frames 1");
+        const std::string week = "week " + std::to_string(LXC_Data::WeekNumbers[row]);
+        for (const auto& [name, share] : {std::pair{"TilesArea", 0.6f}, std::pair{"BuildArea", 0.55f}}) {
+            const ws::Object* object = Find(name);
+            ASSERT_NE(object, nullptr) << week << " " << name;
+            EXPECT_GE(object->Transform().GetScreenRect().w, share * static_cast<float>(wide.width))
+                << week << ": " << name;
+        }
+        Run("tap HomeButton");
+    }
 }
 
 TEST_P(WeekSweep, EverySortingWeekKeepsTheShapeRules) {
