@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -524,6 +525,32 @@ TEST_F(ClosedSort, OnAPhoneAJarShowsAllItsWordsWhenTappedOrEntered) {
     Run("resize 2048 1536");
     Run("frames 1");
     Run("tap Jar1");
+    EXPECT_FALSE(Shown("JarWordsPopover"));
+}
+
+// One-switch play on a phone: the scan comes to a jar that holds words, the
+// switch opens its card, the scan goes over the card's words to its close
+// button, and the switch there closes it.
+TEST_F(ClosedSort, OnAPhoneTheScanOpensAndClosesAJarsCard) {
+    pixelRatio = 2;
+    scanSeconds = 1;
+    Start(750, 1334);
+    Open(3);
+    Sort(3, "know");
+    ws::FocusNavigator& focus = ws::EventSystem::Current()->Focus();
+    const auto scanTo = [&](const std::function<bool(const ws::Object&)>& wanted) {
+        for (int i = 0; i < 80 && !(focus.GetFocused() && wanted(*focus.GetFocused())); ++i)
+            Run("wait 1");
+        return focus.GetFocused() && wanted(*focus.GetFocused());
+    };
+    const std::string jar = JarFor(3, "know");
+    ASSERT_TRUE(
+        scanTo([&](const ws::Object& o) { return o.GetParent() && o.GetParent()->GetName() == jar; }));
+    Run("key Space");
+    ASSERT_TRUE(Shown("JarWordsPopover"));
+    EXPECT_NE(Select("JarWordsPopover/text:know"), nullptr);
+    ASSERT_TRUE(scanTo([](const ws::Object& o) { return o.GetName() == "JarWordsCloseButton"; }));
+    Run("key Space");
     EXPECT_FALSE(Shown("JarWordsPopover"));
 }
 

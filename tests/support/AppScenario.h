@@ -59,6 +59,7 @@ protected:
         options.height = height;
         options.weeksFolder = weeksFolder;
         options.pixelRatio = pixelRatio;
+        options.scanSeconds = scanSeconds;
         driver = std::make_unique<ws::HeadlessDriver>(
             config, options, [this](std::string_view line) { trace.emplace_back(line); });
         ASSERT_TRUE(driver->Start()) << Trace();
@@ -105,6 +106,8 @@ protected:
     std::string weeksFolder;
     // Device pixels per CSS pixel of the next StartApp (a phone's 2 or 3).
     double pixelRatio = 1;
+    // Seconds between the steps of one-switch scanning (0: none).
+    double scanSeconds = 0;
     std::unique_ptr<ws::HeadlessDriver> driver;
     std::vector<std::string> trace;
     std::size_t taken = 0;
