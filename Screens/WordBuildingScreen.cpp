@@ -604,6 +604,8 @@ ws::Object* MakeEndingPicture(const std::string& name, ws::Object* canvas, const
         ApplyFrame(o, Frame{d.*p.endAnchor, d.*p.endAt, d.*p.size, p.pivot});
         o.Transform().localScale = {d.*p.endScale, d.*p.endScale, 1};
     });
+    // Hidden: a mark is read, never drawn, hit or focused.
+    mark->SetActive(false);
     endMark = mark;
     return object;
 }

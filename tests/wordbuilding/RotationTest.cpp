@@ -34,9 +34,11 @@ protected:
             EXPECT_LE(r.x + r.w, 0.0f) << "the plane is gone";
             return;
         }
-        for (const char* name : {"ShipImage", "CraneImage"}) {
+        ASSERT_NE(Controller(), nullptr);
+        for (const auto& [name, mark] : {std::pair{"ShipImage", Controller()->shipEnd.Get()},
+                                         std::pair{"CraneImage", Controller()->craneEnd.Get()}}) {
             const ws::Object* picture = Find(name);
-            const ws::Object* end = Find(std::string(name) + "End");
+            const ws::Object* end = mark;
             ASSERT_TRUE(picture && end) << name;
             EXPECT_NEAR(picture->Transform().GetPosition().x, end->Transform().GetPosition().x, 0.01f)
                 << name;
