@@ -110,12 +110,7 @@ TEST_P(Endings, ThePlaneEndingStaysOnTheScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Endings, ::testing::ValuesIn(TheShapes),
-                         [](const ::testing::TestParamInfo<Shape>& param) {
-                             std::string name = NameOf(param.param);
-                             std::replace(name.begin(), name.end(), '@', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, Endings, ::testing::ValuesIn(TheShapes), ShapeTestName);
 
 } // namespace
 } // namespace shapes

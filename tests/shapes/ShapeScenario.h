@@ -8,6 +8,8 @@
 #include "ShapeChecker.h"
 #include "ShapeTable.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,13 @@
 #include <string>
 
 namespace shapes {
+
+// A parameterised test's name for its shape: "1334x750_2".
+inline std::string ShapeTestName(const ::testing::TestParamInfo<Shape>& param) {
+    std::string name = NameOf(param.param);
+    std::replace(name.begin(), name.end(), '@', '_');
+    return name;
+}
 
 class ShapeScenario : public scenario::AppScenario {
 protected:

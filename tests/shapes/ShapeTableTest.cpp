@@ -127,12 +127,7 @@ TEST_P(ShapeTable, EveryScreenAndPopoverFitsAndIsLargeEnough) {
     checker->Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTable, ::testing::ValuesIn(TheShapes),
-                         [](const ::testing::TestParamInfo<Shape>& param) {
-                             std::string name = NameOf(param.param);
-                             std::replace(name.begin(), name.end(), '@', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTable, ::testing::ValuesIn(TheShapes), ShapeTestName);
 
 } // namespace
 

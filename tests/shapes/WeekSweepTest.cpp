@@ -81,12 +81,7 @@ TEST_P(WeekSweep, EverySortingWeekKeepsTheShapeRules) {
     checker->Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, WeekSweep, ::testing::ValuesIn(Phones),
-                         [](const ::testing::TestParamInfo<Shape>& param) {
-                             std::string name = NameOf(param.param);
-                             std::replace(name.begin(), name.end(), '@', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Phones, WeekSweep, ::testing::ValuesIn(Phones), ShapeTestName);
 
 } // namespace
 } // namespace shapes
