@@ -26,6 +26,30 @@ bool WaitsOffScreen(const ws::Object& object) {
            name == "PlaneImage" || name.find("Splash") != std::string::npos;
 }
 
+bool Contains(const ws::Rect& outer, const ws::Rect& inner) {
+    return inner.x >= outer.x - 1 && inner.y >= outer.y - 1 && inner.x + inner.w <= outer.x + outer.w + 1 &&
+           inner.y + inner.h <= outer.y + outer.h + 1;
+}
+
+// A drop-only cell that lies within a drop-only sibling (a tile placed on the
+// build area, inside the area's drop cell): a drop anywhere over the larger
+// one lands, so the finger aims at that one, not at this.
+bool InsideLargerDropCell(const ws::Object& object) {
+    const ws::Object* parent = object.GetParent();
+    if (!parent)
+        return false;
+    const ws::Rect r = object.Transform().GetScreenRect();
+    for (std::size_t i = 0; i < parent->GetChildCount(); ++i) {
+        const ws::Object* sibling = parent->GetChild(i);
+        const auto* cell = sibling->GetComponent<DragAndDropCell>();
+        if (sibling != &object && sibling->IsActive() && cell &&
+            cell->cellType == DragAndDropCell::CellType::DropOnly &&
+            Contains(sibling->Transform().GetScreenRect(), r))
+            return true;
+    }
+    return false;
+}
+
 bool HasAncestor(const ws::Object& object, bool (*test)(const ws::Object&)) {
     for (const ws::Object* o = &object; o; o = o->GetParent())
         if (test(*o))
@@ -86,10 +110,12 @@ void ShapeChecker::Check(ws::Engine& engine, const std::string& where) {
         const float side = std::min(r.w, r.h) / ratio;
         if (const auto* button = object.GetComponent<ws::Button>(); button && button->IsActiveAndEnabled())
             note(Kind::Target, side, MinTarget, object);
-        if (object.GetComponent<DragAndDropItem>())
+        // An item in a drop-only cell cannot be taken out of it.
+        if (const auto* item = object.GetComponent<DragAndDropItem>();
+            item && !(item->GetCell() && item->GetCell()->cellType == DragAndDropCell::CellType::DropOnly))
             note(Kind::DraggedTile, side, MinDraggedTile, object);
         if (const auto* cell = object.GetComponent<DragAndDropCell>();
-            cell && cell->cellType != DragAndDropCell::CellType::DragOnly)
+            cell && cell->cellType != DragAndDropCell::CellType::DragOnly && !InsideLargerDropCell(object))
             note(Kind::Target, side, MinTarget, object);
         const auto* text = object.GetComponent<ws::Text>();
         if (text && !text->text.empty()) {

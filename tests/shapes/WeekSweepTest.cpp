@@ -42,6 +42,7 @@ TEST_P(WeekSweep, EveryWordBuildingWeekKeepsTheShapeRules) {
         const LXC_City12* controller = object ? object->GetComponent<LXC_City12>() : nullptr;
         ASSERT_NE(controller, nullptr);
         EXPECT_EQ(controller->GetDroppedCells().size(), 1u) << where;
+        CheckShape(where + " tile placed");
         Run("tap HomeButton");
     }
     checker->Report();
