@@ -679,17 +679,24 @@ void SdlRenderer::AddText(const Text& text) {
     if (pixelsPerUnit <= 0 || pixelSize > MaxRasterSide)
         return;
     LayOutText(FontMetrics::Current(), text, lines);
+    // SDL's software blending of a colour-modulated copy takes about two
+    // and a half times as long as that of a plain one (an outlined label
+    // is ten copies): there the glyphs are made in their own colour, and
+    // only the alpha is applied when drawn. The pixels are the same.
+    const bool ownColour = prescale;
+    const Color drawn = ownColour ? Color{1, 1, 1, text.color.a} : text.color;
     for (const TextLine& line : lines) {
         if (line.text.empty() || line.box.w <= 0)
             continue;
-        const CachedTexture* texture = TextTexture(text.font, pixelSize, line.text);
+        const CachedTexture* texture =
+            TextTexture(text.font, pixelSize, line.text, ownColour ? &text.color : nullptr);
         if (!texture)
             continue;
         // The glyph box hangs from the top of the line's box, as tall as
         // the texture is at this scale; its width is the measured width.
         const float height = static_cast<float>(texture->height) / pixelsPerUnit;
         const float top = line.box.y + line.box.h;
-        AddQuad(texture->texture, toOutput, Rect{line.box.x, top - height, line.box.w, height}, text.color);
+        AddQuad(texture->texture, toOutput, Rect{line.box.x, top - height, line.box.w, height}, drawn);
     }
 }
 
@@ -972,22 +979,30 @@ void SdlRenderer::RasterisePending() {
     heapToReturn = true;
 }
 
-const CachedTexture* SdlRenderer::TextTexture(const std::string& font, int pixelSize,
-                                              const std::string& line) {
+const CachedTexture* SdlRenderer::TextTexture(const std::string& font, int pixelSize, const std::string& line,
+                                              const Color* colour) {
+    const SDL_Color glyphs = colour
+                                 ? SDL_Color{Channel(colour->r), Channel(colour->g), Channel(colour->b), 255}
+                                 : SDL_Color{255, 255, 255, 255};
     keyBuffer = "t\n";
     keyBuffer += font;
     keyBuffer += '\n';
     keyBuffer += std::to_string(pixelSize);
     keyBuffer += '\n';
+    if (colour) {
+        char rgb[16];
+        std::snprintf(rgb, sizeof rgb, "#%02x%02x%02x\n", glyphs.r, glyphs.g, glyphs.b);
+        keyBuffer += rgb;
+    }
     keyBuffer += line;
     if (const CachedTexture* cached = textures.Find(keyBuffer))
         return cached;
     TTF_Font* ttf = fonts.Open(font, pixelSize);
     if (!ttf)
         return nullptr;
-    // White glyphs, tinted by the text's colour when drawn, so one texture
-    // serves every colour of the same run.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
+    // White glyphs unless a colour is given, tinted by the text's colour
+    // when drawn, so one texture serves every colour of the same run.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, line.c_str(), glyphs);
     if (!surface)
         return nullptr;
     const CachedTexture* texture = textures.Add(keyBuffer, surface);

@@ -208,7 +208,9 @@ private:
                      const PixelCrop& region);
     void QueueWhole(const std::string& name, const PictureFile& file, std::string svg, int width, int height);
     void RasterisePending();
-    const CachedTexture* TextTexture(const std::string& font, int pixelSize, const std::string& line);
+    // The texture of a text run: white glyphs, or glyphs in `colour` if given.
+    const CachedTexture* TextTexture(const std::string& font, int pixelSize, const std::string& line,
+                                     const Color* colour);
 
     SDL_Renderer* target;
     AssetPaths assets;

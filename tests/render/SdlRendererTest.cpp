@@ -356,6 +356,37 @@ TEST_F(SdlRendererTest, TextInkSpansTheWidthTheMetricsMeasure) {
     EXPECT_GT(measured, 300);
 }
 
+// The same run in two colours, one of them half seen: each is drawn in its
+// own colour (not the other's), its alpha blended over the background.
+TEST_F(SdlRendererTest, TextIsDrawnInItsOwnColourAndAlpha) {
+    FontMetrics::SetCurrent(&out.GetRenderer()->Metrics());
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    const auto label = [canvas](const char* name, Rect box, Color colour) {
+        auto* text = MakeBox(name, canvas, box)->AddComponent<Text>();
+        text->text = "HIM";
+        text->fontSize = 200;
+        text->color = colour;
+    };
+    label("Blue", {0, 400, 512, 300}, Color::Rgb255(0, 128, 255));
+    label("HalfRed", {512, 400, 512, 300}, Color{1, 0, 0, 0.5f});
+    out.Draw(engine.GetScene());
+    FontMetrics::SetCurrent(nullptr);
+
+    // Pixels where the glyphs cover wholly, in each half of the screen.
+    const auto covered = [this](int fromX, int r, int g, int b) {
+        int count = 0;
+        for (int y = 0; y < out.Height(); y += 2)
+            for (int x = fromX; x < fromX + 512; x += 2) {
+                const OffscreenRenderer::Pixel p = out.PixelAt(x, y);
+                count += std::abs(p.r - r) + std::abs(p.g - g) + std::abs(p.b - b) <= 6 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_GT(covered(0, 0, 128, 255), 500);
+    EXPECT_GT(covered(512, 255, 128, 128), 500);
+    EXPECT_EQ(0, covered(512, 0, 128, 255));
+}
+
 TEST_F(SdlRendererTest, TextWrapsInsideItsBoxAndIsAlignedByItsAnchor) {
     Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
     Object* box = MakeBox("Words", canvas, {100, 100, 400, 500});
