@@ -1,9 +1,9 @@
 #include "platform/audio/SdlMixerAudioOutput.h"
 
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdio>
@@ -30,34 +30,41 @@ std::string SecondsText(double seconds) {
 
 } // namespace
 
-SdlMixerAudioOutput::SdlMixerAudioOutput(ClipStore clipStore, int oneShotChannels, std::size_t cacheBytes)
+SdlMixerAudioOutput::SdlMixerAudioOutput(ClipStore clipStore, int oneShotChannels, std::size_t cacheBytes,
+                                         const char* mixerLibrary)
     : store(std::move(clipStore)), cacheLimit(cacheBytes),
       channels(1 + (oneShotChannels > 0 ? oneShotChannels : 1)) {
     if (openOutputs > 0) {
         Log::Error("audio: only one SDL mixer output can be open; this one stays silent");
         return;
     }
+    std::string missing;
+    mix = MixerLibrary::Load(mixerLibrary ? mixerLibrary : MixerLibrary::DefaultName, missing);
+    if (!mix) {
+        Log::Error("audio: " + missing + "; the app runs silent");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error(std::string("audio: no sound device (") + SDL_GetError() + "); the app runs silent");
         return;
     }
-    if ((Mix_Init(MIX_INIT_OPUS) & MIX_INIT_OPUS) == 0)
-        Log::Error(std::string("audio: the mixer cannot decode Opus (") + Mix_GetError() +
+    if ((mix->Init(MIX_INIT_OPUS) & MIX_INIT_OPUS) == 0)
+        Log::Error(std::string("audio: the mixer cannot decode Opus (") + SDL_GetError() +
                    "); clips will not play");
-    if (Mix_OpenAudioDevice(MixFrequency, AUDIO_S16SYS, MixChannels, MixChunkSize, nullptr, 0) != 0) {
-        Log::Error(std::string("audio: cannot open the sound device (") + Mix_GetError() +
+    if (mix->OpenAudioDevice(MixFrequency, AUDIO_S16SYS, MixChannels, MixChunkSize, nullptr, 0) != 0) {
+        Log::Error(std::string("audio: cannot open the sound device (") + SDL_GetError() +
                    "); the app runs silent");
-        Mix_Quit();
+        mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Uint16 format = 0;
     int deviceChannels = 0;
-    Mix_QuerySpec(&frequency, &format, &deviceChannels);
+    mix->QuerySpec(&frequency, &format, &deviceChannels);
     bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * deviceChannels;
-    Mix_AllocateChannels(channels);
-    Mix_ReserveChannels(1);
-    Mix_GroupChannels(1, channels - 1, OneShotGroup);
+    mix->AllocateChannels(channels);
+    mix->ReserveChannels(1);
+    mix->GroupChannels(1, channels - 1, OneShotGroup);
     open = true;
     ++openOutputs;
 }
@@ -65,12 +72,12 @@ SdlMixerAudioOutput::SdlMixerAudioOutput(ClipStore clipStore, int oneShotChannel
 SdlMixerAudioOutput::~SdlMixerAudioOutput() {
     if (!open)
         return;
-    Mix_HaltChannel(-1);
+    mix->HaltChannel(-1);
     for (auto& [name, cached] : cache)
-        Mix_FreeChunk(cached.chunk);
+        mix->FreeChunk(cached.chunk);
     cache.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix->CloseAudio();
+    mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     --openOutputs;
 }
@@ -79,23 +86,23 @@ void SdlMixerAudioOutput::Play(std::string_view resourceName) {
     Mix_Chunk* chunk = GetChunk(resourceName);
     if (chunk == nullptr)
         return;
-    Mix_HaltChannel(CurrentChannel);
-    if (Mix_PlayChannel(CurrentChannel, chunk, 0) < 0)
+    mix->HaltChannel(CurrentChannel);
+    if (mix->PlayChannelTimed(CurrentChannel, chunk, 0, -1) < 0)
         Log::Once(LogLevel::Warning, "mixer-play",
-                  std::string("audio: cannot play a clip (") + Mix_GetError() + ")");
+                  std::string("audio: cannot play a clip (") + SDL_GetError() + ")");
 }
 
 void SdlMixerAudioOutput::PlayOneShot(std::string_view resourceName) {
     Mix_Chunk* chunk = GetChunk(resourceName);
     if (chunk == nullptr)
         return;
-    int channel = Mix_GroupAvailable(OneShotGroup);
+    int channel = mix->GroupAvailable(OneShotGroup);
     if (channel < 0) {
-        channel = Mix_GroupOldest(OneShotGroup);
+        channel = mix->GroupOldest(OneShotGroup);
         if (channel >= 0)
-            Mix_HaltChannel(channel);
+            mix->HaltChannel(channel);
     }
-    if (channel < 0 || Mix_PlayChannel(channel, chunk, 0) < 0)
+    if (channel < 0 || mix->PlayChannelTimed(channel, chunk, 0, -1) < 0)
         Log::Once(LogLevel::Warning, "mixer-oneshot", "audio: no channel free for a one-shot clip");
 }
 
@@ -105,7 +112,7 @@ double SdlMixerAudioOutput::ClipLength(std::string_view resourceName) const {
 
 void SdlMixerAudioOutput::StopAll() {
     if (open)
-        Mix_HaltChannel(-1);
+        mix->HaltChannel(-1);
 }
 
 double SdlMixerAudioOutput::Preload(std::string_view resourceName) {
@@ -114,7 +121,7 @@ double SdlMixerAudioOutput::Preload(std::string_view resourceName) {
 }
 
 bool SdlMixerAudioOutput::IsCurrentPlaying() const {
-    return open && Mix_Playing(CurrentChannel) != 0;
+    return open && mix->Playing(CurrentChannel) != 0;
 }
 
 int SdlMixerAudioOutput::PlayingOneShots() const {
@@ -122,7 +129,7 @@ int SdlMixerAudioOutput::PlayingOneShots() const {
         return 0;
     int playing = 0;
     for (int channel = 1; channel < channels; ++channel)
-        playing += Mix_Playing(channel) != 0 ? 1 : 0;
+        playing += mix->Playing(channel) != 0 ? 1 : 0;
     return playing;
 }
 
@@ -134,11 +141,11 @@ Mix_Chunk* SdlMixerAudioOutput::GetChunk(std::string_view resourceName) {
         found->second.lastUse = ++useCounter;
         return found->second.chunk;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(clip->file.string().c_str());
+    Mix_Chunk* chunk = mix->LoadWAV_RW(SDL_RWFromFile(clip->file.string().c_str(), "rb"), 1);
     if (chunk == nullptr) {
         Log::Once(LogLevel::Warning, "clip-undecodable:" + std::string(resourceName),
                   "cannot decode clip " + std::string(resourceName) + " (" + clip->file.string() + ": " +
-                      Mix_GetError() + "): nothing plays");
+                      SDL_GetError() + "): nothing plays");
         return nullptr;
     }
     const double decoded = DecodedSeconds(chunk);
@@ -154,7 +161,7 @@ Mix_Chunk* SdlMixerAudioOutput::GetChunk(std::string_view resourceName) {
 
 bool SdlMixerAudioOutput::IsChunkPlaying(const Mix_Chunk* chunk) const {
     for (int channel = 0; channel < channels; ++channel) {
-        if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == chunk)
+        if (mix->Playing(channel) != 0 && mix->GetChunk(channel) == chunk)
             return true;
     }
     return false;
@@ -173,7 +180,7 @@ void SdlMixerAudioOutput::EvictFor(std::size_t bytes) {
         if (oldest == cache.end())
             return;
         cachedBytes -= oldest->second.bytes;
-        Mix_FreeChunk(oldest->second.chunk);
+        mix->FreeChunk(oldest->second.chunk);
         cache.erase(oldest);
     }
 }

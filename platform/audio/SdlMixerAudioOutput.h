@@ -13,6 +13,8 @@ struct Mix_Chunk;
 
 namespace ws {
 
+struct MixerLibrary;
+
 // The sound backend over SDL2_mixer. Channel 0 holds the current clip (Play
 // replaces it); the other channels play one-shots, the oldest one giving way
 // when all are busy. Decoded clips are cached up to a memory budget, least
@@ -20,8 +22,9 @@ namespace ws {
 // timing does not depend on the sound device; each clip's decoded length is
 // checked against it when the clip is first loaded.
 //
-// With no usable sound device the output stays silent after one log line and
-// still answers clip lengths.
+// SDL2_mixer is loaded when the first output is made (see MixerLibrary).
+// Without it, or with no usable sound device, the output stays silent after
+// one log line and still answers clip lengths.
 class SdlMixerAudioOutput final : public AudioOutput {
 public:
     static constexpr int DefaultOneShotChannels = 8;
@@ -29,8 +32,10 @@ public:
     // Decoded and manifest lengths may differ by this much before it is logged.
     static constexpr double LengthTolerance = 0.05;
 
+    // `mixerLibrary`: the name SDL2_mixer is loaded by (null: its usual one).
     explicit SdlMixerAudioOutput(ClipStore clipStore, int oneShotChannels = DefaultOneShotChannels,
-                                 std::size_t cacheBytes = DefaultCacheBytes);
+                                 std::size_t cacheBytes = DefaultCacheBytes,
+                                 const char* mixerLibrary = nullptr);
     ~SdlMixerAudioOutput() override;
     SdlMixerAudioOutput(const SdlMixerAudioOutput&) = delete;
     SdlMixerAudioOutput& operator=(const SdlMixerAudioOutput&) = delete;
@@ -62,6 +67,7 @@ private:
     double DecodedSeconds(const Mix_Chunk* chunk) const;
 
     ClipStore store;
+    const MixerLibrary* mix = nullptr;
     std::map<std::string, CachedChunk, std::less<>> cache;
     std::size_t cachedBytes = 0;
     std::size_t cacheLimit = DefaultCacheBytes;

@@ -153,16 +153,31 @@ TEST_F(SdlMixerAudioOutputTest, KeepsItsDecodedCacheWithinBudget) {
     EXPECT_GT(output.CachedBytes(), 0u);
 }
 
-TEST_F(SdlMixerAudioOutputTest, WithoutASoundDeviceItStaysSilentAndStillKnowsLengths) {
-    LogCapture log;
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    ws::SdlMixerAudioOutput output(store);
-    EXPECT_FALSE(output.IsOpen());
-    output.Play("Audio/a");
-    output.PlayOneShot("Audio/b");
-    EXPECT_FALSE(output.IsCurrentPlaying());
-    EXPECT_DOUBLE_EQ(output.ClipLength("Audio/b"), 3.0);
-    EXPECT_EQ(log.CountContaining("the app runs silent"), 1);
+// No sound device, or no mixer library to load: silent, one line, lengths known.
+TEST_F(SdlMixerAudioOutputTest, WithoutASoundDeviceOrTheMixerItStaysSilentAndStillKnowsLengths) {
+    struct Case {
+        const char* driver;
+        const char* library;
+        const char* logged;
+    };
+    for (const Case& lacking :
+         {Case{"no-such-driver", nullptr, "the app runs silent"},
+          Case{"dummy", "libno-such-mixer.so", "libno-such-mixer.so cannot be loaded"}}) {
+        SCOPED_TRACE(lacking.logged);
+        LogCapture log;
+        setenv("SDL_AUDIODRIVER", lacking.driver, 1);
+        ws::SdlMixerAudioOutput output(store, ws::SdlMixerAudioOutput::DefaultOneShotChannels,
+                                       ws::SdlMixerAudioOutput::DefaultCacheBytes, lacking.library);
+        EXPECT_FALSE(output.IsOpen());
+        output.Play("Audio/a");
+        output.PlayOneShot("Audio/b");
+        output.StopAll();
+        EXPECT_FALSE(output.IsCurrentPlaying());
+        EXPECT_EQ(output.PlayingOneShots(), 0);
+        EXPECT_DOUBLE_EQ(output.ClipLength("Audio/b"), 3.0);
+        EXPECT_EQ(log.CountContaining("the app runs silent"), 1);
+        EXPECT_EQ(log.CountContaining(lacking.logged), 1);
+    }
 }
 
 } // namespace
