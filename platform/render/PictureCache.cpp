@@ -1,8 +1,7 @@
 #include "platform/render/PictureCache.h"
 
+#include "platform/render/ImageLibrary.h"
 #include "platform/render/ReplacingFile.h"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +18,7 @@ namespace ws {
 namespace {
 
 // Changes whenever the entries' layout or what goes into their key does.
-constexpr std::uint32_t EntryLayoutVersion = 2;
+constexpr std::uint32_t EntryLayoutVersion = 3;
 constexpr char Magic[8] = {'W', 'S', 'P', 'I', 'C', 'T', '\n', '\0'};
 
 struct EntryHeader {
@@ -48,13 +47,10 @@ std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash = 146
 // The key: the SVG text, the raster's size and the rasteriser it came from
 // (the SDL_image this runs with, and this layout).
 std::uint64_t KeyOf(std::string_view svg, int width, int height) {
-    const SDL_version* image = IMG_Linked_Version();
-    const std::int32_t parts[] = {width,
-                                  height,
-                                  static_cast<std::int32_t>(EntryLayoutVersion),
-                                  image ? image->major : 0,
-                                  image ? image->minor : 0,
-                                  image ? image->patch : 0};
+    // Found once: a start whose pictures are all here never loads SDL_image.
+    static const std::uint64_t rasteriser = ImageLibrary::RasteriserIdentity();
+    const std::uint64_t parts[] = {static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
+                                   EntryLayoutVersion, rasteriser};
     return Fnv1a(parts, sizeof parts, Fnv1a(svg.data(), svg.size()));
 }
 

@@ -3,13 +3,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/WholeFile.h"
+#include "platform/render/ImageLibrary.h"
 #include "platform/render/SvgCheck.h"
 #include "platform/ui/DrawnGraphics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayerOrder.h"
 #include "platform/ui/Text.h"
-
-#include <SDL_image.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -189,14 +188,17 @@ int RasteriseJobs(void* data) {
         } else {
             if (work.cache)
                 job.surface = work.cache->Load(job.svg, job.width, job.height);
-            if (!job.surface) {
+            const ImageLibrary* image = job.surface ? nullptr : ImageLibrary::Get();
+            if (!job.surface && !image) {
+                job.error = ImageLibrary::Problem();
+            } else if (!job.surface) {
                 if (SDL_RWops* source =
                         SDL_RWFromConstMem(job.svg.data(), static_cast<int>(job.svg.size()))) {
-                    job.surface = IMG_LoadSizedSVG_RW(source, job.width, job.height);
+                    job.surface = image->LoadSizedSVG_RW(source, job.width, job.height);
                     SDL_RWclose(source);
                 }
                 if (!job.surface)
-                    job.error = IMG_GetError();
+                    job.error = SDL_GetError();
                 else if (work.cache)
                     work.cache->Store(job.svg, job.width, job.height, *job.surface);
             }
@@ -213,6 +215,15 @@ bool IsUnturned(const Affine2D& toOutput, const Rect& local) {
     const Vec2 across = toOutput.ApplyVector({local.w, 0});
     const Vec2 down = toOutput.ApplyVector({0, -local.h});
     return across.y == 0 && down.x == 0 && across.x > 0 && down.y > 0;
+}
+
+// A PNG's pixels, or null with the reason.
+SDL_Surface* LoadPng(const std::string& path, std::string& error) {
+    const ImageLibrary* image = ImageLibrary::Get();
+    SDL_Surface* surface = image ? image->Load(path.c_str()) : nullptr;
+    if (!surface)
+        error = image ? SDL_GetError() : ImageLibrary::Problem();
+    return surface;
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
@@ -735,9 +746,10 @@ SdlRenderer::PictureFile* SdlRenderer::FindPictureFile(const std::string& name) 
         ReadSvgSize(text, file.naturalWidth, file.naturalHeight);
     } else {
         // A PNG's own size is its texture's.
-        SDL_Surface* natural = IMG_Load(file.path.c_str());
+        std::string error;
+        SDL_Surface* natural = LoadPng(file.path, error);
         if (!natural)
-            return fail("picture " + file.path + " cannot be read: " + IMG_GetError());
+            return fail("picture " + file.path + " cannot be read: " + error);
         file.naturalWidth = natural->w;
         file.naturalHeight = natural->h;
         textures.Add("p\n" + name, natural);
@@ -836,9 +848,10 @@ const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, Pictur
         RasterisePending();
         return textures.Find(keyBuffer);
     }
-    SDL_Surface* surface = IMG_Load(file.path.c_str());
+    std::string error;
+    SDL_Surface* surface = LoadPng(file.path, error);
     if (!surface) {
-        ForgetPicture(name, "picture " + file.path + " cannot be read: " + IMG_GetError());
+        ForgetPicture(name, "picture " + file.path + " cannot be read: " + error);
         return nullptr;
     }
     const CachedTexture* texture = textures.Add(keyBuffer, surface);

@@ -143,11 +143,12 @@ TEST_F(PictureCacheTest, TheFolderStaysWithinItsBoundLeastRecentlyUsedFirst) {
     const auto textOf = [](int i) {
         return Svg + "<!--" + std::to_string(i) + "-->";
     };
-    for (int i = 0; i < 6; ++i)
+    // Made an hour apart, entry 0 first, entry 5 an hour ago; entry 0 used now.
+    for (int i = 0; i < 6; ++i) {
         cache.Store(textOf(i), raster->w, raster->h, *raster);
-    // All made long ago; entry 0 used now.
-    for (const fs::path& entry : Entries())
-        fs::last_write_time(entry, fs::file_time_type::clock::now() - std::chrono::hours(2));
+        for (const fs::path& entry : Entries())
+            fs::last_write_time(entry, fs::last_write_time(entry) - std::chrono::hours(1));
+    }
     SDL_FreeSurface(cache.Load(textOf(0), 256, 256));
     cache.Store(textOf(6), raster->w, raster->h, *raster); // over the bound
     std::uintmax_t total = 0;
