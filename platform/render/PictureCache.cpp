@@ -101,8 +101,9 @@ std::filesystem::path PictureCache::EntryPath(std::string_view svg, int width, i
     return folder / (std::string(name) + std::string(EntryExtension));
 }
 
-SDL_Surface* PictureCache::Load(std::string_view svg, int width, int height) const {
-    if (folder.empty() || width <= 0 || height <= 0 || static_cast<long>(width) * height < MinPixels)
+SDL_Surface* PictureCache::Load(std::string_view svg, int width, int height, bool anySize) const {
+    if (folder.empty() || width <= 0 || height <= 0 ||
+        (!anySize && static_cast<long>(width) * height < MinPixels))
         return nullptr;
     const std::filesystem::path path = EntryPath(svg, width, height);
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -137,9 +138,10 @@ SDL_Surface* PictureCache::Load(std::string_view svg, int width, int height) con
     return surface;
 }
 
-void PictureCache::Store(std::string_view svg, int width, int height, const SDL_Surface& surface) {
+void PictureCache::Store(std::string_view svg, int width, int height, const SDL_Surface& surface,
+                         bool anySize) {
     if (folder.empty() || !surface.format || surface.format->BytesPerPixel != 4 ||
-        static_cast<long>(width) * height < MinPixels)
+        (!anySize && static_cast<long>(width) * height < MinPixels))
         return;
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -26,9 +26,11 @@ namespace ws {
 class PictureCache {
 public:
     static constexpr std::uintmax_t DefaultMaxBytes = 96u << 20;
-    // Smaller rasters are neither kept nor looked for: they are made in
-    // little time, and a picture that scales in an animation would leave
-    // an entry for every size it passes through.
+    // Smaller rasters are neither kept nor looked for, unless `anySize` is
+    // given (the pictures of a window's first frame, so that its start
+    // rasterises nothing): they are made in little time, and a picture that
+    // scales in an animation would leave an entry for every size it passes
+    // through.
     static constexpr long MinPixels = 256 * 256;
 
     explicit PictureCache(std::filesystem::path folder, std::uintmax_t maxBytes = DefaultMaxBytes);
@@ -38,11 +40,11 @@ public:
     static std::filesystem::path DefaultFolder();
 
     // The raster of `svg` at width x height, or null.
-    SDL_Surface* Load(std::string_view svg, int width, int height) const;
+    SDL_Surface* Load(std::string_view svg, int width, int height, bool anySize = false) const;
     // Keeps the raster made of `svg` when asked for width x height (the
     // rasteriser may make it another size, keeping the picture's shape);
     // failures are silent.
-    void Store(std::string_view svg, int width, int height, const SDL_Surface& surface);
+    void Store(std::string_view svg, int width, int height, const SDL_Surface& surface, bool anySize = false);
 
     const std::filesystem::path& Folder() const { return folder; }
 

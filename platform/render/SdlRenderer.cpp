@@ -153,8 +153,9 @@ struct RasterWork {
     SDL_atomic_t next{};
     // Posted once for every job done.
     SDL_sem* finished = nullptr;
-    // Rasters of earlier runs, if kept.
+    // Rasters of earlier runs, if kept; of every size for the first frame.
     PictureCache* cache = nullptr;
+    bool anySize = false;
     // Pixels the frame is about to draw into, touched by the first thread
     // free (a fresh window surface costs a page fault a page at its first
     // write), then null.
@@ -187,7 +188,7 @@ int RasteriseJobs(void* data) {
             job.error = "the file cannot be read";
         } else {
             if (work.cache)
-                job.surface = work.cache->Load(job.svg, job.width, job.height);
+                job.surface = work.cache->Load(job.svg, job.width, job.height, work.anySize);
             const ImageLibrary* image = job.surface ? nullptr : ImageLibrary::Get();
             if (!job.surface && !image) {
                 job.error = ImageLibrary::Problem();
@@ -200,7 +201,7 @@ int RasteriseJobs(void* data) {
                 if (!job.surface)
                     job.error = SDL_GetError();
                 else if (work.cache)
-                    work.cache->Store(job.svg, job.width, job.height, *job.surface);
+                    work.cache->Store(job.svg, job.width, job.height, *job.surface, work.anySize);
             }
             std::string().swap(job.svg);
         }
@@ -904,6 +905,9 @@ void SdlRenderer::QueueWhole(const std::string& name, const PictureFile& file, s
 // frame never shows part of a picture.
 void SdlRenderer::RasterisePending() {
     RasterWork<RasterJob> work{jobs, {}, {}, SDL_CreateSemaphore(0), pictureCache};
+    // A start whose first frame finds every picture in the cache never
+    // loads the rasteriser.
+    work.anySize = textures.Frame() == 0;
     // Only while the whole output is about to be drawn: then no pixel of
     // it is shown that this would change.
     if (!outputValid) {

@@ -111,12 +111,20 @@ TEST_F(PictureCacheTest, DamagedOrForeignEntriesAreIgnoredAndRewritten) {
     SDL_FreeSurface(raster);
 }
 
-TEST_F(PictureCacheTest, SmallRastersAreNotKept) {
+// Unless asked for (a first frame's pictures), whatever their size.
+TEST_F(PictureCacheTest, SmallRastersAreNotKeptUnlessAskedFor) {
     PictureCache cache(folder);
     SDL_Surface* raster = MakeRaster(128, 128, 5);
     cache.Store(Svg, 128, 128, *raster);
     EXPECT_EQ(cache.Load(Svg, 128, 128), nullptr);
     EXPECT_TRUE(Entries().empty());
+
+    cache.Store(Svg, 128, 128, *raster, true);
+    EXPECT_EQ(cache.Load(Svg, 128, 128), nullptr);
+    SDL_Surface* kept = cache.Load(Svg, 128, 128, true);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(0, std::memcmp(kept->pixels, raster->pixels, static_cast<std::size_t>(raster->pitch) * 128));
+    SDL_FreeSurface(kept);
     SDL_FreeSurface(raster);
 }
 
