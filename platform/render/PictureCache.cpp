@@ -55,12 +55,11 @@ std::uint64_t KeyOf(std::string_view svg, int width, int height) {
 }
 
 // A quick sum of the pixels, eight bytes at a time, to tell a damaged entry.
-std::uint64_t Checksum(const SDL_Surface& surface) {
+std::uint64_t Checksum(const void* pixels, int pitch, int rows) {
     std::uint64_t sum = 0x9E3779B97F4A7C15ull;
-    const std::size_t rowBytes = static_cast<std::size_t>(surface.pitch);
-    for (int y = 0; y < surface.h; ++y) {
-        const auto* row =
-            static_cast<const unsigned char*>(surface.pixels) + rowBytes * static_cast<std::size_t>(y);
+    const std::size_t rowBytes = static_cast<std::size_t>(pitch);
+    for (int y = 0; y < rows; ++y) {
+        const auto* row = static_cast<const unsigned char*>(pixels) + rowBytes * static_cast<std::size_t>(y);
         std::size_t i = 0;
         for (; i + 8 <= rowBytes; i += 8) {
             std::uint64_t word = 0;
@@ -101,40 +100,70 @@ std::filesystem::path PictureCache::EntryPath(std::string_view svg, int width, i
     return folder / (std::string(name) + std::string(EntryExtension));
 }
 
-SDL_Surface* PictureCache::Load(std::string_view svg, int width, int height, bool anySize) const {
+PictureCache::Found::~Found() {
+    if (file)
+        std::fclose(file);
+}
+
+bool PictureCache::Find(std::string_view svg, int width, int height, bool anySize, Found& found) const {
+    if (found.file) {
+        std::fclose(found.file);
+        found.file = nullptr;
+    }
     if (folder.empty() || width <= 0 || height <= 0 ||
         (!anySize && static_cast<long>(width) * height < MinPixels))
-        return nullptr;
-    const std::filesystem::path path = EntryPath(svg, width, height);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+        return false;
+    found.path = EntryPath(svg, width, height);
+    std::FILE* file = std::fopen(found.path.c_str(), "rb");
     if (!file)
-        return nullptr;
+        return false;
     EntryHeader header{};
-    SDL_Surface* surface = nullptr;
-    const bool headerFits =
-        std::fread(&header, sizeof header, 1, file) == 1 &&
-        std::memcmp(header.magic, Magic, sizeof Magic) == 0 && header.layoutVersion == EntryLayoutVersion &&
-        header.key == KeyOf(svg, width, height) && header.svgBytes == svg.size() && header.width == width &&
-        header.height == height && header.rasterWidth > 0 && header.rasterHeight > 0 &&
-        !SDL_ISPIXELFORMAT_FOURCC(header.format) && SDL_BYTESPERPIXEL(header.format) == 4;
-    if (headerFits)
-        surface =
-            SDL_CreateRGBSurfaceWithFormat(0, header.rasterWidth, header.rasterHeight, 32, header.format);
-    bool whole = surface && surface->pitch == header.pitch;
+    const bool fits = std::fread(&header, sizeof header, 1, file) == 1 &&
+                      std::memcmp(header.magic, Magic, sizeof Magic) == 0 &&
+                      header.layoutVersion == EntryLayoutVersion && header.key == KeyOf(svg, width, height) &&
+                      header.svgBytes == svg.size() && header.width == width && header.height == height &&
+                      header.rasterWidth > 0 && header.rasterHeight > 0 &&
+                      !SDL_ISPIXELFORMAT_FOURCC(header.format) && SDL_BYTESPERPIXEL(header.format) == 4 &&
+                      header.pitch >= header.rasterWidth * 4;
+    if (!fits) {
+        std::fclose(file);
+        return false;
+    }
+    found.file = file;
+    found.width = header.rasterWidth;
+    found.height = header.rasterHeight;
+    found.format = header.format;
+    found.pitch = header.pitch;
+    found.checksum = header.checksum;
+    return true;
+}
+
+bool PictureCache::Read(Found& found, void* pixels, int pitch) const {
+    if (!found.file)
+        return false;
+    const std::size_t bytes = static_cast<std::size_t>(found.pitch) * static_cast<std::size_t>(found.height);
+    const bool whole = pitch == found.pitch && std::fread(pixels, 1, bytes, found.file) == bytes &&
+                       std::fgetc(found.file) == EOF &&
+                       Checksum(pixels, found.pitch, found.height) == found.checksum;
+    std::fclose(found.file);
+    found.file = nullptr;
     if (whole) {
-        const std::size_t bytes =
-            static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
-        whole = std::fread(surface->pixels, 1, bytes, file) == bytes && std::fgetc(file) == EOF &&
-                Checksum(*surface) == header.checksum;
+        // Used now: the last to go when the folder is over its bound.
+        std::error_code ignored;
+        std::filesystem::last_write_time(found.path, std::filesystem::file_time_type::clock::now(), ignored);
     }
-    std::fclose(file);
-    if (!whole) {
-        SDL_FreeSurface(surface);
+    return whole;
+}
+
+SDL_Surface* PictureCache::Load(std::string_view svg, int width, int height, bool anySize) const {
+    Found found;
+    if (!Find(svg, width, height, anySize, found))
         return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, found.width, found.height, 32, found.format);
+    if (surface && !Read(found, surface->pixels, surface->pitch)) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
     }
-    // Used now: the last to go when the folder is over its bound.
-    std::error_code ignored;
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ignored);
     return surface;
 }
 
@@ -158,7 +187,7 @@ void PictureCache::Store(std::string_view svg, int width, int height, const SDL_
     header.rasterWidth = surface.w;
     header.rasterHeight = surface.h;
     header.pitch = surface.pitch;
-    header.checksum = Checksum(surface);
+    header.checksum = Checksum(surface.pixels, surface.pitch, surface.h);
     const std::size_t bytes = static_cast<std::size_t>(surface.pitch) * static_cast<std::size_t>(surface.h);
     ReplacingFile out;
     std::string message;

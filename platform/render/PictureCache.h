@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <string_view>
@@ -39,8 +40,33 @@ public:
     // else ~/.cache/wordstudy/pictures; empty when neither can be named.
     static std::filesystem::path DefaultFolder();
 
+    // An entry found and its header checked, to be read into pixels of
+    // the raster's size, format and pitch (a texture's own, say).
+    struct Found {
+        Found() = default;
+        ~Found();
+        Found(const Found&) = delete;
+        Found& operator=(const Found&) = delete;
+
+        int width = 0;
+        int height = 0;
+        std::uint32_t format = 0;
+        int pitch = 0;
+
+    private:
+        friend class PictureCache;
+        std::FILE* file = nullptr;
+        std::filesystem::path path;
+        std::uint64_t checksum = 0;
+    };
+
     // The raster of `svg` at width x height, or null.
     SDL_Surface* Load(std::string_view svg, int width, int height, bool anySize = false) const;
+    // The same in two steps: whether the entry is there with a header that
+    // fits, then its pixels read into `pixels` (rows `pitch` bytes apart,
+    // which must be the entry's); false when it is cut off or damaged.
+    bool Find(std::string_view svg, int width, int height, bool anySize, Found& found) const;
+    bool Read(Found& found, void* pixels, int pitch) const;
     // Keeps the raster made of `svg` when asked for width x height (the
     // rasteriser may make it another size, keeping the picture's shape);
     // failures are silent.

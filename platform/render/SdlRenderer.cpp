@@ -147,6 +147,8 @@ std::string CroppedSvg(std::string text, int rasterWidth, int rasterHeight, int 
 
 template <typename Job>
 struct RasterWork {
+    explicit RasterWork(std::vector<Job>& all) : jobs(all) {}
+
     std::vector<Job>& jobs;
     // Largest first, so that no thread starts a long job last.
     std::vector<std::size_t> order;
@@ -156,21 +158,19 @@ struct RasterWork {
     // Rasters of earlier runs, if kept; of every size for the first frame.
     PictureCache* cache = nullptr;
     bool anySize = false;
-    // Pixels the frame is about to draw into, touched by the first thread
-    // free (a fresh window surface costs a page fault a page at its first
-    // write), then null.
-    SDL_Surface* warm = nullptr;
-    SDL_atomic_t warmTaken{};
 };
 
 // Writes one byte of every page of the surface's pixels, so that the first
-// drawing finds them in memory. Its pixels are all drawn over after.
-void TouchPages(SDL_Surface& surface) {
+// drawing finds them in memory (a fresh window surface costs a page fault a
+// page at its first write). Its pixels are all drawn over after.
+int TouchPages(void* data) {
+    const SDL_Surface& surface = *static_cast<const SDL_Surface*>(data);
     constexpr std::size_t Page = 4096;
     auto* pixels = static_cast<volatile unsigned char*>(surface.pixels);
     const std::size_t bytes = static_cast<std::size_t>(surface.pitch) * static_cast<std::size_t>(surface.h);
     for (std::size_t at = 0; at < bytes; at += Page)
         pixels[at] = 0;
+    return 0;
 }
 
 // Takes jobs off the shared list until none is left. SDL_image's SVG
@@ -180,19 +180,21 @@ void TouchPages(SDL_Surface& surface) {
 template <typename Job>
 int RasteriseJobs(void* data) {
     auto& work = *static_cast<RasterWork<Job>*>(data);
-    if (work.warm && SDL_AtomicCAS(&work.warmTaken, 0, 1))
-        TouchPages(*work.warm);
     for (int at = 0; (at = SDL_AtomicAdd(&work.next, 1)) < static_cast<int>(work.order.size());) {
         Job& job = work.jobs[work.order[static_cast<std::size_t>(at)]];
         if (job.svg.empty()) {
             job.error = "the file cannot be read";
         } else {
-            if (work.cache)
+            // An entry that turns out damaged is rasterised again.
+            if (job.into)
+                job.readInto = work.cache->Read(*job.cached, job.into, job.cached->pitch);
+            else if (work.cache)
                 job.surface = work.cache->Load(job.svg, job.width, job.height, work.anySize);
-            const ImageLibrary* image = job.surface ? nullptr : ImageLibrary::Get();
-            if (!job.surface && !image) {
+            const bool cached = job.readInto || job.surface;
+            const ImageLibrary* image = cached ? nullptr : ImageLibrary::Get();
+            if (!cached && !image) {
                 job.error = ImageLibrary::Problem();
-            } else if (!job.surface) {
+            } else if (!cached) {
                 if (SDL_RWops* source =
                         SDL_RWFromConstMem(job.svg.data(), static_cast<int>(job.svg.size()))) {
                     job.surface = image->LoadSizedSVG_RW(source, job.width, job.height);
@@ -904,15 +906,22 @@ void SdlRenderer::QueueWhole(const std::string& name, const PictureFile& file, s
 // surface once its texture is made. All is done before it returns: a
 // frame never shows part of a picture.
 void SdlRenderer::RasterisePending() {
-    RasterWork<RasterJob> work{jobs, {}, {}, SDL_CreateSemaphore(0), pictureCache};
+    RasterWork<RasterJob> work(jobs);
+    work.finished = SDL_CreateSemaphore(0);
+    work.cache = pictureCache;
     // A start whose first frame finds every picture in the cache never
     // loads the rasteriser.
     work.anySize = textures.Frame() == 0;
-    // Only while the whole output is about to be drawn: then no pixel of
-    // it is shown that this would change.
-    if (!outputValid) {
-        work.warm = outputToWarm;
-        outputToWarm = nullptr;
+    // The output's pixels are touched on a thread of their own from the
+    // start, meanwhile; only while the whole output is about to be drawn,
+    // as then no pixel of it is shown that this would change.
+    SDL_Thread* warming = nullptr;
+    if (!outputValid && outputToWarm)
+        warming = SDL_CreateThread(TouchPages, "ws-warm", outputToWarm);
+    outputToWarm = nullptr;
+    if (prescale && pictureCache) {
+        for (RasterJob& job : jobs)
+            PrepareCachedTexture(job);
     }
     work.order.resize(jobs.size());
     for (std::size_t i = 0; i < jobs.size(); ++i)
@@ -931,6 +940,14 @@ void SdlRenderer::RasterisePending() {
     if (threads.empty())
         RasteriseJobs<RasterJob>(&work);
     const auto makeTexture = [this](RasterJob& job) {
+        if (job.into) {
+            SDL_UnlockTexture(job.texture);
+            if (job.readInto) {
+                SDL_SetTextureBlendMode(job.texture, SDL_BLENDMODE_BLEND);
+                return;
+            }
+            SDL_DestroyTexture(job.texture);
+        }
         job.texture = textures.Make(job.surface);
         SDL_FreeSurface(job.surface);
         job.surface = nullptr;
@@ -949,6 +966,8 @@ void SdlRenderer::RasterisePending() {
     }
     for (SDL_Thread* thread : threads)
         SDL_WaitThread(thread, nullptr);
+    if (warming)
+        SDL_WaitThread(warming, nullptr);
     if (work.finished)
         SDL_DestroySemaphore(work.finished);
 
@@ -994,6 +1013,34 @@ void SdlRenderer::RasterisePending() {
     jobs.clear();
     // The rasteriser's working memory is free again.
     heapToReturn = true;
+}
+
+// A job whose raster the cache holds gets a texture of the raster's own
+// size and format, locked, for a rasterising thread to read the entry
+// into: the pixels are copied once, from the file into the texture, rather
+// than into a surface first and from it into the texture (the first touch
+// of each copy's fresh memory costing as much as the copy).
+void SdlRenderer::PrepareCachedTexture(RasterJob& job) {
+    auto found = std::make_unique<PictureCache::Found>();
+    if (job.svg.empty() || !pictureCache->Find(job.svg, job.width, job.height, textures.Frame() == 0, *found))
+        return;
+    SDL_Texture* texture =
+        SDL_CreateTexture(target, found->format, SDL_TEXTUREACCESS_STREAMING, found->width, found->height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        return;
+    }
+    if (pitch != found->pitch) {
+        SDL_UnlockTexture(texture);
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    job.texture = texture;
+    job.into = pixels;
+    job.cached = std::move(found);
 }
 
 const CachedTexture* SdlRenderer::TextTexture(const std::string& font, int pixelSize, const std::string& line,

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,6 +173,11 @@ private:
         // Set by the thread that rasterised it, once it is done.
         SDL_atomic_t done{};
         SDL_Texture* texture = nullptr;
+        // On a software target, a picture cache entry is read straight into
+        // its texture's locked pixels (`into`), with no surface between.
+        std::unique_ptr<PictureCache::Found> cached;
+        void* into = nullptr;
+        bool readInto = false;
     };
     // A picture the frame needs that is not rasterised yet; its jobs are
     // jobs[firstJob, firstJob + jobCount).
@@ -208,6 +214,7 @@ private:
                      const PixelCrop& region);
     void QueueWhole(const std::string& name, const PictureFile& file, std::string svg, int width, int height);
     void RasterisePending();
+    void PrepareCachedTexture(RasterJob& job);
     // The texture of a text run: white glyphs, or glyphs in `colour` if given.
     const CachedTexture* TextTexture(const std::string& font, int pixelSize, const std::string& line,
                                      const Color* colour);

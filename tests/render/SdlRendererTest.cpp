@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "platform/render/PictureCache.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Text.h"
 #include "tests/render/RenderTestSupport.h"
@@ -11,10 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -266,6 +269,54 @@ TEST_F(SdlRendererTest, LargePictureIsDrawnInStripsWhosePixelsAreTheWholeRasters
         canvas->SetActive(false);
     }
     SDL_FreeSurface(whole);
+}
+
+// A start that finds its pictures in the cache draws the pixels of one that
+// rasterised them, small pictures of the first frame too; an entry that is
+// damaged since is rasterised again, the same, and rewritten.
+TEST_F(SdlRendererTest, PicturesReadFromTheCacheAreThoseRasterised) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("ws-render-cache-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    PictureCache cache(folder);
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    AddColouredImage(MakeBox("Large", canvas, {0, 0, 1024, 768}), Color{}, "Strips");
+    AddColouredImage(MakeBox("Small", canvas, {100, 100, 90, 60}), Color{}, "TwoTone");
+    const auto drawn = [this, &cache] {
+        auto renderer = std::make_unique<OffscreenRenderer>(1024, 768, test::RenderTestAssets());
+        renderer->GetRenderer()->SetPictureCache(&cache);
+        renderer->Draw(engine.GetScene());
+        return renderer;
+    };
+    const auto sameAs = [](const OffscreenRenderer& a, const OffscreenRenderer& b) {
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x) {
+                const auto p = a.PixelAt(x, y);
+                const auto q = b.PixelAt(x, y);
+                if (p.r != q.r || p.g != q.g || p.b != q.b)
+                    return testing::AssertionFailure() << "at (" << x << ", " << y << ")";
+            }
+        return testing::AssertionSuccess();
+    };
+    const auto rasterised = drawn();
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        entries.push_back(entry.path());
+    // The large picture and the small one.
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(sameAs(*rasterised, *drawn()));
+
+    const auto written = std::filesystem::last_write_time(entries[0]);
+    {
+        std::fstream damage(entries[0], std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(-16, std::ios::end);
+        damage.write("\x55\xAA\x55\xAA", 4);
+    }
+    std::filesystem::last_write_time(entries[0], written - std::chrono::hours(1));
+    EXPECT_TRUE(sameAs(*rasterised, *drawn()));
+    EXPECT_GT(std::filesystem::last_write_time(entries[0]), written - std::chrono::hours(1));
+    EXPECT_TRUE(sameAs(*rasterised, *drawn()));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SdlRendererTest, StripsOfAStretchedPictureMeetWithoutAGap) {
