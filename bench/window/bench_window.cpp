@@ -11,12 +11,12 @@
 // pixels and the least memory any SDL program has here; the app's first
 // pixels are also given as a multiple of the floor's.
 //
-// Each run: exec to the first drawn pixels; VmRSS, VmHWM and threads after
-// 3 s; idle CPU; CPU while the mouse hovers over the still home screen; the
-// time from a tap on the home screen's word-building button to the new
-// screen's pixels; then, on the word-building screen, CPU and frames a
-// second while it is left alone, and while a word tile is dragged at 36
-// and at 200 motion events a second.
+// Each run: exec to the first drawn pixels; VmRSS, VmHWM, threads and
+// shared libraries mapped after 3 s; idle CPU; CPU while the mouse hovers
+// over the still home screen; the time from a tap on the home screen's
+// word-building button to the new screen's pixels; then, on the
+// word-building screen, CPU and frames a second while it is left alone, and
+// while a word tile is dragged at 36 and at 200 motion events a second.
 //
 // Environment: WS_BENCH_WINDOW_RUNS (runs of each configuration, default
 // 1), WS_BENCH_WINDOW_BINARY (another build of the app, to compare),
@@ -360,6 +360,18 @@ double CpuSeconds(pid_t pid) {
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Shared libraries the process has mapped.
+double LibrariesMapped(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> libraries;
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t path = line.find('/');
+        if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+            libraries.insert(line.substr(path));
+    }
+    return static_cast<double>(libraries.size());
+}
+
 double StatusField(pid_t pid, const char* name) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
@@ -558,6 +570,7 @@ Figures RunOnce(const std::string& binary, const std::string& display, const Con
     figures["vmrss_mb"] = StatusField(pid, "VmRSS:") / 1024.0;
     figures["vmhwm_mb"] = StatusField(pid, "VmHWM:") / 1024.0;
     figures["threads"] = StatusField(pid, "Threads:");
+    figures["libraries_mapped"] = LibrariesMapped(pid);
 
     if (floor || options.startOnly) {
         // Nothing more to see of it.
@@ -658,6 +671,7 @@ int main(int argc, char** argv) {
                           "vmrss_mb",
                           "vmhwm_mb",
                           "threads",
+                          "libraries_mapped",
                           "idle_cpu_percent",
                           "idle_frames_per_second",
                           "hover_cpu_percent",
