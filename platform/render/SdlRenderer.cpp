@@ -5,6 +5,7 @@
 #include "platform/core/WholeFile.h"
 #include "platform/render/ImageLibrary.h"
 #include "platform/render/SvgCheck.h"
+#include "platform/render/WarmHeap.h"
 #include "platform/ui/DrawnGraphics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayerOrder.h"
@@ -160,19 +161,6 @@ struct RasterWork {
     bool anySize = false;
 };
 
-// Writes one byte of every page of the surface's pixels, so that the first
-// drawing finds them in memory (a fresh window surface costs a page fault a
-// page at its first write). Its pixels are all drawn over after.
-int TouchPages(void* data) {
-    const SDL_Surface& surface = *static_cast<const SDL_Surface*>(data);
-    constexpr std::size_t Page = 4096;
-    auto* pixels = static_cast<volatile unsigned char*>(surface.pixels);
-    const std::size_t bytes = static_cast<std::size_t>(surface.pitch) * static_cast<std::size_t>(surface.h);
-    for (std::size_t at = 0; at < bytes; at += Page)
-        pixels[at] = 0;
-    return 0;
-}
-
 // Takes jobs off the shared list until none is left. SDL_image's SVG
 // loader keeps no state between calls (it parses into and rasterises from
 // memory of its own, and SDL keeps errors per thread), so several threads
@@ -248,6 +236,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, AssetPaths assetPaths, double s
 #endif
     SDL_RendererInfo info{};
     prescale = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // A software target's textures are heap memory, made warm before a
+    // frame makes many (see RasterisePending).
+    if (prescale)
+        WarmHeap::KeepLargeBlocksInTheHeap();
     // A texture's scaled copies go with it.
     textures.SetFreeListener([this](SDL_Texture* texture) { prescaled.Forget(texture); });
     if (SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
@@ -912,14 +904,25 @@ void SdlRenderer::RasterisePending() {
     // A start whose first frame finds every picture in the cache never
     // loads the rasteriser.
     work.anySize = textures.Frame() == 0;
-    // The output's pixels are touched on a thread of their own from the
-    // start, meanwhile; only while the whole output is about to be drawn,
-    // as then no pixel of it is shown that this would change.
-    SDL_Thread* warming = nullptr;
+    // The output's pixels (a fresh window surface) are touched on threads
+    // of their own meanwhile (see WarmHeap.h); only while the whole output
+    // is about to be drawn, as then no pixel of it is shown that this would
+    // change.
+    const int touchThreads = std::clamp(SDL_GetCPUCount() / 2, 1, 4);
+    PageToucher output;
     if (!outputValid && outputToWarm)
-        warming = SDL_CreateThread(TouchPages, "ws-warm", outputToWarm);
+        output.Start(outputToWarm->pixels,
+                     static_cast<std::size_t>(outputToWarm->pitch) *
+                         static_cast<std::size_t>(outputToWarm->h),
+                     touchThreads);
     outputToWarm = nullptr;
     if (prescale && pictureCache) {
+        // The entries found first, then their textures made on memory
+        // several threads have touched meanwhile.
+        std::size_t bytes = 0;
+        for (RasterJob& job : jobs)
+            bytes += FindCachedRaster(job);
+        WarmHeap::Prepare(bytes + jobs.size() * 4096, touchThreads);
         for (RasterJob& job : jobs)
             PrepareCachedTexture(job);
     }
@@ -966,8 +969,7 @@ void SdlRenderer::RasterisePending() {
     }
     for (SDL_Thread* thread : threads)
         SDL_WaitThread(thread, nullptr);
-    if (warming)
-        SDL_WaitThread(warming, nullptr);
+    output.Wait();
     if (work.finished)
         SDL_DestroySemaphore(work.finished);
 
@@ -1020,10 +1022,18 @@ void SdlRenderer::RasterisePending() {
 // into: the pixels are copied once, from the file into the texture, rather
 // than into a surface first and from it into the texture (the first touch
 // of each copy's fresh memory costing as much as the copy).
-void SdlRenderer::PrepareCachedTexture(RasterJob& job) {
+std::size_t SdlRenderer::FindCachedRaster(RasterJob& job) {
     auto found = std::make_unique<PictureCache::Found>();
     if (job.svg.empty() || !pictureCache->Find(job.svg, job.width, job.height, textures.Frame() == 0, *found))
+        return 0;
+    job.cached = std::move(found);
+    return static_cast<std::size_t>(job.cached->pitch) * static_cast<std::size_t>(job.cached->height);
+}
+
+void SdlRenderer::PrepareCachedTexture(RasterJob& job) {
+    if (!job.cached)
         return;
+    std::unique_ptr<PictureCache::Found> found = std::move(job.cached);
     SDL_Texture* texture =
         SDL_CreateTexture(target, found->format, SDL_TEXTUREACCESS_STREAMING, found->width, found->height);
     void* pixels = nullptr;

@@ -214,6 +214,8 @@ private:
                      const PixelCrop& region);
     void QueueWhole(const std::string& name, const PictureFile& file, std::string svg, int width, int height);
     void RasterisePending();
+    // The job's cache entry, if any (kept in it); the bytes of its raster.
+    std::size_t FindCachedRaster(RasterJob& job);
     void PrepareCachedTexture(RasterJob& job);
     // The texture of a text run: white glyphs, or glyphs in `colour` if given.
     const CachedTexture* TextTexture(const std::string& font, int pixelSize, const std::string& line,
