@@ -68,13 +68,16 @@ CARRIERS = {
 }
 CARRIER_TEXT = CARRIERS["carrier"]
 CARRIER_FADE_IN = 0.010
-# The silence a lexicon entry may keep before its word, and the fade-in it
-# may give the cut start of a word said in a carrier, in seconds. A cut that
+# The silence a lexicon entry may keep before its word, the fade-in it may
+# give the cut start of a word said in a carrier, and the fade-out it may give
+# the end of its clip (the tail of silence included), in seconds. A cut that
 # falls where the voice is already sounding (a word starting with a vowel or
 # an r) would otherwise start the word at full level within a few
-# milliseconds, where the word said alone rises over about 20.
+# milliseconds, where the word said alone rises over about 20; a softer end
+# keeps a final sound from being heard as followed by a stop.
 LEAD_RANGE = (0.04, 0.30)
-FADE_RANGE = (0.005, 0.05)
+FADE_IN_RANGE = (0.005, 0.05)
+FADE_OUT_RANGE = (0.13, 0.40)
 # Every clip, speech and effect, is made this loud; the median clip was about
 # this loud when clips were normalised by their peaks, so the app's overall
 # level stays where it was.
@@ -173,14 +176,14 @@ def parse_syllables(text, where):
     return syllables
 
 
-class Entry(namedtuple("Entry", "syllables respelling rate carrier lead fade")):
+class Entry(namedtuple("Entry", "syllables respelling rate carrier lead fade_in fade_out")):
     """A word of the lexicon: its syllables (None: the synthesiser's own),
     its respelling, and for the word said alone its rate, its carrier phrase,
-    the silence kept before it and the fade-in of its cut from the carrier
-    (each None: the default)."""
+    the silence kept before it, the fade-in of its cut from the carrier and
+    the fade-out of its end (each None: the default, no fade-out)."""
 
-    def __new__(cls, syllables, respelling, rate=None, carrier=None, lead=None, fade=None):
-        return super().__new__(cls, syllables, respelling, rate, carrier, lead, fade)
+    def __new__(cls, syllables, respelling, rate=None, carrier=None, lead=None, fade_in=None, fade_out=None):
+        return super().__new__(cls, syllables, respelling, rate, carrier, lead, fade_in, fade_out)
 
 
 def read_lexicon(path):
@@ -197,26 +200,35 @@ def read_lexicon(path):
                 raise GenerationError("%s: expected word | syllables | respelling [| settings]" % where)
             word, syllables_text, respelling = parts[:3]
             syllables = None if syllables_text == "-" else parse_syllables(syllables_text, where)
-            rate, carrier, lead, fade = None, None, None, None
+            rate, carrier, timed = None, None, {}
             for setting in (parts[3].split() if len(parts) == 4 else []):
+                name, _, value = setting.partition("=")
                 if setting in CARRIERS and carrier is None:
                     carrier = CARRIERS[setting]
-                elif setting.startswith("lead=") and lead is None:
-                    lead = setting_number(setting[len("lead="):], LEAD_RANGE, where, setting, "lead (seconds)")
-                elif setting.startswith("fade=") and fade is None:
-                    fade = setting_number(setting[len("fade="):], FADE_RANGE, where, setting, "fade-in (seconds)")
-                elif rate is None and not setting.startswith(tuple(CARRIERS) + ("lead", "fade")):
+                elif name in TIMED_SETTINGS and value and name not in timed:
+                    limits, what = TIMED_SETTINGS[name]
+                    timed[name] = setting_number(value, limits, where, setting, what)
+                elif rate is None and not setting.startswith(("carrier",) + tuple(TIMED_SETTINGS)):
                     rate = setting_number(setting, (0.4, 1.5), where, setting, "rate")
                 else:
-                    raise GenerationError("%s: %r is not one rate, carrier (%s), lead=SECONDS or fade=SECONDS"
-                                          % (where, setting, ", ".join(sorted(CARRIERS))))
-            if fade is not None and carrier is None:
+                    raise GenerationError("%s: %r is not one rate, carrier (%s) or %s"
+                                          % (where, setting, ", ".join(sorted(CARRIERS)),
+                                             ", ".join("%s=SECONDS" % t for t in TIMED_SETTINGS)))
+            if "fade-in" in timed and carrier is None:
                 raise GenerationError("%s: a fade-in is for a word cut from a carrier" % where)
-            if syllables is None and rate is None and carrier is None and lead is None:
+            if syllables is None and rate is None and carrier is None and not timed:
                 raise GenerationError("%s: the entry changes nothing" % where)
-            entries[word.lower()] = Entry(syllables, respelling if respelling != "-" else word, rate, carrier, lead,
-                                          fade)
+            entries[word.lower()] = Entry(syllables, respelling if respelling != "-" else word, rate, carrier,
+                                          timed.get("lead"), timed.get("fade-in"), timed.get("fade-out"))
     return entries
+
+
+# The settings of a lexicon entry given in seconds: name -> (limits, what).
+TIMED_SETTINGS = {
+    "lead": (LEAD_RANGE, "lead (seconds)"),
+    "fade-in": (FADE_IN_RANGE, "fade-in (seconds)"),
+    "fade-out": (FADE_OUT_RANGE, "fade-out (seconds)"),
+}
 
 
 def setting_number(text, limits, where, setting, what):
@@ -280,13 +292,14 @@ def alone_settings(text, lexicon):
 
 
 def trim_settings(text, lexicon):
-    """(lead, fade-in) of a clip saying `text`: the silence kept before its
-    speech, and the fade-in of a start cut from a carrier."""
+    """(lead, fade-in, fade-out or None) of a clip saying `text`: the silence
+    kept before its speech, the fade-in of a start cut from a carrier and the
+    fade-out of its end."""
     entry = alone_entry(text, lexicon)
     if not entry:
-        return LEAD_MARGIN, CARRIER_FADE_IN
+        return LEAD_MARGIN, CARRIER_FADE_IN, None
     return (entry.lead if entry.lead is not None else LEAD_MARGIN,
-            entry.fade if entry.fade is not None else CARRIER_FADE_IN)
+            entry.fade_in if entry.fade_in is not None else CARRIER_FADE_IN, entry.fade_out)
 
 
 def say_word_lines(text, file, rate, carrier):
@@ -410,16 +423,17 @@ def speech_bounds(path, from_seconds=0.0, lead=LEAD_MARGIN):
     return start, end
 
 
-def encode(wav_path, out_path, trim, leveller, lead=LEAD_MARGIN, fade_in=CARRIER_FADE_IN):
+def encode(wav_path, out_path, trim, leveller, lead=LEAD_MARGIN, fade_in=CARRIER_FADE_IN, fade_out=None):
     """wav -> (trim, `lead` seconds kept before the speech, a carrier's cut
-    faded in over `fade_in`) -> 22.05 kHz mono float -> levelled -> Ogg Opus."""
+    faded in over `fade_in`, the last `fade_out` seconds faded out) -> 22.05
+    kHz mono float -> levelled -> Ogg Opus."""
     resampled = wav_path + ".mono.wav"
     levelled = wav_path + ".level.wav"
     sox = ["sox", "-V1", wav_path, "-e", "floating-point", "-b", "32", resampled]
     if trim:
         # A word said at the end of a carrier phrase starts where the
         # synthesiser says it does; the phrase before it is cut off, faded in
-        # so that the cut does not click, and the usual lead is put back.
+        # so that the cut does not click, and the lead is put back.
         start_file = wav_path + ".start"
         word_start = 0.0
         if os.path.exists(start_file):
@@ -429,6 +443,8 @@ def encode(wav_path, out_path, trim, leveller, lead=LEAD_MARGIN, fade_in=CARRIER
         sox += ["trim", "%ds" % start, "=%ds" % end]
         if word_start > 0:
             sox += ["fade", "h", str(fade_in), "pad", str(lead)]
+        if fade_out:
+            sox += ["fade", "h", "0", "-0", str(fade_out)]
     # The high pass takes out the offset and rumble below hearing (there is
     # some in the noise effects): the encoder drops them, and the peaks
     # measured before encoding would no longer hold after it.

@@ -2,12 +2,13 @@
 """Tries ways of saying words and scores each with the listening test.
 
 Each candidate is a line (or an argument) "word | syllables | rate
-[| carrier or alone [lead=SECONDS] [fade=SECONDS]]": the syllables as in the lexicon ("-"
+[| carrier or alone [lead=S] [fade-in=S] [fade-out=S]]": the syllables as in the lexicon ("-"
 keeps the word's present pronunciation), the synthesiser's rate for the word
 said alone ("-" keeps the present one) and, with "carrier" (or another
 carrier of the lexicon, such as "carrier-the-word"), the word said at the end
 of that carrier phrase and cut out of it ("alone": not, whatever the lexicon
-says), the silence kept before the word and the fade-in of its cut. Every
+says), the silence kept before the word, the fade-in of its cut and the
+fade-out of its end, as in the lexicon. Every
 candidate is synthesised and encoded exactly as the build makes a word clip,
 then scored as score_speech.py scores the built clips, against the words of
 every level the word belongs to. The word's present pronunciation at the
@@ -38,8 +39,8 @@ import score_speech as listening  # noqa: E402
 
 
 def parse_candidate(text):
-    """(word, syllables or None, rate or None, carrier phrase, "" for alone or None, lead or None,
-    fade or None); None keeps the present setting."""
+    """(word, syllables or None, rate or None, carrier phrase, "" for alone or None,
+    ((timed setting, seconds), ...)); None and a timed setting left out keep the present setting."""
     parts = [p.strip() for p in text.split("|")]
     if len(parts) not in (3, 4) or not parts[0]:
         raise SystemExit("candidate %r: expected word | syllables | rate [| carrier or alone [lead=SECONDS]]" % text)
@@ -47,18 +48,19 @@ def parse_candidate(text):
     entry = None
     if syllables != "-":
         entry = speech.parse_syllables(syllables, "candidate %r" % text)
-    carrier, trim = None, {"lead": None, "fade": None}
+    carrier, timed = None, {}
     for setting in (parts[3].split() if len(parts) == 4 else []):
-        name = setting.partition("=")[0]
+        name, _, value = setting.partition("=")
         if setting in speech.CARRIERS or setting == "alone":
             carrier = speech.CARRIERS.get(setting, "")
-        elif name in trim:
-            trim[name] = speech.setting_number(setting[len(name) + 1:], getattr(speech, name.upper() + "_RANGE"),
-                                               "candidate %r" % text, setting, name)
+        elif name in speech.TIMED_SETTINGS and value:
+            limits, what = speech.TIMED_SETTINGS[name]
+            timed[name] = speech.setting_number(value, limits, "candidate %r" % text, setting, what)
         else:
-            raise SystemExit("candidate %r: the last field holds a carrier (%s) or \"alone\", lead=SECONDS and "
-                             "fade=SECONDS" % (text, ", ".join(sorted(speech.CARRIERS))))
-    return word.lower(), entry, (float(rate) if rate != "-" else None), carrier, trim["lead"], trim["fade"]
+            raise SystemExit("candidate %r: the last field holds a carrier (%s) or \"alone\", and %s"
+                             % (text, ", ".join(sorted(speech.CARRIERS)),
+                                ", ".join("%s=SECONDS" % t for t in speech.TIMED_SETTINGS)))
+    return word.lower(), entry, (float(rate) if rate != "-" else None), carrier, tuple(sorted(timed.items()))
 
 
 # The standard variants of --variants: each replaces one vowel by a form
@@ -118,13 +120,14 @@ def variants(word, syllables):
 
 def settings_of(candidate, lexicon):
     """The lexicon Entry a candidate is said with: its own settings, else the lexicon's present ones."""
-    word, entry, rate, carrier, lead, fade = candidate
+    word, entry, rate, carrier, timed = candidate
     present = lexicon.get(word, speech.Entry(None, word))
+    timed = dict(timed)
     return speech.Entry(entry if entry is not None else present.syllables, word,
                         rate if rate is not None else present.rate,
                         (carrier or None) if carrier is not None else present.carrier,
-                        lead if lead is not None else present.lead,
-                        fade if fade is not None else present.fade)
+                        timed.get("lead", present.lead), timed.get("fade-in", present.fade_in),
+                        timed.get("fade-out", present.fade_out))
 
 
 def say_with_festival(candidates, lexicon, workdir, jobs):
@@ -213,8 +216,8 @@ def main():
     candidates = [parse_candidate(t) for t in texts]
     baselines = []
     for candidate in candidates:
-        if (candidate[0], None, None, None, None, None) not in baselines:
-            baselines.append((candidate[0], None, None, None, None, None))
+        if (candidate[0], None, None, None, ()) not in baselines:
+            baselines.append((candidate[0], None, None, None, ()))
     candidates = baselines + [c for c in candidates if c not in baselines]
 
     # The levels of each word: all the words said in the same folder and activity.
@@ -249,8 +252,8 @@ def main():
 
     best = {}
     carrier_names = {text: name for name, text in speech.CARRIERS.items()}
-    for (word, entry, rate, carrier, lead, fade), (heard, heard_open, heard_free) in zip(candidates, results):
-        trim = (["lead=%g" % lead] if lead is not None else []) + (["fade=%g" % fade] if fade is not None else [])
+    for (word, entry, rate, carrier, timed), (heard, heard_open, heard_free) in zip(candidates, results):
+        trim = ["%s=%g" % setting for setting in timed]
         said = " ".join([format_syllables(entry) if entry else "(as now)"]
                         + (["in " + carrier_names[carrier]] if carrier else []) + trim)
         right = sum(h == word for h in heard)

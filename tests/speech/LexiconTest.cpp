@@ -74,8 +74,9 @@ TEST(Lexicon, AFaultyEntryStopsTheGeneratorWithItsLine) {
     for (const Case& c :
          {Case{"hope | hh ow p | -", "bad syllable"}, Case{"hope | hh ow p 1 | - | fast", "rate"},
           Case{"hope | hh ow p 1 | - | 3", "rate"}, Case{"hope | - | -", "changes nothing"},
-          Case{"hope | - | - | lead=2", "lead"}, Case{"hope | - | - | carrier-elsewhere", "carrier"},
-          Case{"hope | - | - | fade=0.02", "fade-in is for a word cut from a carrier"},
+          Case{"hope | - | - | lead=2", "lead"}, Case{"hope | - | - | fade-out=", "fade-out"},
+          Case{"hope | - | - | carrier-elsewhere", "carrier"},
+          Case{"hope | - | - | fade-in=0.02", "fade-in is for a word cut from a carrier"},
           Case{"hope | hh ow p 2 | -", "secondary stress"},
           Case{"hope hh ow p 1", "expected word | syllables | respelling"}}) {
         std::ofstream(path) << "# a comment\n" << c.line << "\n";
