@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -149,18 +150,26 @@ int ClipStore::CheckFiles() {
 
 void ClipStore::Parse(std::string_view text, const std::filesystem::path& assetFolder,
                       std::string_view source) {
+    BeginParse(assetFolder);
+    ParseRows(text, source, std::numeric_limits<std::size_t>::max());
+}
+
+void ClipStore::BeginParse(const std::filesystem::path& assetFolder) {
     folder = assetFolder;
     clips.clear();
     errors.clear();
-    int lineNumber = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+    parsedTo = 0;
+    parsedLines = 0;
+}
+
+bool ClipStore::ParseRows(std::string_view text, std::string_view source, std::size_t lines) {
+    for (std::size_t read = 0; parsedTo < text.size() && read < lines; ++read) {
+        std::size_t end = text.find('\n', parsedTo);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
+        std::string_view line = text.substr(parsedTo, end - parsedTo);
+        parsedTo = end + 1;
+        const int lineNumber = ++parsedLines;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (line.empty() || line.front() == '#')
@@ -200,6 +209,7 @@ void ClipStore::Parse(std::string_view text, const std::filesystem::path& assetF
         }
         clips.emplace(std::string(name), Clip{folder / std::filesystem::path(std::string(file)), seconds});
     }
+    return parsedTo < text.size();
 }
 
 std::size_t ClipStore::AddClips(const ClipStore& other) {

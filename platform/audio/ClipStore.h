@@ -45,6 +45,12 @@ public:
     bool Load(const std::filesystem::path& assetFolder);
     // The same for a manifest already in memory; `source` names it in messages.
     void Parse(std::string_view text, const std::filesystem::path& assetFolder, std::string_view source);
+    // Parse in parts, for a caller that must not spend long on it at once
+    // (the browser's start): BeginParse empties the store as Parse does, and
+    // each ParseRows reads up to `lines` further lines of the same text,
+    // false once the text is read. The store ends the same as after Parse.
+    void BeginParse(const std::filesystem::path& assetFolder);
+    bool ParseRows(std::string_view text, std::string_view source, std::size_t lines);
 
     // Adds the clips of another store (a week pack's, with files in its own
     // folder); a name this store already has keeps its clip. Returns how
@@ -82,6 +88,9 @@ private:
     std::filesystem::path folder;
     std::map<std::string, Clip, std::less<>> clips;
     std::vector<ManifestError> errors;
+    // Where a parse in parts goes on: the byte and the number of the last line read.
+    std::size_t parsedTo = 0;
+    int parsedLines = 0;
 };
 
 } // namespace ws

@@ -63,6 +63,37 @@ TEST(ClipStore, ReportsEveryBadRowWithItsLineAndKeepsTheGoodOnes) {
     EXPECT_EQ(log.CountContaining("manifest line 4: refused file"), 1);
 }
 
+TEST(ClipStore, AManifestParsedInPartsEndsAsOneParsedAtOnce) {
+    LogCapture log;
+    const std::string text = "# comment\n"
+                             "a\tspeech/a.opus\t1.0\n"
+                             "\n"
+                             "bad row\n"
+                             "b\tspeech/b.opus\t2.0\n"
+                             "a\tspeech/again.opus\t3.0\n"
+                             "c\tspeech/c.opus\t0.5";
+    ClipStore whole;
+    whole.Parse(text, "assets", "manifest");
+    for (const std::size_t lines : {1u, 2u, 4u, 100u}) {
+        ClipStore parts;
+        parts.BeginParse("assets");
+        int calls = 1;
+        while (parts.ParseRows(text, "manifest", lines))
+            ++calls;
+        EXPECT_EQ(calls, static_cast<int>((7 + lines - 1) / lines)) << lines << " lines a part";
+        ASSERT_EQ(parts.Size(), whole.Size());
+        for (const auto& [name, clip] : whole.Clips()) {
+            const ws::Clip* same = parts.Find(name);
+            ASSERT_NE(same, nullptr) << name;
+            EXPECT_EQ(same->file, clip.file);
+            EXPECT_DOUBLE_EQ(same->seconds, clip.seconds);
+        }
+        ASSERT_EQ(parts.Errors().size(), 2u);
+        EXPECT_EQ(parts.Errors()[0].line, 4);
+        EXPECT_EQ(parts.Errors()[1].line, 6);
+    }
+}
+
 TEST(ClipStore, AMissingManifestIsReportedAndLeavesAnEmptyStore) {
     LogCapture log;
     ClipStore store;
