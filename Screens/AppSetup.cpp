@@ -51,8 +51,8 @@ ws::AppConfig WordStudyConfig() {
         LoadWeekPacks(WeekPackPlaces(WeeksFolder()), clips);
         return clips;
     };
-    config.usePacks = [](const std::vector<ws::ContentPack>& packs, ws::ClipStore& clips) {
-        LoadWeekPacks(packs, clips);
+    config.usePacks = [](std::span<const ws::ContentPack> packs, bool afresh, ws::ClipStore& clips) {
+        LoadWeekPacks(packs, afresh, clips);
     };
     config.useAudioOutput = [](ws::AudioOutput* output) {
         AudioSource::SetAppBackend(output);

@@ -131,8 +131,9 @@ void LoadWeekPacks(const std::vector<std::filesystem::path>& places, ws::ClipSto
     clips.AddClips(loaded.clips);
 }
 
-void LoadWeekPacks(const std::vector<ws::ContentPack>& packs, ws::ClipStore& clips) {
-    TeacherWeeks::Clear();
+void LoadWeekPacks(std::span<const ws::ContentPack> packs, bool afresh, ws::ClipStore& clips) {
+    if (afresh)
+        TeacherWeeks::Clear();
     for (const ws::ContentPack& pack : packs)
         // The page's clip lists name their files from the site, as its own manifest does.
         AddPackTexts(pack.folder, "", pack.text, pack.manifest, clips);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,6 @@ std::vector<std::filesystem::path> WeekPackPlaces(const std::string& extra);
 // Runs before the catalogues are built.
 void LoadWeekPacks(const std::vector<std::filesystem::path>& places, ws::ClipStore& clips);
 
-// The same for the packs a web page brought (their files in the site).
-void LoadWeekPacks(const std::vector<ws::ContentPack>& packs, ws::ClipStore& clips);
+// The same for packs a web page brought (their files in the site), added to
+// those read before unless `afresh`.
+void LoadWeekPacks(std::span<const ws::ContentPack> packs, bool afresh, ws::ClipStore& clips);

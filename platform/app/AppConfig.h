@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,9 +47,12 @@ struct AppConfig {
     // Told the command line before anything else runs (its --weeks folders).
     std::function<void(const AppOptions&)> useOptions;
 
-    // The browser: reads the page's content packs and adds their clips to
-    // `clips`, before the audio output and the screens are made.
-    std::function<void(const std::vector<ContentPack>& packs, ClipStore& clips)> usePacks;
+    // The browser: reads some of the page's content packs, in the page's
+    // order, and adds their clips to `clips`, before the audio output and
+    // the screens are made. The start reads them a part at a time (one
+    // pack a step); `afresh` is set for the first part, which forgets the
+    // packs an earlier start read.
+    std::function<void(std::span<const ContentPack> packs, bool afresh, ClipStore& clips)> usePacks;
 
     // The clips the audio output knows. Unset: the asset folder's manifest.
     std::function<ClipStore()> loadClips;

@@ -1,7 +1,6 @@
 #include "platform/web/BrowserApp.h"
 
 #include "platform/app/FrameWait.h"
-#include "platform/audio/ClipStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -42,6 +41,15 @@ BrowserApp::~BrowserApp() {
 
 bool BrowserApp::Start(std::string_view manifest, std::uint64_t seed, double scanSeconds, std::string& error,
                        std::string_view storedModel) {
+    BeginStart(manifest, seed, scanSeconds, storedModel);
+    Starting state = Starting::More;
+    while (state == Starting::More)
+        state = StartStep(error);
+    return state == Starting::Started;
+}
+
+void BrowserApp::BeginStart(std::string_view manifest, std::uint64_t seed, double scanSeconds,
+                            std::string_view storedModel) {
     Random::Seed(seed);
     engine = std::make_unique<Engine>();
     SyncScreenSize();
@@ -53,31 +61,68 @@ bool BrowserApp::Start(std::string_view manifest, std::uint64_t seed, double sca
     events = std::make_unique<EventSystem>(*engine);
     events->Focus().SetScanHold(config.scanHold);
     events->Focus().SetScanInterval(scanSeconds);
+    starting = std::make_unique<PendingStart>();
+    starting->manifest = std::string(manifest);
+    starting->storedModel = std::string(storedModel);
+    starting->clips.BeginParse("");
+}
 
-    if (config.startupCheck) {
-        if (const std::optional<std::string> refusal = config.startupCheck()) {
-            error = *refusal;
-            return false;
+BrowserApp::Starting BrowserApp::StartStep(std::string& error) {
+    if (!starting)
+        return engine ? Starting::Started : Starting::Refused;
+    PendingStart& pending = *starting;
+    // A refused start stays refused, with its reason.
+    const auto refuse = [&pending, &error](std::string why) {
+        pending.refusal = std::move(why);
+        error = pending.refusal;
+        return Starting::Refused;
+    };
+    if (!pending.refusal.empty())
+        return refuse(pending.refusal);
+    switch (pending.stage) {
+    case StartStage::Check:
+        if (config.startupCheck) {
+            if (std::optional<std::string> refusal = config.startupCheck())
+                return refuse(std::move(*refusal));
         }
+        pending.stage = StartStage::Clips;
+        return Starting::More;
+    case StartStage::Clips:
+        // The app's clip list is a thousand lines: a few hundred a step.
+        if (!pending.clips.ParseRows(pending.manifest, ClipStore::ManifestPath, ClipLinesPerStep))
+            pending.stage = StartStage::Packs;
+        return Starting::More;
+    case StartStage::Packs: {
+        // One pack a step (and one step when there are none).
+        const std::size_t next = pending.packsRead++;
+        if (config.usePacks) {
+            const std::span<const ContentPack> part = std::span<const ContentPack>(packs).subspan(
+                std::min(next, packs.size()), next < packs.size() ? 1 : 0);
+            config.usePacks(part, next == 0, pending.clips);
+        }
+        if (pending.packsRead >= packs.size())
+            pending.stage = StartStage::Screens;
+        return Starting::More;
     }
-    ClipStore clips;
-    clips.Parse(manifest, "", "speech/manifest.tsv");
-    if (config.usePacks)
-        config.usePacks(packs, clips);
-    audio = std::make_unique<WebAudioOutput>(std::move(clips));
-    if (config.useAudioOutput)
-        config.useAudioOutput(audio.get());
-    if (config.registerScreens)
-        config.registerScreens(engine->GetScreens());
-    if (!engine->GetScreens().Has(0)) {
-        error = "the app registers no screen 0";
-        return false;
+    case StartStage::Screens:
+        audio = std::make_unique<WebAudioOutput>(std::move(pending.clips));
+        if (config.useAudioOutput)
+            config.useAudioOutput(audio.get());
+        if (config.registerScreens)
+            config.registerScreens(engine->GetScreens());
+        if (!engine->GetScreens().Has(0))
+            return refuse("the app registers no screen 0");
+        pending.stage = StartStage::FirstScreen;
+        return Starting::More;
+    case StartStage::FirstScreen:
+        break;
     }
     screenListener = engine->AddScreenOpenedListener(
         [](int index) { page::Trace(("scene " + std::to_string(index)).c_str()); });
-    engine->LoadScreenNow(RestoredScreen(storedModel));
+    engine->LoadScreenNow(RestoredScreen(pending.storedModel));
+    starting.reset();
     needsFrame = true;
-    return true;
+    return Starting::Started;
 }
 
 namespace {
@@ -134,7 +179,7 @@ int BrowserApp::RestoredScreen(std::string_view storedModel) {
 }
 
 void BrowserApp::SaveModel() {
-    if (!engine || !config.dumpModel)
+    if (!Running() || !config.dumpModel)
         return;
     std::string model = config.dumpModel(engine->CurrentScreen());
     if (model == savedModel)
@@ -144,7 +189,7 @@ void BrowserApp::SaveModel() {
 }
 
 double BrowserApp::Frame(double now) {
-    if (!engine)
+    if (!Running())
         return -1;
     const double since = framesRun == 0 ? 0.0 : std::max(0.0, now - lastFrame);
     const double dt = FrameWait::FrameTime(since, idled, framesRun == 0);
@@ -188,7 +233,7 @@ void BrowserApp::SyncScreenSize() {
 }
 
 bool BrowserApp::Pointer(PointerKind kind, int pointer, float x, float y) {
-    if (!events)
+    if (!Running())
         return false;
     const Vec2 at = CanvasToScreen(x, y);
     switch (kind) {
@@ -224,7 +269,7 @@ bool BrowserApp::Pointer(PointerKind kind, int pointer, float x, float y) {
 
 bool BrowserApp::KeyDown(std::string_view name) {
     const std::optional<Key> key = KeyFromName(name);
-    if (!events || !key)
+    if (!Running() || !key)
         return false;
     events->InjectKey(*key);
     needsFrame = true;
@@ -232,7 +277,7 @@ bool BrowserApp::KeyDown(std::string_view name) {
 }
 
 void BrowserApp::ReleaseAllPointers() {
-    if (!events)
+    if (!Running())
         return;
     FlushMoves();
     for (const auto& [pointer, position] : downPointers)

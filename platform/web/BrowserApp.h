@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/app/AppConfig.h"
+#include "platform/audio/ClipStore.h"
 #include "platform/core/Math.h"
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,18 @@ public:
     // app refuses to start.
     bool Start(std::string_view manifest, std::uint64_t seed, double scanSeconds, std::string& error,
                std::string_view storedModel = {});
+
+    // The same start in steps, each short enough to be a task of the page's
+    // own, which hands the browser back its thread in between (so a tab
+    // that is starting still answers, and its first screen is not one long
+    // task): BeginStart takes Start's arguments and makes the engine; every
+    // StartStep then does the next part (the content check, the clip list,
+    // the content packs, the screens, the first screen) and says whether
+    // more remain. The app is the same as after Start once they are done.
+    enum class Starting { More, Started, Refused };
+    void BeginStart(std::string_view manifest, std::uint64_t seed, double scanSeconds,
+                    std::string_view storedModel = {});
+    Starting StartStep(std::string& error);
     // The page's content packs (AppConfig::usePacks), read by Start.
     void AddPack(ContentPack pack) { packs.push_back(std::move(pack)); }
 
@@ -80,6 +94,8 @@ public:
     static std::string FocusName(const Object& object);
 
 private:
+    // Started and not refused: frames, input and the model's saving run.
+    bool Running() const { return engine && !starting; }
     // Hands the page the focused object's name when the focus moved.
     void AnnounceFocus();
     // The screen to open first: the stored model's, read back, or 0.
@@ -90,8 +106,21 @@ private:
     void FlushMoves();
     bool MovesWantFrame() const;
 
+    static constexpr std::size_t ClipLinesPerStep = 250;
+    // What a start in steps has still to do, and keeps until a step uses it.
+    enum class StartStage { Check, Clips, Packs, Screens, FirstScreen };
+    struct PendingStart {
+        StartStage stage = StartStage::Check;
+        std::string manifest;
+        std::string storedModel;
+        ClipStore clips;
+        std::size_t packsRead = 0;
+        std::string refusal;
+    };
+
     AppConfig config;
     std::vector<ContentPack> packs;
+    std::unique_ptr<PendingStart> starting;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<CanvasRenderer> renderer;
     std::unique_ptr<Scheduler> scheduler;

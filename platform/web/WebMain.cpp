@@ -66,10 +66,11 @@ EMSCRIPTEN_KEEPALIVE void ws_web_add_pack(const char* folder, const char* text, 
     pagePacks.push_back({folder ? folder : "", text ? text : "", manifest ? manifest : ""});
 }
 
-// Starts the app with the text of speech/manifest.tsv, the page's ?scan=
-// (null when it has none) and the model the tab kept (null when none); null
-// when it runs, else the reason it refused to start. Scan seconds it cannot
-// use leave scanning off, said on the console.
+// Begins the app's start with the text of speech/manifest.tsv, the page's
+// ?scan= (null when it has none) and the model the tab kept (null when
+// none); the page then calls ws_web_start_step until it is done. Null when
+// begun, else the reason it cannot start. Scan seconds it cannot use leave
+// scanning off, said on the console.
 EMSCRIPTEN_KEEPALIVE const char* ws_web_start(const char* manifest, double seed, const char* scan,
                                               const char* storedModel) {
     if (!pageConfig) {
@@ -89,12 +90,30 @@ EMSCRIPTEN_KEEPALIVE const char* ws_web_start(const char* manifest, double seed,
     for (const ws::ContentPack& pack : pagePacks)
         app->AddPack(pack);
     const std::uint64_t chosen = seed >= 0 ? static_cast<std::uint64_t>(seed) : ws::Random::FreshSeed();
-    if (!app->Start(manifest ? manifest : "", chosen, scanSeconds, lastError,
-                    storedModel ? storedModel : "")) {
-        app.reset();
-        return lastError.c_str();
-    }
+    app->BeginStart(manifest ? manifest : "", chosen, scanSeconds, storedModel ? storedModel : "");
     return nullptr;
+}
+
+// The next step of the start, each a task of the page's own: 1 while more
+// remain, 0 once the app runs (its first frame is the page's next), -1 when
+// it refused to start (ws_web_start_refusal says why).
+EMSCRIPTEN_KEEPALIVE int ws_web_start_step() {
+    if (!app)
+        return -1;
+    switch (app->StartStep(lastError)) {
+    case ws::BrowserApp::Starting::More:
+        return 1;
+    case ws::BrowserApp::Starting::Started:
+        return 0;
+    case ws::BrowserApp::Starting::Refused:
+        break;
+    }
+    app.reset();
+    return -1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ws_web_start_refusal() {
+    return lastError.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE double ws_web_frame(double now) {

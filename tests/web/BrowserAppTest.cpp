@@ -5,6 +5,8 @@
 
 #include "platform/web/BrowserApp.h"
 #include "platform/app/SceneQuery.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/ClipStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -176,6 +179,64 @@ std::string Focused() {
     const EventSystem* events = EventSystem::Current();
     const Object* focused = events ? events->Focus().GetFocused() : nullptr;
     return focused ? focused->GetName() : "";
+}
+
+TEST(BrowserAppStart, AStartInStepsReadsTheClipsAndPacksAPartAtATimeAndRunsNothingUntilDone) {
+    std::vector<std::string> packsRead;
+    AppConfig config = TestApp::Config();
+    config.usePacks = [&packsRead](std::span<const ContentPack> packs, bool afresh, ClipStore& clips) {
+        packsRead.push_back((afresh ? "afresh" : "more") +
+                            std::string(packs.empty() ? "" : " " + packs[0].folder));
+        ClipStore packClips;
+        for (const ContentPack& pack : packs)
+            packClips.Parse(pack.manifest, "", pack.folder);
+        clips.AddClips(packClips);
+    };
+    // 600 clips: three steps of the clip list.
+    std::string manifest;
+    for (int i = 0; i < 600; ++i)
+        manifest +=
+            "Audio/Test/Clip" + std::to_string(i) + "\tspeech/clip" + std::to_string(i) + ".opus\t1.0\n";
+    BrowserApp app{config};
+    app.AddPack({"weeks/a", "", "Audio/Weeks/a/owl\tweeks/a/owl.opus\t0.5\n"});
+    app.AddPack({"weeks/b", "", ""});
+    Lines(ws_test_take_calls());
+    Lines(ws_test_take_trace());
+    app.BeginStart(manifest, 4, 0);
+    std::string error;
+    int steps = 0;
+    BrowserApp::Starting state = BrowserApp::Starting::More;
+    while (state == BrowserApp::Starting::More && steps < 20) {
+        ++steps;
+        EXPECT_LT(app.Frame(10), 0) << "no frame while starting";
+        EXPECT_FALSE(app.KeyDown("Tab")) << "no input while starting";
+        state = app.StartStep(error);
+    }
+    ASSERT_EQ(state, BrowserApp::Starting::Started) << error;
+    // The check, three of clips, two packs, the screens, the first screen.
+    EXPECT_EQ(steps, 8);
+    EXPECT_EQ(packsRead, (std::vector<std::string>{"afresh weeks/a", "more weeks/b"}));
+    EXPECT_EQ(Lines(ws_test_take_trace()), std::vector<std::string>{"scene 0"});
+    EXPECT_EQ(Lines(ws_test_take_calls()), std::vector<std::string>{}) << "the first frame is the page's";
+    EXPECT_DOUBLE_EQ(TestApp::audio->ClipLength("Audio/Test/Clip599"), 1.0);
+    EXPECT_DOUBLE_EQ(TestApp::audio->ClipLength("Audio/Weeks/a/owl"), 0.5);
+    EXPECT_LT(app.Frame(10), 0);
+    EXPECT_EQ(Lines(ws_test_take_calls()).front(), "begin");
+}
+
+TEST(BrowserAppStart, ARefusedStartStaysRefusedWithItsReason) {
+    AppConfig refusing = TestApp::Config();
+    refusing.startupCheck = [] {
+        return std::optional<std::string>("the content is broken");
+    };
+    BrowserApp refused{refusing};
+    refused.BeginStart("", 4, 0);
+    std::string error;
+    EXPECT_EQ(refused.StartStep(error), BrowserApp::Starting::Refused);
+    error.clear();
+    EXPECT_EQ(refused.StartStep(error), BrowserApp::Starting::Refused);
+    EXPECT_EQ(error, "the content is broken");
+    EXPECT_LT(refused.Frame(10), 0);
 }
 
 TEST(BrowserAppKeys, KeysByNameMoveTheFocusAndPressAndEachAsksForAFrame) {

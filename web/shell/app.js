@@ -30,6 +30,12 @@
     // What the live region said, in order.
     focusNames: [],
     framesDrawn: 0,
+    // Frames kept back while their pictures were being made, frames drawn
+    // with pictures still missing (a hold that ran out, a resized canvas),
+    // and pictures drawn from a raster at another size meanwhile.
+    framesHeld: 0,
+    framesDrawnMissing: 0,
+    standInsDrawn: 0,
     firstScreenAt: 0,
     ready: false,
     problem: '',
@@ -104,10 +110,14 @@
 
   // Rasterising an SVG is the costliest thing the page does (a full-screen
   // background is tens of milliseconds), so it never happens inside a
-  // frame: a frame asks for the rasters it lacks and the raster work runs in
-  // tasks of its own between frames, a big picture in bands, each task a few
-  // milliseconds, so no task blocks a touch for long. Once the queue is
-  // done, the picture generation moves and the app draws the frame again.
+  // frame: a frame asks for the rasters it lacks and they are made between
+  // frames. Where the browser rasterises a picture at a given size for
+  // createImageBitmap, it does so away from the page's thread, and all the
+  // queued pictures at once; elsewhere (or once that has failed) the raster
+  // is drawn on the page's thread in tasks of its own, a big picture in
+  // bands, each task a few milliseconds, so no task blocks a touch for
+  // long. A tint is applied in bands too. Once every queued raster is made,
+  // the picture generation moves and the app draws the frame again.
   const rasterQueue = [];
   const queuedRasters = new Set();
   // The newest raster of each picture and tint at any size: drawn scaled
@@ -115,6 +125,7 @@
   const latestRasters = new Map();
   const RasterSliceMilliseconds = 6;
   const BandPixels = 512 * 1024;
+  let bitmapRasters = typeof createImageBitmap === 'function';
   let rasterWorkScheduled = false;
   const rasterChannel = new MessageChannel();
   rasterChannel.port1.onmessage = runRasterWork;
@@ -122,6 +133,11 @@
   function rasterKeys(name, width, height, r, g, b) {
     const tint = r !== 1 || g !== 1 || b !== 1 ? '\n' + r + ',' + g + ',' + b : '';
     return [name + '\n' + width + 'x' + height + tint, name + tint];
+  }
+
+  function tinted(job) {
+    const [r, g, b] = job.tint;
+    return r !== 1 || g !== 1 || b !== 1;
   }
 
   // The raster of the picture at the size, or null while it is being made
@@ -137,7 +153,9 @@
     }
     if (!queuedRasters.has(key)) {
       queuedRasters.add(key);
-      rasterQueue.push({ key, family, entry, width, height, tint: [r, g, b], canvas: null, row: 0 });
+      // state: 'queued', 'decoding' (its bitmap on its way) or 'bands'.
+      rasterQueue.push({ key, family, entry, width, height, tint: [r, g, b], state: 'queued', source: entry.image,
+                         made: null, canvas: null, row: 0 });
       scheduleRasterWork();
     }
     return null;
@@ -157,25 +175,68 @@
   function runRasterWork() {
     rasterWorkScheduled = false;
     const started = performance.now();
-    while (rasterQueue.length > 0 && performance.now() - started < RasterSliceMilliseconds) {
-      const job = rasterQueue[0];
-      if (rasterBand(job)) {
-        rasterQueue.shift();
-        queuedRasters.delete(job.key);
-        keepRaster(job);
+    // Asking for a bitmap costs this thread a little too (the SVG's
+    // drawing is prepared here, up to a millisecond or two each), so a
+    // screen of many pictures asks in slices as well.
+    let job;
+    while ((job = rasterQueue.find((queued) => queued.state === 'queued' || queued.state === 'bands')) &&
+           performance.now() - started < RasterSliceMilliseconds) {
+      if (job.state === 'queued' && bitmapRasters) {
+        makeBitmap(job);
+      } else {
+        job.state = 'bands';
+        if (rasterBand(job)) finishRaster(job, job.canvas);
       }
     }
-    if (rasterQueue.length > 0) {
-      scheduleRasterWork();
-    } else {
-      pictureGeneration++;
-      requestFrame();
-    }
+    if (job) scheduleRasterWork();
+    rasterQueueChanged();
   }
 
-  // Rasterises the next band of rows of the job's picture; true once whole.
+  // The picture at the job's size as an ImageBitmap, made by the browser
+  // away from this thread; a tint is then applied in bands. A browser that
+  // refuses (or ignores the size) gets the bands from then on.
+  function makeBitmap(job) {
+    job.state = 'decoding';
+    createImageBitmap(job.entry.image, { resizeWidth: job.width, resizeHeight: job.height })
+      .then((bitmap) => {
+        if (bitmap.width !== job.width || bitmap.height !== job.height) {
+          bitmap.close();
+          throw new Error('the bitmap came at another size');
+        }
+        if (tinted(job)) {
+          job.source = bitmap;
+          job.state = 'bands';
+        } else {
+          finishRaster(job, bitmap);
+        }
+      })
+      .catch(() => {
+        bitmapRasters = false;
+        job.state = 'bands';
+      })
+      .finally(scheduleRasterWork);
+  }
+
+  function finishRaster(job, made) {
+    const at = rasterQueue.indexOf(job);
+    if (at >= 0) rasterQueue.splice(at, 1);
+    queuedRasters.delete(job.key);
+    if (job.source !== job.entry.image && job.source !== made) job.source.close();
+    job.state = 'done';
+    keepRaster(job, made);
+  }
+
+  // Once nothing is queued any more, the frame that waits for it is drawn.
+  function rasterQueueChanged() {
+    if (rasterQueue.length > 0 || rasterWorkScheduled) return;
+    pictureGeneration++;
+    requestFrame();
+  }
+
+  // Draws the next band of rows of the job's picture (the SVG, or its
+  // bitmap for a tint); true once whole.
   function rasterBand(job) {
-    const { width, height, entry } = job;
+    const { width, height, source } = job;
     if (!job.canvas) {
       job.canvas = document.createElement('canvas');
       job.canvas.width = width;
@@ -191,15 +252,15 @@
     c.beginPath();
     c.rect(0, top, width, bottom - top);
     c.clip();
-    c.drawImage(entry.image, 0, 0, width, height);
-    const [r, g, b] = job.tint;
-    if (r !== 1 || g !== 1 || b !== 1) {
+    c.drawImage(source, 0, 0, width, height);
+    if (tinted(job)) {
       // Multiplied by the tint, then cut back to the picture's own shape.
+      const [r, g, b] = job.tint;
       c.globalCompositeOperation = 'multiply';
       c.fillStyle = rgb(r, g, b);
       c.fillRect(0, top, width, bottom - top);
       c.globalCompositeOperation = 'destination-in';
-      c.drawImage(entry.image, 0, 0, width, height);
+      c.drawImage(source, 0, 0, width, height);
     }
     c.restore();
     // A canvas draws lazily, at its first use: reading a pixel makes it
@@ -209,15 +270,15 @@
     return bottom >= height;
   }
 
-  function keepRaster(job) {
-    const made = job.canvas;
+  function keepRaster(job, made) {
     rasters.set(job.key, made);
     latestRasters.set(job.family, made);
     rasterPixels += made.width * made.height;
     for (const [oldKey, old] of rasters) {
       if (rasterPixels <= MaxRasterPixels || oldKey === job.key) break;
       rasterPixels -= old.width * old.height;
-      old.width = old.height = 0;
+      if (old.close) old.close();
+      else old.width = old.height = 0;
       rasters.delete(oldKey);
     }
   }
@@ -236,15 +297,28 @@
 
   // A frame is recorded, then painted at its end, unless a picture in it is
   // still being rasterised: then the canvas keeps the frame before (for at
-  // most MaxHoldMilliseconds) and the whole frame comes once its rasters
-  // are made, so a new screen never shows with pictures missing. A canvas
-  // just resized holds nothing (it is blank): a picture on its way is drawn
-  // from its raster at another size meanwhile.
+  // most MaxHoldMilliseconds, after which the app draws it again as it is)
+  // and the whole frame comes once its rasters are made, so a new screen
+  // never shows with pictures missing. A canvas just resized holds nothing
+  // (it is blank): a picture on its way is drawn from its raster at another
+  // size meanwhile.
   const MaxHoldMilliseconds = 250;
   let frameOps = [];
   let frameMissing = 0;
+  let frameStandIns = 0;
   let heldSince = 0;
+  let holdTimer = 0;
   let canvasCleared = true;
+
+  function endHoldLater(now) {
+    if (holdTimer) return;
+    holdTimer = setTimeout(() => {
+      holdTimer = 0;
+      if (heldSince === 0 || !app) return;
+      app._ws_web_canvas_changed();
+      requestFrame();
+    }, Math.max(0, heldSince + MaxHoldMilliseconds - now) + 1);
+  }
 
   function paintRect(t, rect, c) {
     place(t, rect[0], rect[1] + rect[3]);
@@ -264,6 +338,7 @@
         ctx.fillRect(0, 0, canvas.width, canvas.height);
       }];
       frameMissing = 0;
+      frameStandIns = 0;
     },
     fillRect(t, rect, c) {
       const [tc, rc, cc] = [t.slice(), rect.slice(), c.slice()];
@@ -294,6 +369,7 @@
         frameMissing++;
         image = standIn(name, c[0], c[1], c[2]);
         if (!image) return;
+        frameStandIns++;
       }
       const tc = t.slice();
       const alpha = c[3];
@@ -318,14 +394,22 @@
       const now = performance.now();
       if (frameMissing > 0 && !canvasCleared) {
         if (heldSince === 0) heldSince = now;
-        if (now - heldSince < MaxHoldMilliseconds) return;
+        if (now - heldSince < MaxHoldMilliseconds) {
+          status.framesHeld++;
+          endHoldLater(now);
+          return;
+        }
       }
       for (const op of frameOps) op();
       frameOps = [];
       ctx.globalAlpha = 1;
       heldSince = 0;
+      clearTimeout(holdTimer);
+      holdTimer = 0;
       canvasCleared = false;
       status.framesDrawn++;
+      status.framesDrawnMissing += frameMissing > 0 ? 1 : 0;
+      status.standInsDrawn += frameStandIns;
     },
     pendingPictures: () => pendingPictures + rasterQueue.length,
     generation: () => pictureGeneration,
@@ -339,8 +423,27 @@
   // ---- Audio: WebAudio, resumed on the first touch. Ogg Opus where the
   // browser decodes it, else the AAC copy made at build.
 
+  // Making an AudioContext waits for the browser's audio service, which a
+  // browser that has not used audio yet starts first: about a tenth of a
+  // second of this thread in a fresh Chromium, against a few milliseconds
+  // once it runs. So the service is asked for the audio devices first,
+  // which starts it without holding this thread, and the context is made
+  // once it has answered (in a second at most), in a task of its own.
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-  const audioContext = AudioContextClass ? new AudioContextClass() : null;
+  let audioContext = null;
+  const audioReady = AudioContextClass ? startAudioService().then(() => nextTask()).then(() => {
+    audioContext = new AudioContextClass();
+    // A touch came first: it may play now.
+    if (!firstTouch) wakeAudioForTouch();
+    return audioContext;
+  }) : Promise.resolve(null);
+
+  function startAudioService() {
+    const devices = navigator.mediaDevices;
+    if (!devices || typeof devices.enumerateDevices !== 'function') return Promise.resolve();
+    return Promise.race([devices.enumerateDevices().catch(() => {}),
+                         new Promise((resolve) => setTimeout(resolve, 1000))]);
+  }
   const probe = document.createElement('audio');
   // ?clips=aac takes the AAC copies where Opus would play (a test of the fallback).
   const opus = new URLSearchParams(location.search).get('clips') !== 'aac' &&
@@ -370,7 +473,8 @@
           return response.arrayBuffer();
         })
         // The callback form: older Safari has no promise from decodeAudioData.
-        .then((bytes) => new Promise((resolve, reject) => audioContext.decodeAudioData(bytes, resolve, reject)))
+        .then((bytes) => audioReady.then((context) =>
+          new Promise((resolve, reject) => context.decodeAudioData(bytes, resolve, reject))))
         .then((buffer) => {
           status.clipsDecoded++;
           return buffer;
@@ -407,7 +511,7 @@
   function wakeAudio() {
     clearTimeout(sleepTimer);
     sleepTimer = 0;
-    if (!firstTouch && audioContext.state === 'suspended') audioContext.resume().catch(() => {});
+    if (!firstTouch && audioContext && audioContext.state === 'suspended') audioContext.resume().catch(() => {});
   }
 
   function sleepAudioSoon() {
@@ -415,7 +519,7 @@
     clearTimeout(sleepTimer);
     sleepTimer = setTimeout(() => {
       sleepTimer = 0;
-      if (clipsSounding === 0 && audioContext.state === 'running') audioContext.suspend().catch(() => {});
+      if (clipsSounding === 0 && audioContext && audioContext.state === 'running') audioContext.suspend().catch(() => {});
     }, SleepAfterMilliseconds);
   }
 
@@ -423,7 +527,7 @@
     play(file, oneShot) {
       status.trace.push('clip ' + file);
       offlineClips.played(clipFile(file));
-      if (!audioContext) return;
+      if (!AudioContextClass) return;
       wakeAudio();
       const serial = oneShot ? playSerial : ++playSerial;
       if (!oneShot) stopCurrent();
@@ -556,14 +660,18 @@
   }
 
   let firstTouch = true;
-  function onFirstTouch() {
-    if (!firstTouch) return;
-    firstTouch = false;
+  function wakeAudioForTouch() {
     if (audioContext && audioContext.state !== 'running') {
       audioContext.resume().catch(() => {});
       // Nothing may play after all: it sleeps again.
       sleepAudioSoon();
     }
+  }
+
+  function onFirstTouch() {
+    if (!firstTouch) return;
+    firstTouch = false;
+    wakeAudioForTouch();
     const root = document.documentElement;
     const full = root.requestFullscreen || root.webkitRequestFullscreen;
     if (full && !document.fullscreenElement) {
@@ -720,6 +828,17 @@
     else console.debug(line);
   }
 
+  // Resolves in a task of its own, so the browser may paint and answer
+  // input before what follows.
+  function nextTask() {
+    if (window.scheduler && typeof window.scheduler.yield === 'function') return window.scheduler.yield();
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve();
+      channel.port2.postMessage(0);
+    });
+  }
+
   function loadScript(src) {
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
@@ -814,9 +933,21 @@
       fail('Word Study cannot start: ' + refusal);
       return;
     }
+    // The start's steps (the content check, the clips, the packs, the
+    // screens, the first screen), each a task of its own.
+    for (let more = 1; more > 0;) {
+      await nextTask();
+      more = module._ws_web_start_step();
+      if (more < 0) {
+        fail('Word Study cannot start: ' + module.ccall('ws_web_start_refusal', 'string', [], []));
+        return;
+      }
+      progress();
+    }
     app = module;
     // Frames run behind the loading screen until the first screen's
     // pictures and clips are in, then it lifts.
+    await nextTask();
     runFrame();
     await new Promise((resolve) => {
       const poll = () => {
