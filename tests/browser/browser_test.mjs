@@ -653,6 +653,123 @@ async function checkUprightAndRotation() {
   await context.close();
 }
 
+// A frame whose pictures are still being made keeps the screen before, for
+// a quarter second at most, then is drawn as it is; a resized canvas draws
+// at once, a picture on its way from its raster at the old size. The
+// browser's bitmaps are held back by the test (createImageBitmap answers
+// only when let go). Where the browser has no createImageBitmap, the
+// pictures are drawn on the page's thread, to the same pixels.
+async function checkHeldFrames() {
+  const label = 'held frames';
+  const viewport = { width: 1024, height: 768 };
+  const open = async (withBitmaps) => {
+    const context = await browser.newContext({ viewport, deviceScaleFactor: 2, hasTouch: true,
+                                               serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.addInitScript((withBitmaps) => {
+      const made = window.createImageBitmap && window.createImageBitmap.bind(window);
+      const gate = { held: false, waiting: [] };
+      window.rasterGate = gate;
+      gate.release = () => {
+        gate.held = false;
+        for (const go of gate.waiting.splice(0)) go();
+      };
+      if (!withBitmaps) window.createImageBitmap = undefined;
+      else window.createImageBitmap = (...args) => (!gate.held ? made(...args) :
+        new Promise((resolve, reject) => gate.waiting.push(() => made(...args).then(resolve, reject))));
+    }, withBitmaps);
+    await page.goto(origin + '/?seed=7');
+    await page.waitForFunction(() => window.wordStudy && (window.wordStudy.ready || window.wordStudy.problem),
+                               null, { timeout: 60000 });
+    await page.waitForTimeout(600);
+    return [context, page];
+  };
+  // A sum of every 61st byte of the canvas: the same pixels, the same sum.
+  const pixels = (page) => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let sum = 0;
+    for (let i = 0; i < data.length; i += 61) sum = (sum * 31 + data[i]) % 1000000007;
+    return sum;
+  });
+  const counts = (page) => page.evaluate(() => {
+    const s = window.wordStudy;
+    return { drawn: s.framesDrawn, held: s.framesHeld, missing: s.framesDrawnMissing, standIns: s.standInsDrawn,
+             at: performance.now() };
+  });
+
+  // Every 61st byte of the canvas, for a comparison.
+  const samples = (page) => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return Array.from(data.filter((_, i) => i % 61 === 0));
+  });
+  const [context, page] = await open(true);
+  const home = await pixels(page);
+  const homeSamples = await samples(page);
+  const [withoutContext, without] = await open(false);
+  const withoutSamples = await samples(without);
+  const problem = await without.evaluate(() => window.wordStudy.problem);
+  // Bands of a picture drawn one by one leave faint seams where a blur
+  // crosses from one to the next: a few rows, a few levels.
+  const differing = withoutSamples.filter((v, i) => v !== homeSamples[i]);
+  const most = withoutSamples.reduce((m, v, i) => Math.max(m, Math.abs(v - homeSamples[i])), 0);
+  check(!problem && withoutSamples.length === homeSamples.length && differing.length <= homeSamples.length / 200 &&
+        most <= 48, label + ': without createImageBitmap the home screen is drawn on the page\'s thread to the same ' +
+        'pixels but for faint seams (' + differing.length + ' of ' + homeSamples.length + ' samples differ, by at ' +
+        'most ' + most + ')');
+  await withoutContext.close();
+
+  // A new screen while its pictures are held back.
+  const at = await page.evaluate(() => window.Module.ccall('ws_web_locate', 'string', ['string'], ['SortingButton']));
+  const [x, y] = at.split(' ').map(Number).map((v) => v / 2);
+  await page.evaluate(() => { window.rasterGate.held = true; });
+  const before = await counts(page);
+  await page.touchscreen.tap(x, y);
+  let firstHeld = null;
+  let drawnAnyway = null;
+  let keptBefore = true;
+  for (let i = 0; i < 60 && !drawnAnyway; i++) {
+    const now = await counts(page);
+    if (!firstHeld && now.held > before.held) firstHeld = now;
+    if (firstHeld && now.missing > before.missing) drawnAnyway = now;
+    else if (firstHeld && now.at - firstHeld.at < 150) keptBefore &&= now.drawn === before.drawn && (await pixels(page)) === home;
+    await page.waitForTimeout(20);
+  }
+  check(firstHeld !== null && keptBefore, label + ': while its pictures are made, the canvas keeps the screen before');
+  const heldFor = drawnAnyway && firstHeld ? Math.round(drawnAnyway.at - firstHeld.at) : -1;
+  check(firstHeld !== null && drawnAnyway !== null && heldFor >= 150 && heldFor <= 600,
+        label + ': a frame waits for its pictures at most a quarter second, then is drawn as it is (held ' +
+        heldFor + ' ms)');
+  const scenes = await page.evaluate(() => window.wordStudy.trace.filter((l) => l.startsWith('scene ')));
+  await page.evaluate(() => window.rasterGate.release());
+  await page.waitForTimeout(600);
+  const released = await counts(page);
+  check(released.drawn > drawnAnyway.drawn && released.missing === drawnAnyway.missing,
+        label + ': once the pictures are made, the screen is drawn whole (' + scenes.join(', ') + ')');
+
+  // A resize while the new size's pictures are held back.
+  await page.evaluate(() => { window.rasterGate.held = true; });
+  const beforeResize = await counts(page);
+  await page.setViewportSize({ width: 900, height: 700 });
+  await page.waitForTimeout(200);
+  const resized = await counts(page);
+  const middle = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return Array.from(canvas.getContext('2d').getImageData(canvas.width / 2, canvas.height / 3, 1, 1).data);
+  });
+  check(resized.drawn > beforeResize.drawn && resized.standIns > beforeResize.standIns &&
+        middle.slice(0, 3).some((v) => v > 0),
+        label + ': a resized canvas is drawn at once, its pictures from their rasters at the old size (' +
+        (resized.standIns - beforeResize.standIns) + ' stand-ins, pixel ' + middle.join(',') + ')');
+  await page.evaluate(() => window.rasterGate.release());
+  await page.waitForTimeout(600);
+  const whole = await counts(page);
+  check(whole.drawn > resized.drawn && whole.standIns === resized.standIns,
+        label + ': then drawn at the new size once its rasters are made');
+  await context.close();
+}
+
 function checkLighthouse() {
   const report = path.join(out, 'lighthouse.json');
   const cli = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'lighthouse', 'cli',
@@ -770,6 +887,7 @@ try {
   await checkKeptRun();
   await checkInstallable();
   await checkUprightAndRotation();
+  await checkHeldFrames();
   checkLighthouse();
   await runSize('tablet', 1024, 768, '');
   // The phone takes the AAC copies that browsers without Opus get.

@@ -346,7 +346,12 @@
     },
     drawPicture(name, t, rect, c, rasterWidth, rasterHeight, preserveAspect) {
       const entry = picture(name);
-      if (!entry.ready) return;
+      if (!entry.ready) {
+        // Still on its way, it holds the frame as a raster would; a picture
+        // that failed is left out.
+        if (!entry.failed) frameMissing++;
+        return;
+      }
       let [x, y, w, h] = rect;
       const iw = entry.image.naturalWidth;
       const ih = entry.image.naturalHeight;
