@@ -19,6 +19,11 @@ namespace {
 
 // Browsers refuse canvases much larger than this on phones.
 constexpr int MaxRasterSide = 4096;
+// A large upright picture (a background, a panel: nothing an animation
+// scales) is rasterised at exactly its drawn size, which the page then
+// copies to the canvas pixel for pixel: scaling a raster of a full screen
+// costs a software canvas about ten milliseconds a frame more.
+constexpr long ExactRasterPixels = 1L << 18;
 
 float Length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -99,8 +104,11 @@ void CanvasRenderer::AddImage(const Image& image) {
         return;
     item.kind = ItemKind::Picture;
     item.name = sprite.name;
-    item.rasterWidth = std::min(QuantiseSize(width), MaxRasterSide);
-    item.rasterHeight = std::min(QuantiseSize(height), MaxRasterSide);
+    const Vec2 across = item.toCanvas.ApplyVector({item.rect.w, 0});
+    const Vec2 down = item.toCanvas.ApplyVector({0, item.rect.h});
+    const bool exact = static_cast<long>(width) * height >= ExactRasterPixels && across.y == 0 && down.x == 0;
+    item.rasterWidth = std::min(exact ? width : QuantiseSize(width), MaxRasterSide);
+    item.rasterHeight = std::min(exact ? height : QuantiseSize(height), MaxRasterSide);
     item.preserveAspect = image.preserveAspect;
     items.push_back(std::move(item));
 }

@@ -378,7 +378,18 @@
       }
       const tc = t.slice();
       const alpha = c[3];
-      frameOps.push(() => {
+      // Upright and at its raster's size: copied pixel for pixel at whole
+      // pixels, which a software canvas does several times faster than a
+      // filtered draw (and sharper).
+      const across = tc[0] * w;
+      const down = -tc[3] * h;
+      const whole = tc[1] === 0 && tc[2] === 0 && Math.abs(across - image.width) < 0.5 &&
+                    Math.abs(down - image.height) < 0.5;
+      frameOps.push(whole ? () => {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = alpha;
+        ctx.drawImage(image, Math.round(tc[0] * x + tc[4]), Math.round(tc[3] * (y + h) + tc[5]));
+      } : () => {
         place(tc, x, y + h);
         ctx.globalAlpha = alpha;
         ctx.drawImage(image, 0, 0, w, h);
