@@ -7,7 +7,6 @@
 
 #include "platform/app/SceneQuery.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
 
 namespace wordbuilding {
 namespace {
@@ -94,23 +93,25 @@ TEST_F(Rotation, ADragInProgressGoesHomeAndThePlacedTilesStay) {
     EXPECT_EQ(Placed(), word);
 }
 
-// Week 21's long tiles take three rows sideways on this phone and four
-// columns upright: a placed tile stays in the build area of each, and the
-// word is finished after turning there and back.
+// Week 21's long tiles keep the class's font sideways on this phone (in
+// three rows where the drawn fonts need them) and upright: a placed tile
+// stays in the build area of each, and the word is finished after turning
+// there and back.
 TEST_F(Rotation, ALevelOfLongTilesKeepsItsPlacedTileThroughBothLayouts) {
     constexpr std::size_t Week21 = 5;
+    // The tiles' font sideways on a phone.
+    constexpr int SidewaysPhoneTileFont = 94;
     pixelRatio = 2;
     Open(Week21, Wide[0], Wide[1]);
     const std::vector<std::string> tiles = Tiles();
     const std::string word = Level().currentWord;
     ASSERT_GE(tiles.size(), 2u);
-    const auto trayRows = [this] {
-        const ws::Object* tray = Find("TilesArea");
-        const ws::Image* image = tray ? tray->GetComponent<ws::Image>() : nullptr;
-        const std::string sprite = image ? image->sprite.name : "";
-        return sprite.substr(sprite.rfind('x') + 1);
+    const auto tileFont = [this] {
+        const ws::Object* slot = Find("TileSlot1");
+        const ws::Text* label = slot ? slot->GetComponentInChildren<ws::Text>() : nullptr;
+        return label ? label->fontSize : 0;
     };
-    EXPECT_EQ(trayRows(), "3");
+    EXPECT_EQ(tileFont(), SidewaysPhoneTileFont);
     Drop(tiles[0]);
     for (const auto* size : {&Upright, &Wide}) {
         Rotate(*size);
@@ -119,7 +120,7 @@ TEST_F(Rotation, ALevelOfLongTilesKeepsItsPlacedTileThroughBothLayouts) {
         const ws::Rect tray = RectOf("TilesArea");
         EXPECT_LE(tray.y + tray.h, RectOf("BuildArea").y + 1) << "the tiles stand below the build area";
     }
-    EXPECT_EQ(trayRows(), "3");
+    EXPECT_EQ(tileFont(), SidewaysPhoneTileFont);
     for (std::size_t t = 1; t < tiles.size(); ++t)
         Drop(tiles[t]);
     EXPECT_EQ(Placed(), word);
