@@ -34,6 +34,11 @@ void Engine::SetScreenSize(int width, int height) {
 void Engine::LoadScreenNow(int index) {
     requestedScreen.reset();
     OpenScreen(index);
+    // As a screen opened in a frame: its once-before-the-first-frame steps
+    // run before its first frame takes pointer input, and what they destroy
+    // is gone by then.
+    scene.RunStarts();
+    scene.FlushDestruction();
 }
 
 void Engine::OpenScreen(int index) {

@@ -105,7 +105,8 @@ public:
 
     // Opens the screen at the end of this frame (after destruction, before drawing).
     void LoadScreen(int index) { requestedScreen = index; }
-    // Opens the screen at once; for start-up and tests, outside a frame.
+    // Opens the screen at once and runs its once-before-the-first-frame steps;
+    // for start-up and tests, outside a frame.
     void LoadScreenNow(int index);
     int CurrentScreen() const { return currentScreen; }
 

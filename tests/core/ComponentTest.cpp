@@ -22,13 +22,12 @@ TEST(ComponentTest, ScreenBuildDefersAwakeUntilEveryObjectIsMade) {
     });
     engine.LoadScreenNow(0);
     EXPECT_EQ(log, (Log{"made parent", "made child", "parent:Awake", "parent:OnEnable", "child:Awake",
-                        "child:OnEnable"}));
+                        "child:OnEnable", "parent:Start", "child:Start"}));
 
     log.clear();
     engine.Frame(1.0 / 60);
     engine.Frame(1.0 / 60);
-    EXPECT_EQ(log, (Log{"parent:Start", "child:Start", "parent:Update", "child:Update", "parent:Update",
-                        "child:Update"}));
+    EXPECT_EQ(log, (Log{"parent:Update", "child:Update", "parent:Update", "child:Update"}));
 }
 
 TEST(ComponentTest, LifeStepsRunInOrderFromCreationToDestruction) {

@@ -87,6 +87,28 @@ TEST(EngineTest, FrameRunsItsStepsInTheOneOrder) {
     engine.SetDrawPhase(nullptr);
 }
 
+// Opened at once (the app's first screen), a screen has started before its
+// first frame reads the pointers: a press then finds it as it is drawn.
+TEST(EngineTest, AScreenOpenedAtOnceStartsBeforeItsFirstFrame) {
+    Log log;
+    Engine engine;
+    FakeInput input(log);
+    engine.SetPointerInput(&input);
+    engine.GetScreens().Register(1, [&log](Scene&) {
+        log.push_back("build screen");
+        Starter* starter = Object::Create("Screen")->AddComponent<Starter>();
+        starter->log = &log;
+        starter->doomed = Object::Create("GoneBeforeDrawn");
+    });
+    engine.LoadScreenNow(1);
+    EXPECT_EQ(log, (Log{"build screen", "start"}));
+    EXPECT_EQ(engine.GetScene().Find("GoneBeforeDrawn"), nullptr);
+    log.clear();
+    engine.Frame(0);
+    EXPECT_EQ(log, (Log{"input", "new screen update"}));
+    engine.SetPointerInput(nullptr);
+}
+
 TEST(EngineTest, ClockAdvancesByEachFrameTime) {
     Engine engine;
     for (int i = 0; i < 3; ++i)
