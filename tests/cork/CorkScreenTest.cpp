@@ -711,9 +711,10 @@ TEST_F(CorkScreen, SidewaysOnAPhoneTheBoardScrollsByItsButtonsAndKeepsItsPlace) 
 
 TEST_F(CorkScreen, AWeekPlayedThroughTheDriverAtEveryShapeWithScreenshots) {
     const std::filesystem::path folder = WS_CORK_SCREENSHOT_DIR;
-    // Sideways as before and on a phone, and upright on phones and on a tablet.
-    const std::tuple<int, int, double> sizes[] = {{2048, 1536, 1}, {1334, 750, 1},  {1334, 750, 2},
-                                                  {750, 1334, 2},  {1080, 2340, 3}, {1536, 2048, 2}};
+    // Sideways as before, at 21:9 and on phones, and upright on phones and tablets.
+    const std::tuple<int, int, double> sizes[] = {{2048, 1536, 1}, {1334, 750, 1},  {2560, 1080, 1},
+                                                  {1334, 750, 2},  {2340, 1080, 3}, {750, 1334, 2},
+                                                  {1080, 2340, 3}, {1536, 2048, 2}, {768, 1024, 1}};
     for (const auto& [width, height, ratio] : sizes) {
         pixelRatio = ratio;
         const std::string size =
@@ -733,6 +734,20 @@ TEST_F(CorkScreen, AWeekPlayedThroughTheDriverAtEveryShapeWithScreenshots) {
         for (std::size_t i = 0; i < 8; ++i)
             Pin(words[i], static_cast<int>(i) * 2 + 1);
         shoot("half");
+        // A word held over the board, then let go where it was picked up.
+        const ws::Vec2 from = Select("HomeCells/text:" + words[8])->Transform().GetScreenRect().Center();
+        const ws::Vec2 over = Find("CorkBoard")->Transform().GetScreenRect().Center();
+        ws::EventSystem& events = *ws::EventSystem::Current();
+        events.InjectPress(0, from);
+        Run("frames 1");
+        events.InjectMove(0, over);
+        Run("frames 1");
+        shoot("drag");
+        events.InjectMove(0, from);
+        Run("frames 1");
+        events.InjectRelease(0, from);
+        Run("frames 2");
+        EXPECT_EQ(CellOf(words[8]), "HomeCell9");
         for (std::size_t i = 8; i < words.size(); ++i)
             Pin(words[i], static_cast<int>(i - 8) * 2 + 2);
         ExpectButtonsFit(scene, Find("BNF_CorkController"), width, height, "full board " + size);
