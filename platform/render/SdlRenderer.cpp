@@ -165,6 +165,25 @@ struct RasterWork {
 // loader keeps no state between calls (it parses into and rasterises from
 // memory of its own, and SDL keeps errors per thread), so several threads
 // may run it at once.
+// Whether every pixel of 32-bit pixels in `format` has full alpha.
+bool AllOpaque(const void* pixels, int pitch, int width, int height, Uint32 format) {
+    int bits = 0;
+    Uint32 r = 0, g = 0, b = 0, alpha = 0;
+    if (!SDL_PixelFormatEnumToMasks(format, &bits, &r, &g, &b, &alpha) || bits != 32 || alpha == 0)
+        return false;
+    for (int y = 0; y < height; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(pixels) +
+                                            static_cast<std::size_t>(pitch) * static_cast<std::size_t>(y));
+        Uint32 all = alpha;
+        for (int x = 0; x < width; ++x)
+            all &= row[x];
+        if ((all & alpha) != alpha)
+            return false;
+    }
+    return true;
+}
+
 template <typename Job>
 int RasteriseJobs(void* data) {
     auto& work = *static_cast<RasterWork<Job>*>(data);
@@ -193,6 +212,12 @@ int RasteriseJobs(void* data) {
                 else if (work.cache)
                     work.cache->Store(job.svg, job.width, job.height, *job.surface, work.anySize);
             }
+            if (job.readInto)
+                job.opaque = AllOpaque(job.into, job.cached->pitch, job.cached->width, job.cached->height,
+                                       job.cached->format);
+            else if (job.surface)
+                job.opaque = AllOpaque(job.surface->pixels, job.surface->pitch, job.surface->w,
+                                       job.surface->h, job.surface->format->format);
             std::string().swap(job.svg);
         }
         SDL_AtomicSet(&job.done, 1);
@@ -241,7 +266,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, AssetPaths assetPaths, double s
     if (prescale)
         WarmHeap::KeepLargeBlocksInTheHeap();
     // A texture's scaled copies go with it.
-    textures.SetFreeListener([this](SDL_Texture* texture) { prescaled.Forget(texture); });
+    textures.SetFreeListener([this](SDL_Texture* texture) {
+        prescaled.Forget(texture);
+        opaqueTextures.erase(texture);
+    });
     if (SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
         SDL_FillRect(white, nullptr, 0xFFFFFFFFu);
         whitePixel = SDL_CreateTextureFromSurface(target, white);
@@ -495,6 +523,8 @@ void SdlRenderer::SubmitQuad(const Quad& quad) {
     }
     SDL_SetTextureColorMod(quad.texture, quad.tint.r, quad.tint.g, quad.tint.b);
     SDL_SetTextureAlphaMod(quad.texture, quad.tint.a);
+    if (!opaqueTextures.empty() && opaqueTextures.count(quad.texture) != 0)
+        SDL_SetTextureBlendMode(quad.texture, quad.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (quad.angle == 0 && quad.flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(target, quad.texture, nullptr, &quad.rect);
     else
@@ -1009,6 +1039,10 @@ void SdlRenderer::RasterisePending() {
             ForgetPicture(picture.name, "picture " + picture.path + " cannot be read: " + error);
         } else {
             textures.Keep(picture.key, std::move(texture));
+            for (std::size_t i = picture.firstJob; i < picture.firstJob + picture.jobCount; ++i) {
+                if (jobs[i].opaque)
+                    opaqueTextures.insert(jobs[i].texture);
+            }
         }
     }
     pending.clear();

@@ -178,6 +178,8 @@ private:
         std::unique_ptr<PictureCache::Found> cached;
         void* into = nullptr;
         bool readInto = false;
+        // Whether every pixel of its raster is opaque.
+        bool opaque = false;
     };
     // A picture the frame needs that is not rasterised yet; its jobs are
     // jobs[firstJob, firstJob + jobCount).
@@ -230,6 +232,10 @@ private:
     SDL_Surface* outputToWarm = nullptr;
     // On a software target every upright picture is drawn unscaled.
     bool prescale = false;
+    // Textures whose every pixel is opaque: copied without blending where
+    // drawn at full alpha (SDL's blending of an opaque pixel gives the
+    // pixel itself, in twice the time or more).
+    std::set<SDL_Texture*> opaqueTextures;
     PrescaledTextures prescaled;
     std::map<std::string, PictureFile, std::less<>> pictureFiles;
     // Pictures not found, unreadable or broken: reported once, never looked

@@ -63,6 +63,23 @@ TEST_F(SdlRendererTest, PictureIsTintedByTheImageColour) {
     EXPECT_TRUE(PixelIs(out, 500, 200, 255, 128, 128));
 }
 
+// An opaque picture covers what is below; one with transparent parts (a
+// round ball in its square) shows it there, large (a strip's size) or small.
+TEST_F(SdlRendererTest, TransparentPartsOfAPictureShowWhatIsBelow) {
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    AddColouredImage(MakeBox("Green", canvas, {0, 0, 1024, 768}), Color{0, 1, 0, 1});
+    AddColouredImage(MakeBox("LargeBall", canvas, {0, 0, 700, 700}), Color{}, "Demo/Ball");
+    AddColouredImage(MakeBox("SmallBall", canvas, {800, 100, 100, 100}), Color{}, "Demo/Ball");
+    AddColouredImage(MakeBox("Opaque", canvas, {800, 500, 100, 100}), Color{}, "White");
+    out.Draw(engine.GetScene());
+
+    EXPECT_TRUE(PixelIs(out, 5, 5, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(out, 350, 500, 0xe8, 0x5d, 0x75));
+    EXPECT_TRUE(PixelIs(out, 802, 102, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(out, 850, 130, 0xe8, 0x5d, 0x75));
+    EXPECT_TRUE(PixelIs(out, 850, 550, 255, 255, 255));
+}
+
 TEST_F(SdlRendererTest, RotatedPictureTurnsAboutItsPivot) {
     // TwoTone is blue above red; turned half a circle it shows red above blue.
     Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
