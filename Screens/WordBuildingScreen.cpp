@@ -271,20 +271,27 @@ float WidestTile(const WordBuildingDesign& d, const std::vector<std::string>& ti
 // Room kept between a tile's text and each side of it, clear of its rim.
 constexpr float TileTextPadX = 26;
 
+// The tray's room across, and the widest a tile can be in the fewest
+// columns that keep `slots` within the most rows the class widens tiles to.
+float TrayRoom(const WordBuildingDesign& d) {
+    return DesignScreenSize().x - 40 - 2 * d.tilesTrayPad.x;
+}
+float WidestSlot(const WordBuildingDesign& d, int slots) {
+    const int fewest = (slots + d.widenTilesRowsMost - 1) / d.widenTilesRowsMost;
+    return (TrayRoom(d) - static_cast<float>(fewest - 1) * d.tileGap.x) / static_cast<float>(fewest);
+}
+
 // Whether the widest of the level's tiles fits its slot at the class's font
 // in the most rows the class widens tiles to.
 bool LongTilesFit(const WordBuildingDesign& d, const LevelTiles& level) {
     if (d.widenTilesRowsMost <= 0 || level.slots <= 0)
         return true;
-    const float room = DesignScreenSize().x - 40 - 2 * d.tilesTrayPad.x;
-    const int fewest = (level.slots + d.widenTilesRowsMost - 1) / d.widenTilesRowsMost;
-    const float widest = (room - static_cast<float>(fewest - 1) * d.tileGap.x) / static_cast<float>(fewest);
-    return WidestTile(d, level.texts) + 2 * TileTextPadX <= widest + 0.01f;
+    return WidestTile(d, level.texts) + 2 * TileTextPadX <= WidestSlot(d, level.slots) + 0.01f;
 }
 
 // The class's design values for the screen's width and the level the
 // screen is built for.
-WordBuildingDesign ForLevel(const WordBuildingDesign& classDesign) {
+WordBuildingDesign ForScreenAndLevel(const WordBuildingDesign& classDesign) {
     const bool wide =
         CurrentLayoutClass() == ws::LayoutClass::LandscapeTablet && DesignScreenSize().x >= WideTabletFrom;
     const WordBuildingDesign& d = wide ? WideTabletSideways : classDesign;
@@ -301,14 +308,15 @@ WordBuildingDesign ForLevel(const WordBuildingDesign& classDesign) {
     return tall;
 }
 
-// The screen's designs, read for the level it is built for.
+// The screen's designs, read for the screen's width and the level it is
+// built for.
 class LevelDesign {
 public:
     using Apply = std::function<void(ws::Object&, const WordBuildingDesign&)>;
-    WordBuildingDesign Now() const { return ForLevel(design.Now()); }
+    WordBuildingDesign Now() const { return ForScreenAndLevel(design.Now()); }
     ws::Object* Shape(ws::Object* object, Apply apply) const {
         return design.Shape(object, [apply = std::move(apply)](ws::Object& o, const WordBuildingDesign& d) {
-            apply(o, ForLevel(d));
+            apply(o, ForScreenAndLevel(d));
         });
     }
     ws::Object* Place(ws::Object* object, std::function<Frame(const WordBuildingDesign&)> frameOf) const {
@@ -408,15 +416,12 @@ float WidestTile(const WordBuildingDesign& d, const std::vector<std::string>& ti
 }
 
 TileGrid TileGridFor(const WordBuildingDesign& d, int slots, const std::vector<std::string>& tiles) {
-    const ws::Vec2 screen = DesignScreenSize();
-    const float room = screen.x - 40 - 2 * d.tilesTrayPad.x;
+    const float room = TrayRoom(d);
     float tileWidth = d.tile.x;
     int most = d.tileMaxColumns;
     if (d.widenTilesRowsMost > 0) {
         // At least as many columns as keep the rows within the most.
-        const int fewest = (slots + d.widenTilesRowsMost - 1) / d.widenTilesRowsMost;
-        const float widest =
-            (room - static_cast<float>(fewest - 1) * d.tileGap.x) / static_cast<float>(fewest);
+        const float widest = WidestSlot(d, slots);
         tileWidth = std::min({std::max(tileWidth, WidestTile(d, tiles) + 2 * TileTextPadX), room, widest});
         // (A hair over, so that exactly `fewest` columns of the widest
         // tiles count as fitting.)
