@@ -85,12 +85,19 @@ public:
 
     // -1 up, 1 down.
     void Scroll(int direction) {
-        const ws::EventSystem* events = ws::EventSystem::Current();
+        ws::EventSystem* events = ws::EventSystem::Current();
         if (events && events->IsDragging())
             return;
         const Grid& g = Shapes().Now().board;
         firstRow = std::clamp(ShownFirstRow(g) + direction * std::max(g.rows - 1, 1), 0, LastFirstRow(g));
         Apply();
+        // A key that scrolled the board to its end leaves the focus on the
+        // way back, not on a button that has gone.
+        ws::Object* pressed = (direction < 0 ? upButton : downButton).Get();
+        ws::Object* other = (direction < 0 ? downButton : upButton).Get();
+        if (events && pressed && other && events->Focus().GetFocused() == pressed && !pressed->IsActive() &&
+            other->IsActive())
+            events->Focus().SetFocused(other);
     }
 
     Pass LayoutPass() const override { return Pass::Frames; }

@@ -706,6 +706,9 @@ TEST_F(CorkScreen, SidewaysOnAPhoneTheBoardScrollsByItsButtonsAndKeepsItsPlace) 
     Run("key Enter");
     EXPECT_EQ(shownCells(), top);
     EXPECT_EQ(CellOf(words[0]), "BoardCell1");
+    // At the top the focus is on the way back down.
+    ASSERT_NE(events.Focus().GetFocused(), nullptr);
+    EXPECT_EQ(events.Focus().GetFocused()->GetName(), "BoardDownButton");
     EXPECT_EQ(Select("BoardCell1/text:" + words[0]), Select("text:" + words[0]));
 }
 
