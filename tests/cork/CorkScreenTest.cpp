@@ -712,6 +712,27 @@ TEST_F(CorkScreen, SidewaysOnAPhoneTheBoardScrollsByItsButtonsAndKeepsItsPlace) 
     EXPECT_EQ(Select("BoardCell1/text:" + words[0]), Select("text:" + words[0]));
 }
 
+// Words recorded on rows the phone's board does not show at first are put
+// back there, and a record that gives two words one such cell still puts
+// only the first back: the rows are hidden only once the words are back.
+TEST_F(CorkScreen, SidewaysOnAPhoneWordsComeBackOnRowsOutOfSightAndNeverShareACell) {
+    pixelRatio = 2;
+    Start(1334, 750);
+    const std::vector<std::string>& words = WordsOf(7);
+    BNF_Level& level = LevelOfWeek(7);
+    level.OS_droppedWords = OrderedMap<std::string, int>{{words[0], 20}, {words[1], 20}, {words[2], 0}};
+    level.progress = 1;
+    OpenWeek(7);
+    EXPECT_FALSE(Shown("BoardCell21"));
+    EXPECT_EQ(CellOf(words[0]), "BoardCell21");
+    EXPECT_EQ(CellOf(words[1]), "HomeCell2");
+    EXPECT_EQ(CellOf(words[2]), "BoardCell1");
+    EXPECT_EQ(*level.OS_droppedWords, (OrderedMap<std::string, int>{{words[0], 20}, {words[2], 0}}));
+    Run("tap BoardDownButton");
+    EXPECT_EQ(Select("BoardCell21/text:" + words[0]), Select("text:" + words[0]));
+    EXPECT_EQ(TackOf(words[0]), "Cork/RedTack");
+}
+
 TEST_F(CorkScreen, AWeekPlayedThroughTheDriverAtEveryShapeWithScreenshots) {
     const std::filesystem::path folder = WS_CORK_SCREENSHOT_DIR;
     // Sideways as before, at 21:9 and on phones, and upright on phones and tablets.
