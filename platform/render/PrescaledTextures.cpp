@@ -53,6 +53,11 @@ SDL_Texture* PrescaledTextures::Make(SDL_Texture* source, int width, int height)
     return copy;
 }
 
+void PrescaledTextures::Take(SDL_Texture* source, int width, int height) {
+    if (copies.erase(Key{source, width, height}) != 0)
+        bytes -= static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
 void PrescaledTextures::Forget(SDL_Texture* source) {
     for (auto it = copies.lower_bound(Key{source, 0, 0});
          it != copies.end() && std::get<0>(it->first) == source;) {

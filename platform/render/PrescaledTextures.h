@@ -26,6 +26,9 @@ public:
     SDL_Texture* Get(SDL_Texture* source, int width, int height);
     // The source is about to be freed: its copies go first.
     void Forget(SDL_Texture* source);
+    // Hands over the copy of `source` at width x height (made by Get): it
+    // is no longer kept here, nor freed with the source.
+    void Take(SDL_Texture* source, int width, int height);
     // Frees the copies unused since `seconds` before `now`.
     // Returns whether any copy was freed.
     bool EndFrame(double now, double seconds);

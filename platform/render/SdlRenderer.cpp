@@ -460,6 +460,7 @@ void SdlRenderer::SubmitDamage() {
 void SdlRenderer::BuildDrawList(const Scene& scene) {
     const Uint64 start = SDL_GetPerformanceCounter();
     quads.clear();
+    textKeys.clear();
     SDL_GetRendererOutputSize(target, &outputWidth, &outputHeight);
     screenToOutput = ScreenToOutputPixels(outputWidth, outputHeight);
 
@@ -477,6 +478,7 @@ void SdlRenderer::BuildDrawList(const Scene& scene) {
     if (!pending.empty()) {
         RasterisePending();
         quads.clear();
+        textKeys.clear();
         walk();
     }
     if (prescale)
@@ -487,18 +489,59 @@ void SdlRenderer::BuildDrawList(const Scene& scene) {
 // Upright pictures and text take whole pixel sizes and a texture of just
 // that size, so SDL copies them unscaled.
 void SdlRenderer::PrescaleQuads() {
-    for (Quad& quad : quads) {
-        if (quad.angle != 0 || quad.flip != SDL_FLIP_NONE || quad.texture == whitePixel)
+    const auto upright = [this](const Quad& quad) {
+        return quad.angle == 0 && quad.flip == SDL_FLIP_NONE && quad.texture != whitePixel;
+    };
+    const auto pixelSize = [](const Quad& quad) {
+        return std::make_pair(std::max(1, static_cast<int>(std::lround(quad.rect.w))),
+                              std::max(1, static_cast<int>(std::lround(quad.rect.h))));
+    };
+    // A text run drawn at one size only (however many copies) takes that
+    // size for good: its scaled copy replaces its texture, so it is kept
+    // once, not twice.
+    textSizes.clear();
+    for (const Quad& quad : quads) {
+        if (quad.textKey < 0)
             continue;
-        const int width = std::max(1, static_cast<int>(std::lround(quad.rect.w)));
-        const int height = std::max(1, static_cast<int>(std::lround(quad.rect.h)));
+        const auto size = upright(quad) ? pixelSize(quad) : std::make_pair(0, 0);
+        const auto known = textSizes.try_emplace(quad.texture, size).first;
+        if (known->second != size)
+            known->second = {0, 0};
+    }
+    replacedTexts.clear();
+    for (Quad& quad : quads) {
+        if (!upright(quad))
+            continue;
+        const auto [width, height] = pixelSize(quad);
         quad.rect.w = static_cast<float>(width);
         quad.rect.h = static_cast<float>(height);
+        if (const auto replaced = replacedTexts.find(quad.texture); replaced != replacedTexts.end()) {
+            quad.texture = replaced->second;
+            continue;
+        }
         int textureWidth = 0;
         int textureHeight = 0;
         SDL_QueryTexture(quad.texture, nullptr, nullptr, &textureWidth, &textureHeight);
-        if (textureWidth != width || textureHeight != height)
-            quad.texture = prescaled.Get(quad.texture, width, height);
+        if (textureWidth == width && textureHeight == height)
+            continue;
+        SDL_Texture* source = quad.texture;
+        quad.texture = prescaled.Get(source, width, height);
+        const auto size = quad.textKey < 0 ? textSizes.end() : textSizes.find(source);
+        if (quad.texture == source || size == textSizes.end() || size->second.first == 0)
+            continue;
+        // A texture the output still shows must not be freed unnoticed:
+        // its address could come back as another's.
+        bool shown = false;
+        for (const Quad& drawn : shownQuads)
+            shown = shown || drawn.texture == source;
+        // The copy goes under the run's key and drawn width (found there in
+        // later frames), the texture made at the font's width is freed, and
+        // a run drawn at another width later is made afresh from the font.
+        const std::string& sized = textKeys[static_cast<std::size_t>(quad.textKey)];
+        prescaled.Take(source, width, height);
+        textures.Replace(std::string_view(sized).substr(0, sized.rfind("\n@")), sized, quad.texture, width,
+                         height, shown);
+        replacedTexts.emplace(source, quad.texture);
     }
 }
 
@@ -724,15 +767,29 @@ void SdlRenderer::AddText(const Text& text) {
     for (const TextLine& line : lines) {
         if (line.text.empty() || line.box.w <= 0)
             continue;
-        const CachedTexture* texture =
-            TextTexture(text.font, pixelSize, line.text, ownColour ? &text.color : nullptr);
+        const Color* colour = ownColour ? &text.color : nullptr;
+        // On a software target a run is kept at the width it is drawn at
+        // (see PrescaleQuads), under its key and that width.
+        std::string sized;
+        if (prescale) {
+            const long width = std::lround(Length(toOutput.ApplyVector({line.box.w, 0})));
+            sized = TextKey(text.font, pixelSize, line.text, colour) + "\n@" + std::to_string(width);
+        }
+        const CachedTexture* texture = sized.empty() ? nullptr : textures.Find(sized);
+        if (!texture)
+            texture = TextTexture(text.font, pixelSize, line.text, colour);
         if (!texture)
             continue;
         // The glyph box hangs from the top of the line's box, as tall as
         // the texture is at this scale; its width is the measured width.
         const float height = static_cast<float>(texture->height) / pixelsPerUnit;
         const float top = line.box.y + line.box.h;
+        const std::size_t before = quads.size();
         AddQuad(texture->texture, toOutput, Rect{line.box.x, top - height, line.box.w, height}, drawn);
+        if (quads.size() > before && !sized.empty()) {
+            quads.back().textKey = static_cast<int>(textKeys.size());
+            textKeys.push_back(std::move(sized));
+        }
     }
 }
 
@@ -1087,8 +1144,8 @@ void SdlRenderer::PrepareCachedTexture(RasterJob& job) {
     job.cached = std::move(found);
 }
 
-const CachedTexture* SdlRenderer::TextTexture(const std::string& font, int pixelSize, const std::string& line,
-                                              const Color* colour) {
+const std::string& SdlRenderer::TextKey(const std::string& font, int pixelSize, const std::string& line,
+                                        const Color* colour) {
     const SDL_Color glyphs = colour
                                  ? SDL_Color{Channel(colour->r), Channel(colour->g), Channel(colour->b), 255}
                                  : SDL_Color{255, 255, 255, 255};
@@ -1103,6 +1160,15 @@ const CachedTexture* SdlRenderer::TextTexture(const std::string& font, int pixel
         keyBuffer += rgb;
     }
     keyBuffer += line;
+    return keyBuffer;
+}
+
+const CachedTexture* SdlRenderer::TextTexture(const std::string& font, int pixelSize, const std::string& line,
+                                              const Color* colour) {
+    const SDL_Color glyphs = colour
+                                 ? SDL_Color{Channel(colour->r), Channel(colour->g), Channel(colour->b), 255}
+                                 : SDL_Color{255, 255, 255, 255};
+    TextKey(font, pixelSize, line, colour);
     if (const CachedTexture* cached = textures.Find(keyBuffer))
         return cached;
     TTF_Font* ttf = fonts.Open(font, pixelSize);

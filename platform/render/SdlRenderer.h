@@ -134,6 +134,8 @@ private:
         double angle = 0;
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         SDL_Color tint{};
+        // A text run's quad: its texture's key in textKeys (not compared).
+        int textKey = -1;
         bool operator==(const Quad& other) const;
     };
     // The part of a picture's raster (of rasterWidth x rasterHeight) that is
@@ -219,6 +221,9 @@ private:
     // The job's cache entry, if any (kept in it); the bytes of its raster.
     std::size_t FindCachedRaster(RasterJob& job);
     void PrepareCachedTexture(RasterJob& job);
+    // The key of a text run's texture (in keyBuffer).
+    const std::string& TextKey(const std::string& font, int pixelSize, const std::string& line,
+                               const Color* colour);
     // The texture of a text run: white glyphs, or glyphs in `colour` if given.
     const CachedTexture* TextTexture(const std::string& font, int pixelSize, const std::string& line,
                                      const Color* colour);
@@ -247,6 +252,12 @@ private:
     int outputWidth = 0;
     int outputHeight = 0;
     std::vector<Quad> quads;
+    // The texture keys of this frame's text quads.
+    std::vector<std::string> textKeys;
+    // PrescaleQuads' own: the one pixel size each text texture is drawn at
+    // this frame ({0, 0} for several), and the texture each replaced.
+    std::map<SDL_Texture*, std::pair<int, int>> textSizes;
+    std::map<SDL_Texture*, SDL_Texture*> replacedTexts;
     // A white pixel, stretched and tinted for plain rectangles.
     SDL_Texture* whitePixel = nullptr;
     // While true, pictures that would be rasterised are queued instead.

@@ -79,6 +79,22 @@ const CachedTexture* TextureCache::Keep(std::string key, CachedTexture texture) 
     return &position->second.texture;
 }
 
+void TextureCache::Replace(std::string_view key, std::string newKey, SDL_Texture* texture, int width,
+                           int height, bool wasShown) {
+    if (const auto found = entries.find(key); found != entries.end()) {
+        Free(found->second);
+        entries.erase(found);
+    }
+    if (wasShown)
+        ++generation;
+    auto [position, inserted] = entries.try_emplace(std::move(newKey));
+    if (!inserted)
+        Free(position->second);
+    position->second.texture = {texture, width, height, {}};
+    position->second.lastUsedFrame = frame;
+    bytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
 bool TextureCache::EndFrame(double now) {
     bool freed = false;
     for (auto it = entries.begin(); it != entries.end();) {

@@ -63,6 +63,12 @@ public:
     // Keeps textures made with Make under `key` (taken), replacing any there.
     const CachedTexture* Keep(std::string key, CachedTexture texture);
 
+    // Frees the texture under `key` and keeps `texture` (taken; width x
+    // height) under `newKey` in its place. The generation moves only if
+    // `wasShown` (the old texture may still be on the output).
+    void Replace(std::string_view key, std::string newKey, SDL_Texture* texture, int width, int height,
+                 bool wasShown);
+
     // Called with every texture just before it is freed.
     void SetFreeListener(std::function<void(SDL_Texture*)> listener) { onFree = std::move(listener); }
 
