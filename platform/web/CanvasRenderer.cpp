@@ -75,10 +75,12 @@ void CanvasRenderer::Draw(const Scene& scene) {
         scene, [this](const Image& image) { AddImage(image); }, [this](const Text& text) { AddText(text); });
 
     const int generation = page::PictureGeneration();
-    lastFrameDrew = !shownValid || generation != shownPictureGeneration || items != shownItems;
+    const bool whole = !shownValid || generation != shownPictureGeneration;
+    lastFrameDrew = whole || items != shownItems;
     if (!lastFrameDrew)
         return;
-    Submit();
+    lastRegion = whole ? PixelRegion{} : ChangedRegion();
+    Submit(lastRegion);
     shownItems = items;
     shownPictureGeneration = generation;
     shownValid = true;
@@ -135,8 +137,85 @@ void CanvasRenderer::AddText(const Text& text) {
     }
 }
 
-void CanvasRenderer::Submit() const {
-    page::BeginFrame(0, 0, 0);
+namespace {
+
+// An item's bounds in canvas pixels, a little wider for the edges that
+// anti-aliasing softens and for glyphs that reach outside their line box.
+struct Bounds {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+};
+
+Bounds ItemBounds(const CanvasRenderer::Item& item) {
+    const Rect& r = item.rect;
+    const Vec2 corners[4] = {item.toCanvas.Apply({r.x, r.y}), item.toCanvas.Apply({r.x + r.w, r.y}),
+                             item.toCanvas.Apply({r.x, r.y + r.h}),
+                             item.toCanvas.Apply({r.x + r.w, r.y + r.h})};
+    Bounds bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Vec2& corner : corners) {
+        bounds.left = std::min(bounds.left, corner.x);
+        bounds.top = std::min(bounds.top, corner.y);
+        bounds.right = std::max(bounds.right, corner.x);
+        bounds.bottom = std::max(bounds.bottom, corner.y);
+    }
+    float margin = 2;
+    if (item.kind == CanvasRenderer::ItemKind::Text)
+        margin += 0.5f * static_cast<float>(item.fontSize) * Length(item.toCanvas.ApplyVector({0, 1}));
+    return {bounds.left - margin, bounds.top - margin, bounds.right + margin, bounds.bottom + margin};
+}
+
+// How far ahead in the frame shown an item is looked for: items that
+// appeared or went away in between are passed over.
+constexpr std::size_t MatchWindow = 64;
+
+} // namespace
+
+CanvasRenderer::PixelRegion CanvasRenderer::ChangedRegion() const {
+    Bounds changed{1e9f, 1e9f, -1e9f, -1e9f};
+    const auto add = [&changed](const Item& item) {
+        const Bounds b = ItemBounds(item);
+        changed = {std::min(changed.left, b.left), std::min(changed.top, b.top),
+                   std::max(changed.right, b.right), std::max(changed.bottom, b.bottom)};
+    };
+    // Items found again in the frame shown, in the same order, stand where
+    // they stood; every other item, new or gone, changes its bounds. An item
+    // that moved in the drawing order is found only behind the last match,
+    // so it counts as gone and new.
+    std::vector<bool> kept(shownItems.size(), false);
+    std::size_t next = 0;
+    for (const Item& item : items) {
+        std::size_t found = next;
+        const std::size_t end = std::min(shownItems.size(), next + MatchWindow);
+        while (found < end && !(shownItems[found] == item))
+            ++found;
+        if (found < end) {
+            kept[found] = true;
+            next = found + 1;
+        } else {
+            add(item);
+        }
+    }
+    for (std::size_t i = 0; i < shownItems.size(); ++i)
+        if (!kept[i])
+            add(shownItems[i]);
+    const int left = std::max(0, static_cast<int>(std::floor(changed.left)));
+    const int top = std::max(0, static_cast<int>(std::floor(changed.top)));
+    const int right = std::min(canvasWidth, static_cast<int>(std::ceil(changed.right)));
+    const int bottom = std::min(canvasHeight, static_cast<int>(std::ceil(changed.bottom)));
+    // Nothing that shows changed (an item beyond the canvas): a corner
+    // pixel is drawn again, which leaves it as it was.
+    if (right <= left || bottom <= top)
+        return {0, 0, 1, 1};
+    const long area = static_cast<long>(right - left) * (bottom - top);
+    if (area * 2 > static_cast<long>(canvasWidth) * canvasHeight)
+        return {};
+    return {left, top, right - left, bottom - top};
+}
+
+void CanvasRenderer::Submit(const PixelRegion& region) const {
+    page::BeginFrame(0, 0, 0, region.x, region.y, region.width, region.height);
     float transform[6];
     for (const Item& item : items) {
         Unpack(item.toCanvas, transform);

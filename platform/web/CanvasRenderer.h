@@ -20,7 +20,11 @@ class Text;
 // SVG once at the size it is drawn and keeps it, tints, and fills in text.
 //
 // A frame whose items equal the frame on the canvas, with no picture
-// arrived since, is not drawn again: the canvas keeps its pixels.
+// arrived since, is not drawn again: the canvas keeps its pixels. A frame
+// that changes only some items (a tile dragged, a button pressed) is drawn
+// again only inside the rectangle that holds those items where they were
+// and where they are now (the page clips to it), as a software canvas
+// spends its time in proportion to the pixels it draws.
 class CanvasRenderer final : public Renderer {
 public:
     enum class ItemKind { Rect, Picture, Text };
@@ -53,8 +57,18 @@ public:
     const FontMetrics& Metrics() const override { return metrics; }
     int PendingLoads() const override;
 
-    // Whether the last Draw changed the canvas.
+    // The canvas pixels a frame draws again: whole pixels, y down.
+    struct PixelRegion {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    // Whether the last Draw changed the canvas, and where (empty when it
+    // drew the whole canvas).
     bool LastFrameDrew() const { return lastFrameDrew; }
+    const PixelRegion& LastRegion() const { return lastRegion; }
     // Everything is drawn again at the next frame (the canvas was resized).
     void InvalidateOutput() { shownValid = false; }
 
@@ -69,7 +83,11 @@ public:
 private:
     void AddImage(const Image& image);
     void AddText(const Text& text);
-    void Submit() const;
+    // The part of the canvas where the items differ from the frame shown:
+    // the bounds of every item that is not in both in the same order; empty
+    // when that is most of the canvas anyway.
+    PixelRegion ChangedRegion() const;
+    void Submit(const PixelRegion& region) const;
 
     WebFontMetrics metrics;
     Affine2D screenToCanvas;
@@ -81,6 +99,7 @@ private:
     int shownPictureGeneration = -1;
     bool shownValid = false;
     bool lastFrameDrew = false;
+    PixelRegion lastRegion;
 };
 
 } // namespace ws

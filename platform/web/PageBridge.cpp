@@ -11,8 +11,8 @@ EM_JS(int, ws_page_canvas_height, (), { return Module.wsCanvas ? Module.wsCanvas
 EM_JS(double, ws_page_pixel_ratio, (), {
   return typeof window !== "undefined" && window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
 });
-EM_JS(void, ws_page_begin_frame, (float r, float g, float b), {
-  if (Module.wsCanvas) Module.wsCanvas.beginFrame(r, g, b);
+EM_JS(void, ws_page_begin_frame, (float r, float g, float b, int x, int y, int w, int h), {
+  if (Module.wsCanvas) Module.wsCanvas.beginFrame(r, g, b, x, y, w, h);
 });
 EM_JS(void, ws_page_fill_rect, (const float* t, const float* rect, const float* c), {
   if (Module.wsCanvas) Module.wsCanvas.fillRect(HEAPF32.subarray(t >> 2, (t >> 2) + 6),
@@ -69,8 +69,8 @@ int CanvasWidth() {
 int CanvasHeight() {
     return ws_page_canvas_height();
 }
-void BeginFrame(float red, float green, float blue) {
-    ws_page_begin_frame(red, green, blue);
+void BeginFrame(float red, float green, float blue, int x, int y, int width, int height) {
+    ws_page_begin_frame(red, green, blue, x, y, width, height);
 }
 void FillRect(const float transform[6], const float rect[4], const float color[4]) {
     ws_page_fill_rect(transform, rect, color);

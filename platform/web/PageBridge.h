@@ -13,8 +13,10 @@ double PixelRatio();
 
 // Drawing: one frame is BeginFrame, the items in order, EndFrame. The
 // transform maps local units (y up) to canvas pixels (y down); the rectangle
-// is in local units.
-void BeginFrame(float red, float green, float blue);
+// is in local units. A frame with a region (width above 0, canvas pixels,
+// y down) changes the canvas only inside it: every item is given, and the
+// page clips them to it.
+void BeginFrame(float red, float green, float blue, int x, int y, int width, int height);
 void FillRect(const float transform[6], const float rect[4], const float color[4]);
 void DrawPicture(const char* name, const float transform[6], const float rect[4], const float color[4],
                  int rasterWidth, int rasterHeight, bool preserveAspect);

@@ -339,6 +339,30 @@ async function runSize(label, cssWidth, cssHeight, query) {
       const playsAfter = await page.evaluate(() => window.wordStudy.trace.filter((l) => l.startsWith('play ')).length);
       check(playsAfter > plays, label + ': dragging ' + step.drag[0] + ' onto ' + step.drag[1] + ' plays a clip');
       await shoot(shotName('dragged_' + step.drag.join('_to_')));
+      // The frames of the drag drew only the regions they changed: the
+      // canvas is what drawing all of it again gives.
+      const [same, regions] = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        // Read through a copy: reading the canvas itself again and again
+        // is warned against on the console.
+        const copy = document.createElement('canvas');
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        const reader = copy.getContext('2d', { willReadFrequently: true });
+        const sum = () => {
+          reader.drawImage(canvas, 0, 0);
+          const data = reader.getImageData(0, 0, canvas.width, canvas.height).data;
+          let total = 0;
+          for (let i = 0; i < data.length; i += 7) total = (total * 31 + data[i]) % 1000000007;
+          return total;
+        };
+        const before = sum();
+        window.Module._ws_web_canvas_changed();
+        window.Module._ws_web_frame(performance.now() / 1000);
+        return [before === sum(), window.wordStudy.regionsDrawn];
+      });
+      check(same && regions > 0, label + ': after the drag (' + regions + ' frames drawn in part) the canvas is ' +
+            'what drawing it whole gives');
     }
   }
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -116,6 +117,49 @@ TEST_F(BrowserAppTest, AFrameDrawsTheLayersInOrderAndAStillFrameLeavesTheCanvas)
     app.CanvasChanged();
     Frame();
     EXPECT_EQ(Lines(ws_test_take_calls()), calls) << "a changed canvas is drawn again, the same";
+}
+
+// "begin X Y WxH": the region a frame draws again, in canvas pixels.
+struct Region {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<Region> RegionOf(const std::vector<std::string>& calls) {
+    Region region;
+    if (calls.empty() || std::sscanf(calls.front().c_str(), "begin %d %d %dx%d", &region.x, &region.y,
+                                     &region.width, &region.height) != 4)
+        return std::nullopt;
+    return region;
+}
+
+TEST_F(BrowserAppTest, AFrameThatMovesOneTileDrawsOnlyWhereItWasAndIs) {
+    Frame();
+    Lines(ws_test_take_calls());
+    std::string error;
+    Object* tile = SceneQuery(app.GetEngine()->GetScene()).Select("text:ir", error);
+    ASSERT_NE(tile, nullptr) << error;
+    const Rect was = tile->Transform().GetScreenRect();
+    tile->Transform().anchoredPosition.x += 300;
+    Frame();
+    const Rect is = tile->Transform().GetScreenRect();
+    const std::vector<std::string> calls = Lines(ws_test_take_calls());
+    const std::optional<Region> region = RegionOf(calls);
+    ASSERT_TRUE(region) << (calls.empty() ? "nothing drawn" : calls.front());
+    // Canvas pixels are screen pixels here, y turned down.
+    for (const Rect& r : {was, is}) {
+        EXPECT_LE(region->x, r.x);
+        EXPECT_GE(region->x + region->width, r.x + r.w);
+        EXPECT_LE(region->y, 1536 - (r.y + r.h));
+        EXPECT_GE(region->y + region->height, 1536 - r.y);
+    }
+    // Its word's glyphs may reach a little beyond the tile.
+    EXPECT_LE(region->width, static_cast<int>(is.x + is.w - was.x) + 24) << "no wider than the tile's path";
+    EXPECT_LE(region->height, static_cast<int>(is.h) + 24);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "text ir"), 1) << "every item is given, the page clips";
+
+    // A change over most of the canvas draws all of it again.
+    tile->Transform().sizeDelta = {2000, 1400};
+    Frame();
+    EXPECT_EQ(Lines(ws_test_take_calls()).front(), "begin");
 }
 
 TEST_F(BrowserAppTest, ATapInCanvasPixelsPlaysTheClipByFileAndOpensTheNextScreen) {

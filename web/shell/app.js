@@ -35,6 +35,8 @@
     // and pictures drawn from a raster at another size meanwhile.
     framesHeld: 0,
     framesDrawnMissing: 0,
+    // Frames that drew only the region they changed.
+    regionsDrawn: 0,
     standInsDrawn: 0,
     firstScreenAt: 0,
     ready: false,
@@ -310,6 +312,20 @@
   let holdTimer = 0;
   let canvasCleared = true;
 
+  // The canvas region frames have changed since it was last painted: null
+  // for none, [x, y, width, height], or the whole canvas.
+  const WholeCanvas = 'whole';
+  let unpainted = null;
+
+  function unite(region, other) {
+    if (!region) return other;
+    const left = Math.min(region[0], other[0]);
+    const top = Math.min(region[1], other[1]);
+    const right = Math.max(region[0] + region[2], other[0] + other[2]);
+    const bottom = Math.max(region[1] + region[3], other[1] + other[3]);
+    return [left, top, right - left, bottom - top];
+  }
+
   function endHoldLater(now) {
     if (holdTimer) return;
     holdTimer = setTimeout(() => {
@@ -330,7 +346,9 @@
   const canvasApi = {
     width: () => canvas.width,
     height: () => canvas.height,
-    beginFrame(r, g, b) {
+    beginFrame(r, g, b, x, y, w, h) {
+      // The region the app changes; frames held meanwhile add theirs.
+      unpainted = w > 0 && unpainted !== WholeCanvas ? unite(unpainted, [x, y, w, h]) : WholeCanvas;
       frameOps = [() => {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.globalAlpha = 1;
@@ -416,7 +434,20 @@
           return;
         }
       }
+      // Only the region that changed is drawn again: the rest of the canvas
+      // holds these pixels already.
+      const region = canvasCleared ? WholeCanvas : unpainted;
+      ctx.save();
+      if (region !== WholeCanvas) {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.beginPath();
+        ctx.rect(region[0], region[1], region[2], region[3]);
+        ctx.clip();
+        status.regionsDrawn++;
+      }
       for (const op of frameOps) op();
+      ctx.restore();
+      unpainted = null;
       frameOps = [];
       ctx.globalAlpha = 1;
       heldSince = 0;
