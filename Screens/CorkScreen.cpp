@@ -1,5 +1,6 @@
 #include "Screens/AppScreens.h"
 #include "Screens/CorkDesign.h"
+#include "Screens/CorkPlaces.h"
 #include "Screens/ScreenParts.h"
 #include "Screens/Shapes.h"
 
@@ -16,7 +17,6 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -31,10 +31,12 @@ using namespace ScreenParts;
 namespace {
 
 using CorkParts::BoardCells;
+using CorkParts::BoardScroll;
 using CorkParts::CorkDesign;
 using CorkParts::Grid;
 using CorkParts::GridPosition;
 using CorkParts::GridSize;
+using CorkParts::HomeQueue;
 using CorkParts::Shapes;
 
 constexpr ws::Vec2 TackSize{50, 50};
@@ -70,136 +72,6 @@ DragAndDropCell* MakeCell(const std::string& name, ws::Object* parent, const ws:
     cell->full = ws::Color{1, 1, 1, 0};
     return cell;
 }
-
-// The board's cells in rows of the class's columns. Where the class's board
-// has fewer rows than the cells fill, it is a window of that many rows: the
-// cells of the other rows are hidden with their words, and the up and down
-// buttons scroll it by all its rows but one, so that one row stays in sight
-// to tell where the board has moved. The window keeps its place through
-// every change of shape, and nothing scrolls while a word is dragged.
-class BoardScroll final : public ws::Component, public ws::LayoutReceiver {
-public:
-    std::vector<ws::Ref<DragAndDropCell>> cells;
-    ws::Ref<ws::Object> upButton;
-    ws::Ref<ws::Object> downButton;
-
-    // -1 up, 1 down.
-    void Scroll(int direction) {
-        ws::EventSystem* events = ws::EventSystem::Current();
-        if (events && events->IsDragging())
-            return;
-        const Grid& g = Shapes().Now().board;
-        firstRow = std::clamp(ShownFirstRow(g) + direction * std::max(g.rows - 1, 1), 0, LastFirstRow(g));
-        Apply();
-        // A key that scrolled the board to its end leaves the focus on the
-        // way back, not on a button that has gone.
-        ws::Object* pressed = (direction < 0 ? upButton : downButton).Get();
-        ws::Object* other = (direction < 0 ? downButton : upButton).Get();
-        if (events && pressed && other && events->Focus().GetFocused() == pressed && !pressed->IsActive() &&
-            other->IsActive())
-            events->Focus().SetFocused(other);
-    }
-
-    Pass LayoutPass() const override { return Pass::Frames; }
-    void OnLayoutChanged() override { Apply(); }
-
-protected:
-    // The screen's controller, on its root, has put the pinned words back
-    // by now (a parent wakes before its children): a cell hidden while
-    // they are put back would take a second word.
-    void Awake() override { Apply(); }
-
-private:
-    int Rows(const Grid& g) const {
-        return (static_cast<int>(cells.size()) + g.columns - 1) / std::max(g.columns, 1);
-    }
-    int LastFirstRow(const Grid& g) const { return std::max(Rows(g) - g.rows, 0); }
-    // The row kept may be beyond this class's last window (one of fewer rows).
-    int ShownFirstRow(const Grid& g) const { return std::min(firstRow, LastFirstRow(g)); }
-
-    void Apply() {
-        const Grid& g = Shapes().Now().board;
-        const int first = ShownFirstRow(g);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            DragAndDropCell* cell = cells[i].Get();
-            if (!cell)
-                continue;
-            ws::Object* object = cell->GetObject();
-            const int slot = static_cast<int>(i) - first * g.columns;
-            const bool shown = slot >= 0 && slot < g.rows * g.columns;
-            if (shown)
-                ApplyFrame(*object, Frame{Middle, GridPosition(g, slot), g.cell});
-            if (object->IsSelfActive() != shown)
-                object->SetActive(shown);
-        }
-        if (ws::Object* up = upButton.Get())
-            up->SetActive(first > 0);
-        if (ws::Object* down = downButton.Get())
-            down->SetActive(first < LastFirstRow(g));
-    }
-
-    int firstRow = 0;
-};
-
-// The words still at home, when the class shows them a few at a time: the
-// first `homeQueue` of them in their order stand in the tray's places, the
-// others wait hidden. Nothing moves while a word is dragged.
-class HomeQueue final : public ws::Component {
-public:
-    std::vector<ws::Ref<DragAndDropCell>> cells;
-
-    // While the screen is built, from the record: the words not pinned are
-    // at home, in the order of the week's words.
-    void ApplyFromRecord() {
-        const CorkDesign& d = Shapes().Now();
-        const BNF_Level* level = ApplicationModel::BNF_CurrentLevel;
-        if (d.homeQueue <= 0 || !level || !level->OS_words || !level->OS_droppedWords)
-            return;
-        LayOut(d, [level](std::size_t i, const ws::Object&) {
-            return i < level->OS_words->size() && !level->OS_droppedWords->contains((*level->OS_words)[i]);
-        });
-    }
-
-protected:
-    // Before the screen is first drawn, after the controller has put the
-    // pinned words back on the board.
-    void Start() override { Update(); }
-    void Update() override {
-        const CorkDesign& d = Shapes().Now();
-        const ws::EventSystem* events = ws::EventSystem::Current();
-        if (events && events->IsDragging())
-            return;
-        if (d.homeQueue <= 0) {
-            for (const auto& ref : cells)
-                if (DragAndDropCell* cell = ref.Get(); cell && !cell->GetObject()->IsSelfActive())
-                    cell->GetObject()->SetActive(true);
-            return;
-        }
-        // A hidden cell's word is still its child.
-        LayOut(d, [](std::size_t, const ws::Object& object) {
-            return object.GetComponentInChildren<DragAndDropItem>(ws::IncludeInactive::Yes) != nullptr;
-        });
-    }
-
-private:
-    // The first `homeQueue` cells that hold a word stand in the tray's
-    // places in order; the others are hidden.
-    template <class HoldsWord>
-    void LayOut(const CorkDesign& d, HoldsWord holdsWord) {
-        int rank = 0;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            DragAndDropCell* cell = cells[i].Get();
-            if (!cell)
-                continue;
-            ws::Object* object = cell->GetObject();
-            const bool shown = holdsWord(i, *object) && rank < d.homeQueue;
-            if (shown)
-                ApplyFrame(*object, Frame{Middle, GridPosition(d.tray, rank++), d.tray.cell});
-            if (object->IsSelfActive() != shown)
-                object->SetActive(shown);
-        }
-    }
-};
 
 // The width of the week's widest word at `fontSize`.
 float WidestWordOfWeek(int fontSize) {
