@@ -17,20 +17,21 @@ constexpr PerClass<CorkDesign> Designs = {{
     {0, {{-624, -81}, 2, 8, {340, 140}, {16, 14}, {22, 36}},
      {{390, -8}, 3, 7, {340, 140}, {40, 14}, {54, 40}}, "Cork/Board", 150, 40, 0, 0, 40,
      {390, -670}, {1200, 150}, 64, 150, {240, 0},
-     {1560, 880}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170, {}, {}},
+     {1560, 880}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170, {}, {}, {}},
     // Landscape phone: three words at a time in a column of large cards
-    // beside the board, the band below them; the board shows four of its
-    // rows, its scroll buttons at its right. The three stand side by side
-    // in the middle of a 16:9 phone's width.
+    // beside the board, the two buttons below them and the instructions in
+    // a line under the board; the board shows four of its rows, its scroll
+    // buttons at its right. The three stand side by side in the middle of a
+    // 16:9 phone's width.
     {3, {{0, 46}, 1, 3, {550, 240}, {12, 12}, {24, 24}},
      {{0, -70}, 3, 4, {550, 240}, {16, 8}, {24, 20}}, "Cork/Board", 210, 30, 40, 2652, 94,
      {0, -559}, {600, 360}, 72, 210, {240, 0},
-     {2000, 1140}, 90, {330, 460}, 72, 220, {1400, 1140}, 220, {1600, 900}, 80, 220, 260, {}, {}},
+     {2000, 1140}, 90, {330, 460}, 72, 220, {1400, 1140}, 220, {1600, 900}, 80, 220, 260, {}, {}, {}},
     // Portrait tablet: the board on top, the tray of four columns below the band.
     {0, {{0, -712}, 4, 4, {370, 140}, {10, 10}, {12, 16}},
      {{0, 303}, 3, 7, {370, 140}, {40, 6}, {54, 25}}, "Cork/Board", 150, 40, 0, 0, 44,
      {0, -315}, {1400, 110}, 56, 150, {240, 0},
-     {1480, 1000}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170, {}, {}},
+     {1480, 1000}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170, {}, {}, {}},
     // Portrait phone: the board across the screen's width on top, in cells
     // a finger drags; below it on the left the tray, two words a row where
     // they fit, and beside it the band, its two buttons one above the other,
@@ -38,7 +39,7 @@ constexpr PerClass<CorkDesign> Designs = {{
     {4, {{0, -1014}, 2, 2, {500, 240}, {12, 12}, {12, 24}},
      {{0, 208}, 3, 7, {500, 240}, {6, 6}, {12, 24}}, "Cork/PhoneBoard", 210, 12, 12, 1536, 94,
      {0, -1014}, {480, 500}, 72, 210, {0, -250},
-     {1480, 1100}, 84, {330, 460}, 72, 220, {1400, 1140}, 220, {1440, 800}, 72, 220, 260, {}, {}},
+     {1480, 1100}, 84, {330, 460}, 72, 220, {1400, 1140}, 220, {1440, 800}, 72, 220, 260, {}, {}, {}},
 }};
 // clang-format on
 
@@ -46,6 +47,10 @@ constexpr PerClass<CorkDesign> Designs = {{
 constexpr float UprightBandWidth = 480;
 // The instructions' outline stays this far inside their band.
 constexpr float BandMargin = 12;
+// Sideways every design is 1536 units high.
+constexpr float SidewaysHalfHeight = 768;
+// The height of the instructions' one line under the board sideways.
+constexpr float InstructionsLine = 150;
 
 CorkDesign FitClass(const CorkDesign& base, ws::LayoutClass layout, float widest, int columns);
 
@@ -81,8 +86,18 @@ void FitSideways(CorkDesign& d) {
     d.tray.centre.x = left + tray / 2;
     d.board.centre.x = left + tray + d.trayGap + GridSize(d.board).x / 2;
     d.bandCentre.x = d.tray.centre.x;
-    d.instructionsSize.x = tray - 2 * BandMargin;
     PlaceScrollButtonsBesideTheBoard(d);
+    // The instructions in one line under the board, where its bottom leaves
+    // room for one, else in the band under the tray.
+    const ws::Vec2 board = GridSize(d.board);
+    const float below = d.board.centre.y - board.y / 2;
+    if (below + SidewaysHalfHeight >= InstructionsLine) {
+        d.instructionsCentre = {d.board.centre.x, (below - SidewaysHalfHeight) / 2};
+        d.instructionsSize = {board.x, InstructionsLine};
+    } else {
+        d.instructionsCentre = d.bandCentre;
+        d.instructionsSize.x = tray - 2 * BandMargin;
+    }
 }
 
 // Upright: the board of as many columns as fit the width; below it the
@@ -113,6 +128,7 @@ void FitUpright(CorkDesign& d) {
         PlaceScrollButtonsBesideTheBoard(d);
     }
     d.bandCentre.x = (bandLeft + bandRight) / 2;
+    d.instructionsCentre = d.bandCentre;
     d.instructionsSize.x = bandRight - bandLeft - 2 * BandMargin;
 }
 
@@ -132,6 +148,7 @@ CorkDesign FitClass(const CorkDesign& base, ws::LayoutClass layout, float widest
     d.board.columns = std::min(d.board.columns, columns);
     if (!ws::IsPhone(layout)) {
         PlaceScrollButtonsBesideTheBoard(d);
+        d.instructionsCentre = d.bandCentre;
         return d;
     }
     // A week of words too long even for the widest card gets a smaller font.

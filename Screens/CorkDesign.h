@@ -65,9 +65,11 @@ struct CorkDesign {
     int questionFontSize;
     float restartButtonSize;
     float restartButtonsX;
-    // Worked out by the fitting: where the scroll buttons stand.
+    // Worked out by the fitting: where the scroll buttons and the
+    // instructions stand.
     ws::Vec2 scrollUpCentre;
     ws::Vec2 scrollDownCentre;
+    ws::Vec2 instructionsCentre;
 };
 
 inline constexpr int BoardCells = 21;

@@ -198,7 +198,7 @@ void BuildBoard(ws::Object* canvas, BNF_Cork& cork) {
 void BuildBand(ws::Object* canvas, BNF_Cork& cork, const ws::Ref<BNF_Cork>& self) {
     ws::Object* instructions = MakeBox("InstructionsLabel", canvas, Middle, {}, {});
     Shapes().Place(instructions, [](const CorkDesign& d) {
-        return Frame{Middle, d.bandCentre, d.instructionsSize};
+        return Frame{Middle, d.instructionsCentre, d.instructionsSize};
     });
     MakeOutlinedLabel("InstructionsText", instructions, "Drag every word onto the board.", 64, White, Navy,
                       5);
