@@ -618,6 +618,12 @@ TEST_F(CorkScreen, RotatingKeepsThePinnedWordsAndTheOpenPopover) {
     Run("tap NextButton");
     Run("wait 0.3");
     EXPECT_TRUE(Shown("GoodJobPopover"));
+    // Turned mid-swing, the pencil's turn lands and the swinging goes on.
+    Run("resize 1334 750");
+    EXPECT_TRUE(Shown("GoodJobPopover"));
+    EXPECT_NEAR(PencilAngle(), -10, 0.6);
+    Run("wait 0.5");
+    EXPECT_NEAR(PencilAngle(), 10, 0.6);
 }
 
 // Sideways on a phone the board shows four of its seven rows: its buttons
