@@ -114,6 +114,7 @@ void LXC_City12::Awake() {
         ShowLevelComplete();
         if (Object* restart = restartButton.Get())
             restart->SetActive(true);
+        ShowTheEndingAsItEnded();
     } else {
         ExpandPlayButton();
     }
