@@ -447,6 +447,11 @@ int NativeWindow::Run(const AppConfig& config) {
     // Pictures rasterised by an earlier run are read back instead of made again.
     PictureCache pictures(PictureCache::DefaultFolder());
     renderer->SetPictureCache(&pictures);
+    // The start's own, which a long session's screens do not wear out.
+    const std::filesystem::path startFolder =
+        pictures.Folder().empty() ? std::filesystem::path() : pictures.Folder() / "start";
+    PictureCache startPictures(startFolder, PictureCache::DefaultStartMaxBytes);
+    renderer->SetStartPictureCache(&startPictures);
     // A software window's surface keeps its pixels between presents, so
     // only what changed is drawn and shown; a GPU's back buffer does not.
     renderer->SetRedrawPolicy(software ? SdlRenderer::RedrawPolicy::Damage

@@ -27,6 +27,8 @@ namespace ws {
 class PictureCache {
 public:
     static constexpr std::uintmax_t DefaultMaxBytes = 96u << 20;
+    // For the first frames' pictures alone (a start at each screen shape).
+    static constexpr std::uintmax_t DefaultStartMaxBytes = 64u << 20;
     // Smaller rasters are neither kept nor looked for, unless `anySize` is
     // given (the pictures of a window's first frame, so that its start
     // rasterises nothing): they are made in little time, and a picture that

@@ -987,10 +987,10 @@ void SdlRenderer::QueueWhole(const std::string& name, const PictureFile& file, s
 void SdlRenderer::RasterisePending() {
     RasterWork<RasterJob> work(jobs);
     work.finished = SDL_CreateSemaphore(0);
-    work.cache = pictureCache;
     // A start whose first frame finds every picture in the cache never
     // loads the rasteriser.
     work.anySize = textures.Frame() == 0;
+    work.cache = FrameCache();
     // The output's pixels (a fresh window surface) are touched on threads
     // of their own meanwhile (see WarmHeap.h); only while the whole output
     // is about to be drawn, as then no pixel of it is shown that this would
@@ -1003,7 +1003,7 @@ void SdlRenderer::RasterisePending() {
                          static_cast<std::size_t>(outputToWarm->h),
                      touchThreads);
     outputToWarm = nullptr;
-    if (prescale && pictureCache) {
+    if (prescale && work.cache) {
         // The entries found first, then their textures made on memory
         // several threads have touched meanwhile.
         std::size_t bytes = 0;
@@ -1113,9 +1113,13 @@ void SdlRenderer::RasterisePending() {
 // into: the pixels are copied once, from the file into the texture, rather
 // than into a surface first and from it into the texture (the first touch
 // of each copy's fresh memory costing as much as the copy).
+PictureCache* SdlRenderer::FrameCache() const {
+    return textures.Frame() == 0 && startPictureCache ? startPictureCache : pictureCache;
+}
+
 std::size_t SdlRenderer::FindCachedRaster(RasterJob& job) {
     auto found = std::make_unique<PictureCache::Found>();
-    if (job.svg.empty() || !pictureCache->Find(job.svg, job.width, job.height, textures.Frame() == 0, *found))
+    if (job.svg.empty() || !FrameCache()->Find(job.svg, job.width, job.height, textures.Frame() == 0, *found))
         return 0;
     job.cached = std::move(found);
     return static_cast<std::size_t>(job.cached->pitch) * static_cast<std::size_t>(job.cached->height);

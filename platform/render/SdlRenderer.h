@@ -85,6 +85,10 @@ public:
     // Rasters are looked for in `cache` before they are made, and kept in
     // it after (a window's renderer; headless runs keep none). Null: none.
     void SetPictureCache(PictureCache* cache) { pictureCache = cache; }
+    // The first frame's rasters are looked for and kept in `cache` instead,
+    // if given: a cache of their own, so that the pictures of the screens
+    // visited after, however many, never push the start's out.
+    void SetStartPictureCache(PictureCache* cache) { startPictureCache = cache; }
     // The output's own pixels, fresh (a software window's surface): if this
     // frame rasterises, a thread touches them meanwhile. For this frame only.
     void SetOutputToWarm(SDL_Surface* surface) { outputToWarm = surface; }
@@ -218,6 +222,8 @@ private:
                      const PixelCrop& region);
     void QueueWhole(const std::string& name, const PictureFile& file, std::string svg, int width, int height);
     void RasterisePending();
+    // The picture cache of this frame.
+    PictureCache* FrameCache() const;
     // The job's cache entry, if any (kept in it); the bytes of its raster.
     std::size_t FindCachedRaster(RasterJob& job);
     void PrepareCachedTexture(RasterJob& job);
@@ -234,6 +240,7 @@ private:
     TtfFontMetrics metrics;
     TextureCache textures;
     PictureCache* pictureCache = nullptr;
+    PictureCache* startPictureCache = nullptr;
     SDL_Surface* outputToWarm = nullptr;
     // On a software target every upright picture is drawn unscaled.
     bool prescale = false;

@@ -336,6 +336,38 @@ TEST_F(SdlRendererTest, PicturesReadFromTheCacheAreThoseRasterised) {
     std::filesystem::remove_all(folder);
 }
 
+// With a cache of the start's own, the first frame's pictures go there and
+// later frames' to the other, so the screens of a long session never push
+// the start's pictures out.
+TEST_F(SdlRendererTest, TheFirstFramesPicturesAreKeptInTheStartsOwnCache) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("ws-start-cache-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    PictureCache later(folder);
+    PictureCache start(folder / "start");
+    out.GetRenderer()->SetPictureCache(&later);
+    out.GetRenderer()->SetStartPictureCache(&start);
+    const auto entries = [](const std::filesystem::path& in) {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(in))
+            count += entry.is_regular_file() ? 1 : 0;
+        return count;
+    };
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    AddColouredImage(MakeBox("Large", canvas, {0, 0, 1024, 768}), Color{}, "Strips");
+    out.Draw(engine.GetScene());
+    EXPECT_EQ(1u, entries(folder / "start"));
+    EXPECT_EQ(0u, entries(folder));
+
+    AddColouredImage(MakeBox("Later", canvas, {0, 0, 800, 600}), Color{}, "Wide");
+    out.Draw(engine.GetScene());
+    EXPECT_EQ(1u, entries(folder / "start"));
+    EXPECT_EQ(1u, entries(folder));
+    out.GetRenderer()->SetPictureCache(nullptr);
+    out.GetRenderer()->SetStartPictureCache(nullptr);
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(SdlRendererTest, StripsOfAStretchedPictureMeetWithoutAGap) {
     // Drawn at a fraction of a pixel, stretched from a raster of another
     // shape: strip edges fall between output rows.
