@@ -374,11 +374,19 @@ async function runSize(label, cssWidth, cssHeight, query) {
   const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, document.activeElement === document.body]);
   check(scrolled[0] === 0 && scrolled[1] === 0 && scrolled[2], label + ': keys neither scroll nor move the focus');
 
-  // A figure, not a check: on a loaded machine a screen's frame or raster
-  // band can pass 50 ms now and then.
-  figures[label].longestTaskAfterFirstScreenMilliseconds = Math.round(await page.evaluate(() =>
-    Math.max(0, ...window.longTasks.filter(([start, duration]) => start > window.wordStudy.firstScreenAt &&
-      !(window.axeRuns || []).some(([from, to]) => start < to && start + duration > from)).map(([, d]) => d))));
+  // Figures, not checks: on a loaded machine (a load of 15 to 30 on 15
+  // cores) the compositor's commit of a frame drawn whole, or a step of the
+  // start, can pass 50 ms now and then, though on a quiet one none does.
+  // 0: no task over 50 ms.
+  const [longestAfter, longestBefore] = await page.evaluate(() => {
+    const longest = (tasks) => Math.max(0, ...tasks.map(([, d]) => d));
+    const first = window.wordStudy.firstScreenAt;
+    return [longest(window.longTasks.filter(([start, duration]) => start > first &&
+              !(window.axeRuns || []).some(([from, to]) => start < to && start + duration > from))),
+            longest(window.longTasks.filter(([start]) => start <= first))];
+  });
+  figures[label].longestTaskAfterFirstScreenMilliseconds = Math.round(longestAfter);
+  figures[label].longestTaskBeforeFirstScreenMilliseconds = Math.round(longestBefore);
   const trace = await page.evaluate(() => window.wordStudy.trace);
   const scenes = trace.filter((l) => l.startsWith('scene '));
 
