@@ -161,6 +161,8 @@ struct WordBuildingDesign {
     ws::Vec2 craneAwayAnchor;
     ws::Vec2 craneAway;
     float craneAwayScale;
+    // The seal and the splashes rise on both sides of the restart button,
+    // a splash behind the seal's back, none over its face.
     ws::Vec2 seal;
     float sealX;
     ws::Vec2 splash;
@@ -241,7 +243,7 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
      0, 0, {}, {}, 0, 0, 0,
      Middle, {520, 80}, {250, 115}, {272, 195}, {1, 0}, {40, 300}, {0, 0}, {30, 300}, 0.55f,
      {110, 250}, Middle, {-600, 259}, Middle, {-600, 376}, 1,
-     {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {900, 760}, 200,
+     {330, 260}, -290, {230, 210}, {-650, -420, 420, 650}, {900, 760}, 200,
      170, {1300, 760}, -300, 76, 170},
     // Portrait phone: the city on top, the build area, and the tiles in four columns.
     {&PhoneCity, Top, 1, {0, -360}, 1, 4000, 2, 1710,
@@ -250,7 +252,7 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
      0, 0, {}, {}, 0, 0, 0,
      Top, {680, -466}, {160, 74}, {272, 195}, {1, 0}, {40, 420}, {0, 0}, {40, 400}, 0.7f,
      {130, 300}, Middle, {-682, 640}, Skyline, {-640, 330}, 1,
-     {330, 260}, -420, {230, 210}, {-620, -330, 330, 620}, {1100, 926}, 300,
+     {330, 260}, -290, {230, 210}, {-650, -420, 420, 650}, {1100, 926}, 300,
      210, {1440, 900}, -300, 80, 220},
 }};
 // clang-format on

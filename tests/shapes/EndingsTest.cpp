@@ -178,7 +178,15 @@ TEST_P(Endings, TheHarbourEndsWithTheShipAtItsBerthAndTheCraneFarOff) {
         EXPECT_FALSE(Overlap(ship, RectOf(Find(other)))) << "the ship covers " << other;
         EXPECT_FALSE(Overlap(crane, RectOf(Find(other)))) << "the crane covers " << other;
     }
-    EXPECT_FALSE(Overlap(ship, RectOf(Find("SealImage")))) << "the ship covers the seal";
+    const ws::Rect seal = RectOf(Find("SealImage"));
+    EXPECT_FALSE(Overlap(ship, seal)) << "the ship covers the seal";
+    // The splashes rise beside the seal, clear of its face in the middle.
+    const float sealMiddle = seal.x + seal.w / 2;
+    for (const char* splash :
+         {"LeftSplash1Image", "LeftSplash2Image", "RightSplash1Image", "RightSplash2Image"}) {
+        const ws::Rect r = RectOf(Find(splash));
+        EXPECT_FALSE(r.x < sealMiddle && sealMiddle < r.x + r.w) << splash << " covers the seal's face";
+    }
 }
 
 // While the words are built the plane waits beside the city, covering no
