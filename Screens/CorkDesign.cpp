@@ -19,11 +19,11 @@ constexpr PerClass<CorkDesign> Designs = {{
      {390, -670}, {1200, 150}, 64, 150, {240, 0},
      {1560, 880}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170, {}, {}, {}},
     // Landscape phone: three words at a time in a column of large cards
-    // beside the board, the two buttons below them and the instructions in
-    // a line under the board; the board shows four of its rows, its scroll
-    // buttons at its right. The three stand side by side in the middle of a
-    // 16:9 phone's width.
-    {3, {{0, 46}, 1, 3, {550, 240}, {12, 12}, {24, 24}},
+    // (six in two columns where a wider phone leaves room) beside the board,
+    // the two buttons below them and the instructions in a line under the
+    // board; the board shows four of its rows, its scroll buttons at its
+    // right. The three stand side by side in the middle of the screen.
+    {3, {{0, 46}, 2, 3, {550, 240}, {12, 12}, {24, 24}},
      {{0, -70}, 3, 4, {550, 240}, {16, 8}, {24, 20}}, "Cork/Board", 210, 30, 40, 2652, 94,
      {0, -559}, {600, 360}, 72, 210, {240, 0},
      {2000, 1140}, 90, {330, 460}, 72, 220, {1400, 1140}, 220, {1600, 900}, 80, 220, 260, {}, {}, {}},
@@ -47,18 +47,21 @@ constexpr PerClass<CorkDesign> Designs = {{
 constexpr float UprightBandWidth = 480;
 // The instructions' outline stays this far inside their band.
 constexpr float BandMargin = 12;
+// Sideways, between the screen's edges and what the fitting places.
+constexpr float SidewaysMargin = 40;
 // Sideways every design is 1536 units high.
 constexpr float SidewaysHalfHeight = 768;
 // The height of the instructions' one line under the board sideways.
 constexpr float InstructionsLine = 150;
 
-CorkDesign FitClass(const CorkDesign& base, ws::LayoutClass layout, float widest, int columns);
+CorkDesign FitClass(const CorkDesign& base, ws::LayoutClass layout, float widest, int columns,
+                    float sidewaysWidth);
 
 // Until a week is shown, fitted to words of no width.
 PerClass<CorkDesign> fitted = [] {
     PerClass<CorkDesign> values = Designs;
     for (std::size_t k = 0; k < values.size(); ++k)
-        values[k] = FitClass(Designs[k], static_cast<ws::LayoutClass>(k), 0, Designs[k].board.columns);
+        values[k] = FitClass(Designs[k], static_cast<ws::LayoutClass>(k), 0, Designs[k].board.columns, 0);
     return values;
 }();
 const ScreenParts::Design<CorkDesign> fittedShapes(fitted);
@@ -78,8 +81,19 @@ void FitSideways(CorkDesign& d) {
     const auto width = [&d] {
         return GridSize(d.tray).x + d.trayGap + GridSize(d.board).x + d.scrollButtonGap + d.scrollButtonSize;
     };
+    // The board's columns first, then as many of the tray's as still fit.
+    const int trayColumns = d.tray.columns;
+    d.tray.columns = 1;
     while (d.board.columns > 1 && width() > d.fittedWidth)
         --d.board.columns;
+    while (d.tray.columns < trayColumns) {
+        ++d.tray.columns;
+        if (width() > d.fittedWidth) {
+            --d.tray.columns;
+            break;
+        }
+    }
+    d.homeQueue = d.tray.columns * d.tray.rows;
     d.board.rows = std::min(d.board.rows, BoardRows(d.board.columns));
     const float left = -width() / 2;
     const float tray = GridSize(d.tray).x;
@@ -134,6 +148,7 @@ void FitUpright(CorkDesign& d) {
 
 // The widest card the class's arrangement leaves room for: one column of
 // the board beside one of the tray sideways, the screen's width upright.
+// (Sideways the tray has one column while the board's are fitted.)
 float WidestCard(const CorkDesign& d, bool upright) {
     if (upright)
         return d.fittedWidth - 2 * d.board.pad.x;
@@ -143,7 +158,8 @@ float WidestCard(const CorkDesign& d, bool upright) {
 }
 
 // With at most `columns` columns on the board.
-CorkDesign FitClass(const CorkDesign& base, ws::LayoutClass layout, float widest, int columns) {
+CorkDesign FitClass(const CorkDesign& base, ws::LayoutClass layout, float widest, int columns,
+                    float sidewaysWidth) {
     CorkDesign d = base;
     d.board.columns = std::min(d.board.columns, columns);
     if (!ws::IsPhone(layout)) {
@@ -151,8 +167,10 @@ CorkDesign FitClass(const CorkDesign& base, ws::LayoutClass layout, float widest
         d.instructionsCentre = d.bandCentre;
         return d;
     }
-    // A week of words too long even for the widest card gets a smaller font.
     const bool upright = ws::IsPortrait(layout);
+    if (!upright)
+        d.fittedWidth = std::max(d.fittedWidth, sidewaysWidth - 2 * SidewaysMargin);
+    // A week of words too long even for the widest card gets a smaller font.
     const float card =
         std::min(std::max(base.board.cell.x, std::ceil(widest) + CardMargin), WidestCard(d, upright));
     d.board.cell.x = card;
@@ -190,10 +208,10 @@ const ScreenParts::Design<CorkDesign>& Shapes() {
     return fittedShapes;
 }
 
-void FitToWeek(const std::function<float(int)>& widestWord) {
-    const auto fit = [&widestWord](ws::LayoutClass layout, int columns) {
+void FitToWeek(const std::function<float(int)>& widestWord, float sidewaysWidth) {
+    const auto fit = [&widestWord, sidewaysWidth](ws::LayoutClass layout, int columns) {
         const CorkDesign& base = Designs[static_cast<std::size_t>(ws::IndexOf(layout))];
-        return FitClass(base, layout, widestWord(base.tileFontSize), columns);
+        return FitClass(base, layout, widestWord(base.tileFontSize), columns, sidewaysWidth);
     };
     for (std::size_t k = 0; k < fitted.size(); ++k)
         fitted[k] = fit(static_cast<ws::LayoutClass>(k), BoardCells);

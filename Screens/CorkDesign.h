@@ -41,8 +41,9 @@ struct CorkDesign {
     float scrollButtonGap;
     float trayGap;
     // Phones: the width the tray, the board and what stands beside them
-    // take at most (the narrowest phone of the class), to which the week's
-    // cards are fitted.
+    // take at most (sideways, on the narrowest phone of the class: a wider
+    // one gives them its width less its margins), to which the week's cards
+    // are fitted.
     float fittedWidth;
     int tileFontSize;
     // The band of the instructions while the board is empty and of the two
@@ -85,8 +86,10 @@ int BoardRows(int columns);
 // The values of the week being shown, one for each class.
 const ScreenParts::Design<CorkDesign>& Shapes();
 
-// Fits the values of every class to the week about to be shown.
-// `widestWord(fontSize)` is the width of its widest word at that size.
-void FitToWeek(const std::function<float(int)>& widestWord);
+// Fits the values of every class to the week about to be shown and to the
+// screen: `widestWord(fontSize)` is the width of the week's widest word at
+// that size, `sidewaysWidth` the screen's width held sideways, in design
+// units (a wider phone shows more words at home).
+void FitToWeek(const std::function<float(int)>& widestWord, float sidewaysWidth);
 
 } // namespace CorkParts

@@ -13,6 +13,8 @@
 #include "Grabble/Scripts/DragAndDropItem.h"
 #include "Grabble/Scripts/TapToPlace.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/LayoutReceiver.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
@@ -84,6 +86,29 @@ float WidestWordOfWeek(int fontSize) {
         widest = std::max(widest, metrics.LineWidth(LabelFont, fontSize, word));
     return widest;
 }
+
+// The screen's width held sideways, in design units (1536 high).
+float SidewaysWidth() {
+    const ws::Engine* engine = ws::Engine::CurrentOrNull();
+    if (!engine)
+        return 0;
+    const float longSide = static_cast<float>(std::max(engine->ScreenWidth(), engine->ScreenHeight()));
+    const float shortSide =
+        static_cast<float>(std::max(std::min(engine->ScreenWidth(), engine->ScreenHeight()), 1));
+    return 1536 * longSide / shortSide;
+}
+
+void FitDesignToWeekAndScreen() {
+    CorkParts::FitToWeek(WidestWordOfWeek, SidewaysWidth());
+}
+
+// A change of size fits the design to the new screen before the frames
+// read it.
+class RefitOnResize final : public ws::Component, public ws::LayoutReceiver {
+public:
+    Pass LayoutPass() const override { return Pass::Screen; }
+    void OnLayoutChanged() override { FitDesignToWeekAndScreen(); }
+};
 
 // The word cards' font: the class's, or smaller for a week whose longest
 // word would not fit a card of `cardWidth`.
@@ -353,10 +378,11 @@ void ChooseOpenSortIfNone() {
 void BuildCorkScreen(ws::Scene&) {
     EnsureAppServices();
     ChooseOpenSortIfNone();
-    CorkParts::FitToWeek(WidestWordOfWeek);
+    FitDesignToWeekAndScreen();
 
     ws::Object* canvas = MakeCanvas(CorkDropTarget::objectName);
     auto* cork = canvas->AddComponent<BNF_Cork>();
+    canvas->AddComponent<RefitOnResize>();
     const ws::Ref<BNF_Cork> self(cork);
     cork->greenTack = "Cork/GreenTack";
     cork->blueTack = "Cork/BlueTack";

@@ -718,6 +718,26 @@ TEST_F(CorkScreen, SidewaysOnAPhoneTheBoardScrollsByItsButtonsAndKeepsItsPlace) 
     EXPECT_EQ(Select("BoardCell1/text:" + words[0]), Select("text:" + words[0]));
 }
 
+// A wider phone held sideways shows six words at home where a 16:9 one
+// shows three, and a change of width within the class lays the tray out anew.
+TEST_F(CorkScreen, AWiderPhoneSidewaysShowsMoreWordsAtHome) {
+    pixelRatio = 3;
+    Start(2340, 1080);
+    OpenWeek(7);
+    const auto wordsAtHome = [this] {
+        int shown = 0;
+        for (int k = 1; k <= 16; ++k)
+            shown += Shown("HomeCell" + std::to_string(k)) ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ(wordsAtHome(), 6);
+    Pin(WordsOf(7)[0], 1);
+    EXPECT_EQ(wordsAtHome(), 6);
+    Run("resize 1920 1080");
+    EXPECT_EQ(wordsAtHome(), 3);
+    EXPECT_EQ(CellOf(WordsOf(7)[0]), "BoardCell1");
+}
+
 // Words recorded on rows the phone's board does not show at first are put
 // back there, and a record that gives two words one such cell still puts
 // only the first back: the rows are hidden only once the words are back.
