@@ -180,12 +180,16 @@ TEST_P(Endings, TheHarbourEndsWithTheShipAtItsBerthAndTheCraneFarOff) {
     }
     const ws::Rect seal = RectOf(Find("SealImage"));
     EXPECT_FALSE(Overlap(ship, seal)) << "the ship covers the seal";
-    // The splashes rise beside the seal, clear of its face in the middle.
+    // The splashes rise beside the seal, clear of its face in the middle;
+    // the restart button stands among them and covers none of them.
     const float sealMiddle = seal.x + seal.w / 2;
+    const ws::Rect restart = RectOf(Find("RestartButton"));
+    EXPECT_FALSE(Overlap(restart, seal)) << "the restart button covers the seal";
     for (const char* splash :
          {"LeftSplash1Image", "LeftSplash2Image", "RightSplash1Image", "RightSplash2Image"}) {
         const ws::Rect r = RectOf(Find(splash));
         EXPECT_FALSE(r.x < sealMiddle && sealMiddle < r.x + r.w) << splash << " covers the seal's face";
+        EXPECT_FALSE(Overlap(restart, r)) << "the restart button covers " << splash;
     }
 }
 
