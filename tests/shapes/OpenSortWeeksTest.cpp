@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace shapes {
@@ -73,12 +72,7 @@ TEST_P(OpenSortWeeks, EveryWeekFitsEmptyAndFullAtEveryScroll) {
     checker->Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, OpenSortWeeks, ::testing::ValuesIn(TheShapes),
-                         [](const ::testing::TestParamInfo<Shape>& param) {
-                             std::string name = NameOf(param.param);
-                             std::replace(name.begin(), name.end(), '@', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, OpenSortWeeks, ::testing::ValuesIn(TheShapes), ShapeTestName);
 
 } // namespace
 } // namespace shapes
