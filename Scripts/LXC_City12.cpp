@@ -114,7 +114,6 @@ void LXC_City12::Awake() {
         ShowLevelComplete();
         if (Object* restart = restartButton.Get())
             restart->SetActive(true);
-        ShowTheEndingAsItEnded();
     } else {
         ExpandPlayButton();
     }

@@ -149,13 +149,6 @@ private:
     ws::Routine GameOver(float delayTime);
     void PlaneEnding();
     void ClearScreenForGameOver();
-    // The harbour's ending takes the city, its lights, the build area and
-    // the finished words away.
-    void HideTheCity();
-    // A complete level opened again looks as its ending left it: what the
-    // ending moves is where it ended, in the design for the screen's shape
-    // (after every change of shape too), and what it hid or showed is so.
-    void ShowTheEndingAsItEnded();
     // The moves of the ending that started `elapsed` seconds ago: those
     // whose time has come are put where they end at once (after a change of
     // shape, where the new design has them end), the others start at their
@@ -177,8 +170,6 @@ private:
     // (negative before).
     ws::Sequence endingMoves;
     double endingStartedAt = -1;
-    // Opened complete: the ending is long over.
-    bool openedComplete = false;
     ws::Vec3 correctAreaInitialPosition{};
     // Each finished word's panel and the window it rests over.
     std::vector<std::pair<ws::Ref<ws::Object>, ws::Ref<ws::Object>>> restingPanels;

@@ -33,8 +33,6 @@ namespace {
 constexpr double PanelFlightSeconds = 1.5;
 constexpr float GameOverDelay = 1.5f;
 constexpr const char* CorrectAreaTag = "CorrectArea";
-// Seconds after its start at which every move of either ending has ended.
-constexpr double LongAfterTheEnding = 1e6;
 
 } // namespace
 
@@ -107,9 +105,7 @@ void LXC_City12::OnLayoutChanged() {
     PlaceRestingPanels();
     // The designed frames put the ending's pictures back where they wait:
     // the ending goes on from where it is, in the new shape's places.
-    if (openedComplete)
-        PlayEndingMoves(LongAfterTheEnding);
-    else if (endingStartedAt >= 0)
+    if (endingStartedAt >= 0)
         PlayEndingMoves(ws::Engine::Current().GetClock().Now() - endingStartedAt);
 }
 
@@ -170,7 +166,14 @@ void LXC_City12::PlaneEnding() {
 
 void LXC_City12::ClearScreenForGameOver() {
     AudioScript::PlayOneShot(ClipNames::GeneralCue("LXC_Horn-Splash_67"));
-    HideTheCity();
+    for (const Ref<Object>& hidden : {dotsImage, windowsArea, buildArea})
+        if (Object* object = hidden.Get())
+            object->SetActive(false);
+    std::vector<Object*> panels;
+    if (ws::Scene* scene = ws::Scene::Current())
+        scene->FindAllWithTag(CorrectAreaTag, panels);
+    for (Object* panel : panels)
+        panel->SetActive(false);
 
     endingStartedAt = ws::Engine::Current().GetClock().Now();
     PlayEndingMoves(0);
@@ -181,26 +184,6 @@ void LXC_City12::ClearScreenForGameOver() {
             controller->DisplayGreatWorkImage();
     });
     ws::StartRoutine(*this, PlayCongratulatoryAudio(8.5f));
-}
-
-void LXC_City12::ShowTheEndingAsItEnded() {
-    openedComplete = true;
-    if (level->type != 12 && level->type != 20) {
-        HideTheCity();
-        DisplayGreatWorkImage();
-    }
-    PlayEndingMoves(LongAfterTheEnding);
-}
-
-void LXC_City12::HideTheCity() {
-    for (const Ref<Object>& hidden : {dotsImage, windowsArea, buildArea})
-        if (Object* object = hidden.Get())
-            object->SetActive(false);
-    std::vector<Object*> panels;
-    if (ws::Scene* scene = ws::Scene::Current())
-        scene->FindAllWithTag(CorrectAreaTag, panels);
-    for (Object* panel : panels)
-        panel->SetActive(false);
 }
 
 void LXC_City12::PlayEndingMoves(double elapsed) {

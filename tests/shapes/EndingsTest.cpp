@@ -7,15 +7,9 @@
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/LXC_Data.h"
 #include "Scripts/LXC_Level.h"
-#include "platform/core/Engine.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/LayerOrder.h"
-#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,11 +17,9 @@
 namespace shapes {
 namespace {
 
-// Catalogue rows: week 6 (12 words, the plane), week 8 (16, the harbour)
-// and week 14 (20, the plane).
+// Catalogue rows: week 6 (12 words, the plane) and week 8 (16, the harbour).
 constexpr std::size_t PlaneWeek = 0;
 constexpr std::size_t HarbourWeek = 1;
-constexpr std::size_t TwentyWordWeek = 3;
 
 class Endings : public ShapeScenario, public ::testing::WithParamInterface<Shape> {
 protected:
@@ -67,97 +59,6 @@ bool Overlap(const ws::Rect& a, const ws::Rect& b) {
 bool Inside(const ws::Rect& inner, const ws::Rect& outer) {
     return inner.x >= outer.x - 1 && inner.y >= outer.y - 1 && inner.x + inner.w <= outer.x + outer.w + 1 &&
            inner.y + inner.h <= outer.y + outer.h + 1;
-}
-
-// A picture or a text drawn on the screen, at least in part: its picture's
-// name and tint, or its text, and where it is drawn.
-struct Drawn {
-    std::string what;
-    ws::Rect rect;
-};
-
-std::vector<Drawn> WhatTheScreenShows(ws::Engine& engine) {
-    const float width = static_cast<float>(engine.ScreenWidth());
-    const float height = static_cast<float>(engine.ScreenHeight());
-    std::vector<Drawn> shown;
-    ws::VisitDrawnObjects(engine.GetScene(), [&](ws::Layer&, ws::Object& object) {
-        const ws::Rect r = object.Transform().GetScreenRect();
-        if (r.x >= width || r.y >= height || r.x + r.w <= 0 || r.y + r.h <= 0)
-            return;
-        if (const auto* image = object.GetComponent<ws::Image>(); image && image->IsDrawn()) {
-            const std::string& sprite = image->GetActiveSprite().name;
-            if (!sprite.empty()) {
-                const ws::Color c = image->color;
-                shown.push_back({"picture " + sprite + " tinted " + std::to_string(c.r) + "," +
-                                     std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-                                     std::to_string(c.a),
-                                 r});
-            }
-        }
-        if (const auto* text = object.GetComponent<ws::Text>();
-            text && text->IsDrawn() && !text->text.empty())
-            shown.push_back({"text \"" + text->text + "\"", r});
-    });
-    return shown;
-}
-
-// Every picture and text of `expected` is drawn the same in `seen`, within a
-// pixel, and `seen` shows nothing more. The same picture twice in one place
-// looks as once (a finished word's panel rests over its window).
-void ExpectTheSameLook(const std::vector<Drawn>& expected, const std::vector<Drawn>& seen,
-                       const std::string& where) {
-    const auto near = [](const ws::Rect& a, const ws::Rect& b) {
-        return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1 && std::abs(a.w - b.w) <= 1 &&
-               std::abs(a.h - b.h) <= 1;
-    };
-    const auto missing = [&](const std::vector<Drawn>& from, const std::vector<Drawn>& in, const char* how) {
-        for (const Drawn& d : from) {
-            const bool found = std::any_of(in.begin(), in.end(), [&](const Drawn& other) {
-                return other.what == d.what && near(other.rect, d.rect);
-            });
-            EXPECT_TRUE(found) << where << ": " << d.what << " at " << d.rect.x << "," << d.rect.y << " "
-                               << d.rect.w << "x" << d.rect.h << " " << how;
-        }
-    };
-    missing(expected, seen, "is missing");
-    missing(seen, expected, "is not shown at the end of the ending");
-}
-
-// A complete level opened again looks as its ending left it, and turned
-// sideways or upright it looks as the ending turned so does.
-TEST_P(Endings, ACompleteLevelOpensAgainAsItsEndingLeftIt) {
-    const Shape at = GetParam();
-    for (const std::size_t row : {PlaneWeek, HarbourWeek, TwentyWordWeek}) {
-        const std::string week = "week " + std::to_string(LXC_Data::WeekNumbers[row]);
-        SCOPED_TRACE(week);
-        StopApp();
-        const double end = FinishLevel(row);
-        WaitUntil(end + 10);
-        CheckShape(week + " ended");
-        const std::vector<Drawn> ended = WhatTheScreenShows(driver->GetEngine());
-        const std::string turn = "resize " + std::to_string(at.height) + " " + std::to_string(at.width);
-        const std::string back = "resize " + std::to_string(at.width) + " " + std::to_string(at.height);
-        Run(turn);
-        Run("frames 1");
-        const std::vector<Drawn> endedTurned = WhatTheScreenShows(driver->GetEngine());
-        Run(back);
-        Run("frames 1");
-
-        Run("tap HomeButton");
-        Run("load 1");
-        Run("tap LevelButton" + std::to_string(row + 1));
-        Run("frames 1");
-        ASSERT_EQ(ApplicationModel::LXC_CurrentLevel->progress, 2);
-        CheckShape(week + " reopened");
-        ExpectTheSameLook(ended, WhatTheScreenShows(driver->GetEngine()), week + " reopened");
-        Run(turn);
-        Run("frames 1");
-        ExpectTheSameLook(endedTurned, WhatTheScreenShows(driver->GetEngine()),
-                          week + " reopened and turned");
-        Run(back);
-        Run("frames 1");
-        ExpectTheSameLook(ended, WhatTheScreenShows(driver->GetEngine()), week + " reopened and turned back");
-    }
 }
 
 TEST_P(Endings, TheHarbourEndsWithTheShipAtItsBerthAndTheCraneFarOff) {

@@ -300,13 +300,8 @@ TEST_F(WordBuildingTest, ACompleteLevelShowsItsPlayButtonOffAndNoDropHint) {
         Run("tap HomeButton");
         Enter(row);
         EXPECT_FALSE(InfoLabelShown());
+        EXPECT_EQ(playLook(), "Lexicrane/PlayButton_Off");
         EXPECT_FALSE(PlayButtonEnabled());
-        // The harbour opens again as its ending left it, without the build area.
-        if (Level().type != 16) {
-            EXPECT_EQ(playLook(), "Lexicrane/PlayButton_Off");
-        } else {
-            EXPECT_EQ(Find("BuildArea"), nullptr);
-        }
     }
 }
 
@@ -363,18 +358,10 @@ TEST_F(WordBuildingTest, ComingBackResumesAtTheCurrentWordWithTheEarlierWordsInT
     BuildCurrentWord();
     Wait(WordSeconds + 1.5 + 0.1);
     ASSERT_EQ(level.progress, 2);
-    // Complete, the harbour opens again as its ending left it: the city is
-    // away, every word in its window.
     Run("tap HomeButton");
     Enter(Week8);
-    EXPECT_EQ(Find("WindowsArea"), nullptr);
-    ASSERT_EQ(Controller()->windows.size(), 16u);
-    for (std::size_t i = 0; i < 16; ++i) {
-        const ws::Object* window = Controller()->windows[i].Get();
-        const ws::Text* label =
-            window ? window->GetComponentInChildren<ws::Text>(ws::IncludeInactive::Yes) : nullptr;
-        EXPECT_EQ(label ? label->text : "<no window>", level.words[i]) << i;
-    }
+    for (std::size_t i = 0; i < 16; ++i)
+        EXPECT_EQ(WindowText(i), level.words[i]) << i;
 }
 
 TEST_F(WordBuildingTest, TilesFillTheSlotsInTheLevelsOrderAndSurplusSlotsLeave) {
