@@ -30,6 +30,8 @@
 // of both activities in turn and give VmRSS after the tour, back on the
 // home screen, and its ratio to VmRSS at the start: several minutes).
 
+#include "tests/render/StopProcess.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -105,10 +107,8 @@ public:
             name = ":" + number;
     }
     ~XvfbScreen() {
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
+        if (server > 0)
+            ws::test::StopProcess(server);
     }
     XvfbScreen(const XvfbScreen&) = delete;
     XvfbScreen& operator=(const XvfbScreen&) = delete;
@@ -579,14 +579,7 @@ Figures RunOnce(const std::string& binary, const std::string& display, const Con
     }
     if (!floor && options.tour && config.path == "software")
         Tour(x, pid, figures, tour);
-    kill(pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 300 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-        SleepMs(10);
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
+    ws::test::StopProcess(pid);
     return figures;
 }
 

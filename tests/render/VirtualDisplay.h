@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/render/StopProcess.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
@@ -59,8 +61,7 @@ public:
     }
     ~VirtualDisplay() {
         if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
+            StopProcess(server);
             unsetenv("DISPLAY");
         }
     }
