@@ -4,11 +4,12 @@
 The clip list (resource name, kind, text) comes from ws_cliplist, which reads
 the cue file and the compiled content tables. Each clip is synthesised
 offline in the app's one voice (flite's rms: of the voices Debian ships, the
-one a listening test hears clearest, see score_speech.py), trimmed to its speech with short margins, resampled to 22.05 kHz mono,
-brought to one perceived loudness (ws_level: integrated loudness after
-ITU-R BS.1770, true peaks limited under a ceiling) and encoded as Ogg Opus. The
-sound effects are levelled to the same loudness as the speech, so that neither
-shouts over the other. Only clips whose text or synthesis
+one a listening test hears clearest, see score_speech.py), trimmed to its
+speech with short margins, resampled to 22.05 kHz mono, brought to one
+perceived loudness (ws_level: integrated loudness after ITU-R BS.1770, true
+peaks limited under a ceiling) and encoded as Ogg Opus. The sound effects are
+levelled to the same loudness as the speech, so that neither shouts over the
+other. Only clips whose text or synthesis
 settings changed since the last run are made again: a hash per clip is kept
 beside the clips.
 
