@@ -161,10 +161,6 @@ struct RasterWork {
     bool anySize = false;
 };
 
-// Takes jobs off the shared list until none is left. SDL_image's SVG
-// loader keeps no state between calls (it parses into and rasterises from
-// memory of its own, and SDL keeps errors per thread), so several threads
-// may run it at once.
 // Whether every pixel of 32-bit pixels in `format` has full alpha.
 bool AllOpaque(const void* pixels, int pitch, int width, int height, Uint32 format) {
     int bits = 0;
@@ -184,6 +180,10 @@ bool AllOpaque(const void* pixels, int pitch, int width, int height, Uint32 form
     return true;
 }
 
+// Takes jobs off the shared list until none is left. SDL_image's SVG
+// loader keeps no state between calls (it parses into and rasterises from
+// memory of its own, and SDL keeps errors per thread), so several threads
+// may run it at once.
 template <typename Job>
 int RasteriseJobs(void* data) {
     auto& work = *static_cast<RasterWork<Job>*>(data);
@@ -1108,11 +1108,6 @@ void SdlRenderer::RasterisePending() {
     heapToReturn = true;
 }
 
-// A job whose raster the cache holds gets a texture of the raster's own
-// size and format, locked, for a rasterising thread to read the entry
-// into: the pixels are copied once, from the file into the texture, rather
-// than into a surface first and from it into the texture (the first touch
-// of each copy's fresh memory costing as much as the copy).
 PictureCache* SdlRenderer::FrameCache() const {
     return textures.Frame() == 0 && startPictureCache ? startPictureCache : pictureCache;
 }
@@ -1125,6 +1120,11 @@ std::size_t SdlRenderer::FindCachedRaster(RasterJob& job) {
     return static_cast<std::size_t>(job.cached->pitch) * static_cast<std::size_t>(job.cached->height);
 }
 
+// A job whose raster the cache holds gets a texture of the raster's own
+// size and format, locked, for a rasterising thread to read the entry
+// into: the pixels are copied once, from the file into the texture, rather
+// than into a surface first and from it into the texture (the first touch
+// of each copy's fresh memory costing as much as the copy).
 void SdlRenderer::PrepareCachedTexture(RasterJob& job) {
     if (!job.cached)
         return;
