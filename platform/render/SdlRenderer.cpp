@@ -1008,7 +1008,7 @@ void SdlRenderer::RasterisePending() {
         // several threads have touched meanwhile.
         std::size_t bytes = 0;
         for (RasterJob& job : jobs)
-            bytes += FindCachedRaster(job);
+            bytes += FindCachedRaster(job, *work.cache, work.anySize);
         WarmHeap::Prepare(bytes + jobs.size() * 4096, touchThreads);
         for (RasterJob& job : jobs)
             PrepareCachedTexture(job);
@@ -1112,9 +1112,9 @@ PictureCache* SdlRenderer::FrameCache() const {
     return textures.Frame() == 0 && startPictureCache ? startPictureCache : pictureCache;
 }
 
-std::size_t SdlRenderer::FindCachedRaster(RasterJob& job) {
+std::size_t SdlRenderer::FindCachedRaster(RasterJob& job, const PictureCache& cache, bool anySize) {
     auto found = std::make_unique<PictureCache::Found>();
-    if (job.svg.empty() || !FrameCache()->Find(job.svg, job.width, job.height, textures.Frame() == 0, *found))
+    if (job.svg.empty() || !cache.Find(job.svg, job.width, job.height, anySize, *found))
         return 0;
     job.cached = std::move(found);
     return static_cast<std::size_t>(job.cached->pitch) * static_cast<std::size_t>(job.cached->height);

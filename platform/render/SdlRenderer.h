@@ -224,8 +224,9 @@ private:
     void RasterisePending();
     // The picture cache of this frame.
     PictureCache* FrameCache() const;
-    // The job's cache entry, if any (kept in it); the bytes of its raster.
-    std::size_t FindCachedRaster(RasterJob& job);
+    // The job's entry in this frame's `cache`, if any (kept in it); the
+    // bytes of its raster.
+    std::size_t FindCachedRaster(RasterJob& job, const PictureCache& cache, bool anySize);
     void PrepareCachedTexture(RasterJob& job);
     // The key of a text run's texture (in keyBuffer).
     const std::string& TextKey(const std::string& font, int pixelSize, const std::string& line,
