@@ -304,6 +304,7 @@ void SdlRenderer::EndFrame() {
         drawnScreen = engine->CurrentScreen();
         // This frame was the screen's first: the one just ended.
         screenFirstFrame = textures.Frame();
+        screenLeftBehind = true;
     }
     const bool texturesFreed = textures.EndFrame(now);
     const bool copiesFreed = prescaled.EndFrame(now, textures.SecondsToKeep());
@@ -311,8 +312,13 @@ void SdlRenderer::EndFrame() {
 }
 
 void SdlRenderer::ReturnFreedMemory() {
-    if (textures.FreeUnusedSince(screenFirstFrame))
-        heapToReturn = true;
+    // Once a screen: what is made or used after its first frame is never
+    // older than it.
+    if (screenLeftBehind) {
+        screenLeftBehind = false;
+        if (textures.FreeUnusedSince(screenFirstFrame))
+            heapToReturn = true;
+    }
     if (!heapToReturn)
         return;
     heapToReturn = false;

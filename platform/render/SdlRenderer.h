@@ -283,6 +283,8 @@ private:
     // The screen the last frame drew, and the number of its first frame.
     int drawnScreen = -1;
     std::uint64_t screenFirstFrame = 0;
+    // Whether the textures of the screens before it are still to be freed.
+    bool screenLeftBehind = false;
     // What the output shows, under the Changes policy: the quads last
     // drawn, at that output size and texture generation.
     bool outputValid = false;
