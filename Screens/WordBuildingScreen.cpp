@@ -733,14 +733,7 @@ void BuildBuildArea(ws::Object* canvas, LXC_City12& controller, const ws::Ref<LX
 // tile ("strong", "scribe") would otherwise touch the rim of a tile of
 // `tileWidth`. One size for every tile of the level, so the tiles read alike.
 int TileFontSizeFor(const std::vector<std::string>& tiles, int fontSize, float tileWidth) {
-    const ws::FontMetrics& metrics = ws::FontMetrics::Current();
-    const float room = tileWidth - 2 * TileTextPadX;
-    float widest = 0;
-    for (const std::string& tile : tiles)
-        widest = std::max(widest, metrics.LineWidth(LabelFont, fontSize, tile));
-    if (widest <= room)
-        return fontSize;
-    return static_cast<int>(static_cast<float>(fontSize) * room / widest);
+    return FontSizeToFit(LabelFont, fontSize, tileWidth - 2 * TileTextPadX, tiles);
 }
 
 void BuildTilesArea(ws::Object* canvas, LXC_City12& controller, int slots, int tilesShown,
