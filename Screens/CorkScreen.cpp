@@ -113,9 +113,10 @@ public:
 // The word cards' font: the class's, or smaller for a week whose longest
 // word would not fit a card of `cardWidth`.
 int WordFontSizeFor(int fontSize, float cardWidth) {
-    const float widest = WidestWordOfWeek(fontSize);
-    const float room = cardWidth - CorkParts::CardMargin;
-    return widest <= room ? fontSize : static_cast<int>(static_cast<float>(fontSize) * room / widest);
+    const BNF_Level* level = ApplicationModel::BNF_CurrentLevel;
+    if (!level || !level->OS_words)
+        return fontSize;
+    return FontSizeToFit(LabelFont, fontSize, cardWidth - CorkParts::CardMargin, *level->OS_words);
 }
 
 // A paper word card: its own picture, the word below its tack, the tack
