@@ -7,6 +7,7 @@
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/BNF_Cork.h"
 #include "Scripts/BNF_Level.h"
+#include "Scripts/ContentRules.h"
 #include "Scripts/OnTouchScript.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
@@ -165,8 +166,8 @@ void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork, OnTouchScript& touch) {
     ws::Object* homes = MakeBox("HomeCells", canvas, Middle, {}, {});
     Shapes().Place(homes, trayFrame);
     auto* queue = homes->AddComponent<HomeQueue>();
-    // As many home cells as the largest tray holds: sixteen words.
-    for (int i = 0; i < 16; ++i) {
+    // As many home cells as the largest tray holds: the week's words.
+    for (int i = 0; i < static_cast<int>(ContentRules::OpenSortWords); ++i) {
         DragAndDropCell* home =
             MakeCell("HomeCell" + std::to_string(i + 1), homes, "Cork/HomeSlot",
                      DragAndDropCell::CellType::DragOnly, DragAndDropCell::CellLocation::Source);
