@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/WholeFile.h"
 #include "platform/render/ImageLibrary.h"
+#include "platform/render/RasterSizeRules.h"
 #include "platform/render/SvgCheck.h"
 #include "platform/render/WarmHeap.h"
 #include "platform/ui/DrawnGraphics.h"
@@ -17,7 +18,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +27,6 @@
 namespace ws {
 
 namespace {
-
-// Rasterising a picture larger than this on a side costs more than it shows.
-constexpr int MaxRasterSide = 4096;
-constexpr long ExactRasterPixels = 1L << 18;
 
 double MillisecondsSince(Uint64 start) {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
@@ -283,14 +279,6 @@ SdlRenderer::~SdlRenderer() {
     textures.SetFreeListener(nullptr);
     if (whitePixel)
         SDL_DestroyTexture(whitePixel);
-}
-
-int SdlRenderer::QuantiseSize(int pixels) {
-    if (pixels <= 64)
-        return std::max(1, pixels);
-    const auto width = std::bit_width(static_cast<unsigned>(pixels));
-    const int step = 1 << (width - 6);
-    return (pixels + step - 1) / step * step;
 }
 
 void SdlRenderer::EndFrame() {
@@ -645,13 +633,11 @@ void SdlRenderer::AddImage(const Image& image) {
     PixelCrop crop;
     Striping striping = Striping::Whole;
     if (file->svg) {
-        // On a software target a large upright picture (a background, a
-        // panel: nothing an animation scales) is rasterised at exactly its
-        // drawn size, as a scaled copy of it would cost as much memory again.
-        const bool exact =
-            prescale && static_cast<long>(width) * height >= ExactRasterPixels && IsUnturned(toOutput, local);
-        size.width = std::min(exact ? width : QuantiseSize(width), MaxRasterSide);
-        size.height = std::min(exact ? height : QuantiseSize(height), MaxRasterSide);
+        // Exact on a software target only, where a scaled copy of a large
+        // picture would cost as much memory again.
+        const RasterExtent raster = PictureRasterSize(width, height, prescale && IsUnturned(toOutput, local));
+        size.width = raster.width;
+        size.height = raster.height;
         // SDL_image keeps the picture's shape, rasterising at the smaller
         // of the two scales; crops and strips are cut from that raster.
         size.shapedWidth = size.width;

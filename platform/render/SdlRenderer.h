@@ -119,10 +119,6 @@ public:
     TextureCache& Textures() { return textures; }
     FontLibrary& Fonts() { return fonts; }
 
-    // Pixel sizes at which pictures and text are rasterised: exact up to 64,
-    // above that rounded up to steps of at most about 3 %.
-    static int QuantiseSize(int pixels);
-
     // An SVG drawn unturned whose rasterised part has more pixels than this
     // is made in strips of about StripPixels each.
     static constexpr long StripThresholdPixels = 1L << 20;

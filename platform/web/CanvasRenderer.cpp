@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/render/RasterSizeRules.h"
 #include "platform/ui/DrawnGraphics.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
@@ -10,20 +11,11 @@
 #include "platform/web/PageBridge.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace ws {
 
 namespace {
-
-// Browsers refuse canvases much larger than this on phones.
-constexpr int MaxRasterSide = 4096;
-// A large upright picture (a background, a panel: nothing an animation
-// scales) is rasterised at exactly its drawn size, which the page then
-// copies to the canvas pixel for pixel: scaling a raster of a full screen
-// costs a software canvas about ten milliseconds a frame more.
-constexpr long ExactRasterPixels = 1L << 18;
 
 float Length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -52,14 +44,6 @@ bool CanvasRenderer::Item::operator==(const Item& other) const {
 
 CanvasRenderer::CanvasRenderer() = default;
 CanvasRenderer::~CanvasRenderer() = default;
-
-int CanvasRenderer::QuantiseSize(int pixels) {
-    if (pixels <= 64)
-        return std::max(1, pixels);
-    const auto width = std::bit_width(static_cast<unsigned>(pixels));
-    const int step = 1 << (width - 6);
-    return (pixels + step - 1) / step * step;
-}
 
 int CanvasRenderer::PendingLoads() const {
     return page::PendingPictures();
@@ -108,9 +92,12 @@ void CanvasRenderer::AddImage(const Image& image) {
     item.name = sprite.name;
     const Vec2 across = item.toCanvas.ApplyVector({item.rect.w, 0});
     const Vec2 down = item.toCanvas.ApplyVector({0, item.rect.h});
-    const bool exact = static_cast<long>(width) * height >= ExactRasterPixels && across.y == 0 && down.x == 0;
-    item.rasterWidth = std::min(exact ? width : QuantiseSize(width), MaxRasterSide);
-    item.rasterHeight = std::min(exact ? height : QuantiseSize(height), MaxRasterSide);
+    // An exact raster the page copies to the canvas pixel for pixel; a
+    // scaled one of a full screen costs a software canvas about ten
+    // milliseconds a frame more.
+    const RasterExtent raster = PictureRasterSize(width, height, across.y == 0 && down.x == 0);
+    item.rasterWidth = raster.width;
+    item.rasterHeight = raster.height;
     item.preserveAspect = image.preserveAspect;
     items.push_back(std::move(item));
 }

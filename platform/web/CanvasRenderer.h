@@ -75,11 +75,6 @@ public:
     // The draw list of the last frame, for tests.
     const std::vector<Item>& Items() const { return items; }
 
-    // Sizes SVG rasters are made at: exact up to 64 pixels, then rounded up
-    // to one of 32 steps per doubling, so a picture that grows a little
-    // reuses its raster (as natively).
-    static int QuantiseSize(int pixels);
-
 private:
     void AddImage(const Image& image);
     void AddText(const Text& text);

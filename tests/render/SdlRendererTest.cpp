@@ -581,17 +581,6 @@ TEST_F(SdlRendererTest, ScreenshotIsAPngOfTheDrawing) {
     EXPECT_FALSE(out.SavePng(std::filesystem::path("no-such-folder") / "x" / "shot.png"));
 }
 
-TEST(QuantisedSize, SmallSizesAreExactAndLargeOnesStepByAFewPercent) {
-    EXPECT_EQ(1, SdlRenderer::QuantiseSize(0));
-    EXPECT_EQ(64, SdlRenderer::QuantiseSize(64));
-    for (int size = 65; size < 5000; size += 7) {
-        const int quantised = SdlRenderer::QuantiseSize(size);
-        EXPECT_GE(quantised, size);
-        EXPECT_LE(quantised - size, size * 4 / 100 + 1) << size;
-    }
-    EXPECT_EQ(SdlRenderer::QuantiseSize(1001), SdlRenderer::QuantiseSize(1003));
-}
-
 // Under the Changes policy a frame draws only when what it shows differs
 // from the frame last drawn, whatever kind of change it is.
 TEST_F(SdlRendererTest, UnderTheChangesPolicyOnlyAChangedFrameDraws) {
