@@ -4,11 +4,22 @@
 #include "platform/app/HeadlessDriver.h"
 #include "platform/render/Screenshot.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 
 namespace ws {
 
 int RunApp(int argc, char** argv, const AppConfig& config) {
+#ifdef __GLIBC__
+    // Each of the renderer's rasterising threads would get a heap of its
+    // own from the C library, which keeps what was freed in it: over a
+    // morning of screens the process grew to three times its size at the
+    // start. One heap for all stays near the memory in use.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     std::string error;
     const std::optional<AppOptions> options = AppOptions::Parse(argc, argv, error);
     if (!options) {

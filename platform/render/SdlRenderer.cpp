@@ -248,13 +248,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, AssetPaths assetPaths, double s
     : target(renderer), assets(assetPaths), fonts(std::move(assetPaths)), metrics(fonts),
       textures(renderer, secondsToKeepTextures), prescaled(renderer) {
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
-#ifdef __GLIBC__
-    // Each rasterising thread would get a heap of its own from the C
-    // library, which keeps what was freed in it: over a morning of screens
-    // the process grew to three times its size at the start. One heap for
-    // all stays near the memory in use.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     SDL_RendererInfo info{};
     prescale = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // A software target's textures are heap memory, made warm before a
