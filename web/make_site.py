@@ -17,9 +17,9 @@ import shutil
 import struct
 import subprocess
 import sys
+import urllib.parse
 from pathlib import Path
 
-SHELL_FILES = ["index.html", "app.css", "app.js"]
 FONTS = {"Andika": "Andika-Regular.ttf", "Andika-Bold": "Andika-Bold.ttf"}
 # Latin-1, the typographic quotes and dashes, bullet, ellipsis, euro, trade mark.
 UNICODES = "U+0020-007E,U+00A0-00FF,U+0131,U+0152-0153,U+02C6,U+02DA,U+02DC,U+2013-2014,U+2018-201A," \
@@ -161,8 +161,21 @@ def copy_week_packs(place, out: Path, transcoder):
     return index
 
 
+def write_page(shell: Path, art: Path, out: Path):
+    """index.html with the page's style and the loading screen's icon in it,
+    so the loading screen is drawn from the page alone, a round trip sooner
+    on a slow link than with files of their own."""
+    icon = (art / "Icon" / "wordstudy.svg").read_text(encoding="utf-8").strip()
+    # Percent-encoded rather than base64: a third smaller once compressed.
+    icon_url = "data:image/svg+xml," + urllib.parse.quote(" ".join(icon.split()), safe=" /=:;,'()!*")
+    page = (shell / "index.html").read_text(encoding="utf-8")
+    style = (shell / "app.css").read_text(encoding="utf-8").strip()
+    write_if_changed(out / "index.html",
+                     page.replace("@WS_PAGE_STYLE@", style).replace("@WS_ICON_DATA_URL@", icon_url))
+
+
 def write_service_worker(shell: Path, out: Path, packs):
-    kept = ["index.html", "app.css", "app.js", "manifest.webmanifest", "wordstudy.js", "wordstudy.wasm",
+    kept = ["index.html", "app.js", "manifest.webmanifest", "wordstudy.js", "wordstudy.wasm",
             "speech/manifest.tsv", "icons/icon-192.png", "icons/icon-512.png", "icons/maskable-512.png",
             "icons/apple-touch-icon.png"]
     kept += ["weeks/index.json"] + [p[key] for p in packs for key in ("weeks", "clips")]
@@ -282,14 +295,10 @@ def main():
     args = parser.parse_args()
     if not (args.out / "wordstudy.wasm").is_file():
         raise SystemExit(f"make_site: {args.out / 'wordstudy.wasm'} missing: the app is not linked")
-    for name in SHELL_FILES:
-        if name == "app.js":
-            # The page's loading bar counts the wasm's bytes against its size.
-            text = (args.shell / name).read_text(encoding="utf-8")
-            write_if_changed(args.out / name, text.replace("@WS_WASM_BYTES@",
-                                                           str((args.out / "wordstudy.wasm").stat().st_size)))
-        else:
-            copy_if_newer(args.shell / name, args.out / name)
+    write_page(args.shell, args.art, args.out)
+    # The page's loading bar counts the wasm's bytes against its size.
+    write_if_changed(args.out / "app.js", (args.shell / "app.js").read_text(encoding="utf-8").replace(
+        "@WS_WASM_BYTES@", str((args.out / "wordstudy.wasm").stat().st_size)))
     copy_art(args.art, args.out)
     make_icons(args.art, args.out, args.rsvg)
     write_manifest(args.shell, args.out,

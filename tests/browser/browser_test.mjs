@@ -72,7 +72,7 @@ function headers(file, acceptEncoding) {
 
 async function checkServing() {
   const cases = [['wordstudy.wasm', 'gzip, deflate, br', 'br'], ['app.js', 'gzip', 'gzip'],
-                 ['index.html', '', undefined], ['app.css', 'br;q=0, gzip', 'gzip'],
+                 ['index.html', '', undefined], ['sw.js', 'br;q=0, gzip', 'gzip'],
                  ['fonts/Andika-Regular.woff2', 'br', undefined]];
   for (const [file, accept, encoding] of cases) {
     const got = await headers(file, accept);
@@ -101,7 +101,7 @@ const figures = {
   gzipBytes: {
     wasm: gzipSize([path.join(site, 'wordstudy.wasm')]),
     js: gzipSize([path.join(site, 'wordstudy.js'), path.join(site, 'app.js'), path.join(site, 'sw.js')]),
-    page: gzipSize(['index.html', 'app.css', 'manifest.webmanifest'].map((f) => path.join(site, f))),
+    page: gzipSize(['index.html', 'manifest.webmanifest'].map((f) => path.join(site, f))),
     fonts: gzipSize(walk(path.join(site, 'fonts'), '')),
     art: gzipSize(walk(path.join(site, 'art'), '.svg')),
     clipsOpus: walk(path.join(site, 'speech'), '.opus').reduce((sum, f) => sum + fs.statSync(f).size, 0),
