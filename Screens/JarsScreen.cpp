@@ -235,6 +235,10 @@ ws::Vec2 PlaceCentre(const JarsDesign& d, std::size_t i, std::size_t wordCount) 
 // once none waits. Nothing changes while a word is dragged, so a refused
 // word glides back to the place it came from. Where the class shows every
 // word, every cell stands in its own place.
+//
+// The places change only when a word is sorted (which the controller tells)
+// or the layout changes; they are given out at the first frame after that
+// with no word dragged.
 class WaitingWords final : public ws::Component, public ws::LayoutReceiver {
 public:
     std::vector<ws::Ref<ws::Object>> cells;
@@ -244,17 +248,23 @@ public:
     // The class's places differ: the words take them again from the first.
     void OnLayoutChanged() override {
         placeOf.assign(cells.size(), -1);
+        changed = true;
         Update();
     }
+    // A word was sorted: it leaves its cell later in the same drop.
+    void OnWordSorted() { changed = true; }
 
 protected:
     // Before the screen is first drawn, after the controller has hidden the
     // sorted words.
     void Start() override { OnLayoutChanged(); }
     void Update() override {
+        if (!changed)
+            return;
         const ws::EventSystem* events = ws::EventSystem::Current();
         if (events && events->IsDragging())
             return;
+        changed = false;
         const JarsDesign& d = Shapes.Now();
         placeOf.resize(cells.size(), -1);
         hidden.resize(cells.size(), false);
@@ -324,12 +334,15 @@ private:
     std::vector<int> placeOf;
     // Cells this component hid, shown again where every word has its place.
     std::vector<bool> hidden;
+    // The places are to be given out again.
+    bool changed = false;
 };
 
 // Lays out the tiles of a jar that the controller shows, one for each word
 // the jar holds, with the words written on them. Where the class writes
 // only the word sorted last (lastWordCardWidth), the tiles are thin strips
-// and that word lies on a card on top of them.
+// and that word lies on a card on top of them. It acts when the controller
+// has written the jars and when the layout changes.
 class JarFill final : public ws::Component, public ws::LayoutReceiver {
 public:
     std::vector<ws::Ref<ws::Object>> tiles;
@@ -339,12 +352,19 @@ public:
     Pass LayoutPass() const override { return Pass::Content; }
     void OnLayoutChanged() override {
         shownTiles = -1;
-        Update();
+        LayOut();
+    }
+    // The controller has written every jar's tiles and words.
+    void OnJarsWritten() {
+        if (IsActiveAndEnabled())
+            LayOut();
     }
 
 protected:
     void Start() override { OnLayoutChanged(); }
-    void Update() override {
+
+private:
+    void LayOut() {
         int filled = 0;
         for (const ws::Ref<ws::Object>& tile : tiles)
             if (const ws::Object* t = tile.Get(); t && t->IsSelfActive())
@@ -352,7 +372,8 @@ protected:
         const JarsDesign& d = Shapes.Now();
         const bool onlyLast = d.lastWordCardWidth > 0;
         if (filled == shownTiles) {
-            // The controller writes the words of every jar at each drop.
+            // The controller shows the words of every jar it writes; the
+            // class may write only the last.
             for (std::size_t t = 0; t < words.size(); ++t)
                 if (ws::Object* word = words[t].Get(); word && onlyLast && word->IsSelfActive())
                     word->SetActive(false);
@@ -396,7 +417,6 @@ protected:
         }
     }
 
-private:
     // The design's card is as wide as five jars leave room for; the jars of
     // a week with fewer labels stand further apart (BNF_Jars::JarMoveFor),
     // and their cards take part of the room between them.
@@ -413,7 +433,8 @@ private:
     int shownTiles = -1;
 };
 
-void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount, std::size_t wordCount) {
+WaitingWords* BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount,
+                         std::size_t wordCount) {
     // The panel holds as many rows as the most words of a week need (or the
     // class shows at a time); the rows the level's words take stand centred
     // in it, and the cells beyond its words are hidden by the controller.
@@ -460,9 +481,10 @@ void BuildWords(ws::Object* canvas, BNF_Jars& controller, std::size_t cellCount,
     auto* waiting = container->AddComponent<WaitingWords>();
     waiting->cells = controller.cells;
     waiting->wordCount = wordCount;
+    return waiting;
 }
 
-void BuildJar(ws::Object* canvas, BNF_Jars& controller, std::size_t k, std::size_t tileCount) {
+JarFill* BuildJar(ws::Object* canvas, BNF_Jars& controller, std::size_t k, std::size_t tileCount) {
     using L = JarParts;
     const std::string number = std::to_string(k + 1);
     const std::string colour = JarColours[k % JarColours.size()];
@@ -544,6 +566,7 @@ void BuildJar(ws::Object* canvas, BNF_Jars& controller, std::size_t k, std::size
     AddImage(lid, "Jars/Lid_" + colour)->raycastTarget = false;
     lid->SetActive(false);
     controller.lids.emplace_back(lid);
+    return fill;
 }
 
 void BuildFinish(ws::Object* canvas, BNF_Jars& controller, const ws::Ref<BNF_Jars>& jars) {
@@ -639,9 +662,17 @@ void BuildJarsScreen(ws::Scene&) {
     });
 
     // The words are drawn after the jars: a refused word glides back over them.
+    std::vector<ws::Ref<JarFill>> fills;
     for (std::size_t k = 0; k < needs.jars; ++k)
-        BuildJar(canvas, *controller, k, needs.wordsInOneJar);
-    BuildWords(canvas, *controller, needs.words, wordCount);
+        fills.emplace_back(BuildJar(canvas, *controller, k, needs.wordsInOneJar));
+    const ws::Ref<WaitingWords> waiting(BuildWords(canvas, *controller, needs.words, wordCount));
+    controller->jarsWritten = [fills, waiting] {
+        for (const ws::Ref<JarFill>& fill : fills)
+            if (JarFill* jar = fill.Get())
+                jar->OnJarsWritten();
+        if (WaitingWords* words = waiting.Get())
+            words->OnWordSorted();
+    };
     BuildFinish(canvas, *controller, jars);
     BuildRestartPopover(canvas, *controller, jars);
     BuildJarWordsPopover(canvas, *controller);

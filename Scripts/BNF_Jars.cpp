@@ -213,6 +213,8 @@ void BNF_Jars::AddTilesToJars() {
             Show(jarWords[k][t], filled);
         }
     }
+    if (jarsWritten)
+        jarsWritten();
 }
 
 bool BNF_Jars::ItemTextFitsToJarText(const std::string& itemText, const std::string& jarText) const {

@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,11 @@ public:
     std::vector<ws::Ref<ws::Object>> jar5Tiles;
     // jarWords[k][t] writes on tile t of jar k the word it stands for.
     std::vector<std::vector<ws::Ref<ws::Object>>> jarWords;
+    // Told each time the jars' tiles and words have been written (shown, and
+    // the words read): as the screen is set up, and in the drop of each word
+    // sorted, before that word leaves its home cell. What the design places
+    // by the jars' contents or by the words still waiting follows then.
+    std::function<void()> jarsWritten;
 
     // The level being played: the catalogue's own record.
     BNF_Level* level = nullptr;
