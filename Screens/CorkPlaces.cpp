@@ -91,9 +91,10 @@ void HomeQueue::ApplyFromRecord() {
 }
 
 void HomeQueue::Update() {
-    const CorkDesign& d = Shapes().Now();
-    if (Dragging())
+    if (!changed || Dragging())
         return;
+    changed = false;
+    const CorkDesign& d = Shapes().Now();
     if (d.homeQueue <= 0) {
         for (const auto& ref : cells)
             if (DragAndDropCell* cell = ref.Get(); cell && !cell->GetObject()->IsSelfActive())

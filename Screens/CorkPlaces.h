@@ -59,19 +59,31 @@ private:
 
 // The words still at home, when the class shows them a few at a time: the
 // first `homeQueue` of them in their order stand in the tray's places, the
-// others wait hidden. Nothing moves while a word is dragged.
-class HomeQueue final : public ws::Component {
+// others wait hidden. The places are given out again when a word moves
+// (which the controller tells) and when the layout changes, at the first
+// frame after that with no word dragged: nothing moves while a word is
+// dragged.
+class HomeQueue final : public ws::Component, public ws::LayoutReceiver {
 public:
     std::vector<ws::Ref<DragAndDropCell>> cells;
 
     // While the screen is built, from the record: the words not pinned are
     // at home, in the order of the week's words.
     void ApplyFromRecord();
+    // A word moves to another cell, within the drop under way.
+    void OnWordMoved() { changed = true; }
+
+    Pass LayoutPass() const override { return Pass::Content; }
+    // The frames just given put every cell in its own place of the tray.
+    void OnLayoutChanged() override { changed = true; }
 
 protected:
     // Before the screen is first drawn, after the controller has put the
     // pinned words back on the board.
-    void Start() override { Update(); }
+    void Start() override {
+        changed = true;
+        Update();
+    }
     void Update() override;
 
 private:
@@ -79,6 +91,9 @@ private:
     // places in order; the others are hidden.
     template <class HoldsWord>
     void LayOut(const CorkDesign& d, HoldsWord holdsWord);
+
+    // The places are to be given out again.
+    bool changed = false;
 };
 
 } // namespace CorkParts

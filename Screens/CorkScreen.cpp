@@ -181,6 +181,11 @@ void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork, OnTouchScript& touch) {
         cork.items.emplace_back(MakeWordTile(i + 1, home, touch));
     }
     queue->ApplyFromRecord();
+    const ws::Ref<HomeQueue> queued(queue);
+    cork.wordMoved = [queued] {
+        if (HomeQueue* q = queued.Get())
+            q->OnWordMoved();
+    };
 }
 
 void BuildBoard(ws::Object* canvas, BNF_Cork& cork) {

@@ -145,6 +145,8 @@ DragAndDropCell* BNF_Cork::InitCellForWord(const std::string& word) {
 
 void BNF_Cork::RememberNewCellForItem(DragAndDropCell& cell, DragAndDropItem& item) {
     AudioScript::PlayAudio(WordMoveCue);
+    if (wordMoved)
+        wordMoved();
     if (!level)
         return;
     const std::string word = WordOf(item);

@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/Sprite.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,11 @@ public:
     std::vector<ws::Ref<DragAndDropCell>> destinationCells;
     // The catalogue entry being played; null when no open sort was chosen.
     BNF_Level* level = nullptr;
+    // Told each time a word moves to another cell, as the move is recorded:
+    // in a drop, or as the pinned words are put back. The tile may reach its
+    // new cell only just after, within the same call. What the design places
+    // by the words at home follows then.
+    std::function<void()> wordMoved;
 
     DragAndDropCell* InitCellForWord(const std::string& word) override;
     void RememberNewCellForItem(DragAndDropCell& cell, DragAndDropItem& item) override;
