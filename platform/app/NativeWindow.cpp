@@ -544,8 +544,12 @@ int NativeWindow::Run(const AppConfig& config) {
             FlushMoves();
             SyncScreenSize();
             // Read now, after the events: a resize would have replaced it.
-            if (software && framesDrawn == 0)
-                renderer->SetOutputToWarm(SDL_GetWindowSurface(window));
+            if (software) {
+                SDL_Surface* surface = SDL_GetWindowSurface(window);
+                renderer->SetOutputSurface(surface);
+                if (framesDrawn == 0)
+                    renderer->SetOutputToWarm(surface);
+            }
             engine->Frame(dt);
             if (renderer->LastFrameDrew() || showWholeSurface) {
                 Present();

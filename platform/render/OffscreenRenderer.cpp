@@ -106,6 +106,7 @@ void OffscreenRenderer::Resize(int newWidth, int newHeight) {
         return;
     }
     renderer = std::make_unique<SdlRenderer>(software, assets);
+    renderer->SetOutputSurface(surface);
 }
 
 void OffscreenRenderer::Draw(const Scene& scene) {

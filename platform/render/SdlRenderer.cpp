@@ -176,6 +176,29 @@ bool AllOpaque(const void* pixels, int pitch, int width, int height, Uint32 form
     return true;
 }
 
+// A raster kept as runs must be this many times smaller than its pixels,
+// or it stays a texture: a picture of many short runs (fine detail, a
+// sideways gradient) would save little and draw slower.
+constexpr std::size_t RunsMustBeSmallerBy = 4;
+
+// The job's surface as runs in its place, if they pay.
+template <typename Job>
+void MakeRuns(Job& job) {
+    const SDL_Surface& surface = *job.surface;
+    if (surface.format->BytesPerPixel != 4)
+        return;
+    auto runs = std::make_shared<RunLengthTexture>();
+    runs->picture = RunLengthPicture::FromPixels(surface.pixels, surface.pitch, surface.w, surface.h,
+                                                 surface.format->format, surface.format->Amask);
+    const std::size_t pixelBytes =
+        static_cast<std::size_t>(surface.w) * static_cast<std::size_t>(surface.h) * 4;
+    if (runs->picture.Empty() || runs->picture.Bytes() * RunsMustBeSmallerBy > pixelBytes)
+        return;
+    job.runs = std::move(runs);
+    SDL_FreeSurface(job.surface);
+    job.surface = nullptr;
+}
+
 // Takes jobs off the shared list until none is left. SDL_image's SVG
 // loader keeps no state between calls (it parses into and rasterises from
 // memory of its own, and SDL keeps errors per thread), so several threads
@@ -214,6 +237,8 @@ int RasteriseJobs(void* data) {
             else if (job.surface)
                 job.opaque = AllOpaque(job.surface->pixels, job.surface->pitch, job.surface->w,
                                        job.surface->h, job.surface->format->format);
+            if (job.wantRuns && job.surface)
+                MakeRuns(job);
             std::string().swap(job.svg);
         }
         SDL_AtomicSet(&job.done, 1);
@@ -274,6 +299,10 @@ SdlRenderer::~SdlRenderer() {
         SDL_DestroyTexture(whitePixel);
 }
 
+void SdlRenderer::SetOutputSurface(SDL_Surface* surface) {
+    outputSurface = surface && surface->format && surface->format->BytesPerPixel == 4 ? surface : nullptr;
+}
+
 void SdlRenderer::EndFrame() {
     // The engine's clock; without an engine, frames count as 60 a second.
     const Engine* engine = Engine::CurrentOrNull();
@@ -315,7 +344,7 @@ bool SdlRenderer::Quad::operator==(const Quad& other) const {
     return texture == other.texture && rect.x == other.rect.x && rect.y == other.rect.y &&
            rect.w == other.rect.w && rect.h == other.rect.h && angle == other.angle && flip == other.flip &&
            tint.r == other.tint.r && tint.g == other.tint.g && tint.b == other.tint.b &&
-           tint.a == other.tint.a;
+           tint.a == other.tint.a && runs == other.runs;
 }
 
 void SdlRenderer::Draw(const Scene& scene) {
@@ -394,8 +423,8 @@ void SdlRenderer::FindDamage() {
 bool SdlRenderer::IsCutExactly(const Quad& quad) const {
     if (quad.angle != 0 || quad.flip != SDL_FLIP_NONE)
         return false;
-    if (quad.texture == whitePixel)
-        return true; // a fill
+    if (quad.texture == whitePixel || quad.runs)
+        return true; // a fill, or runs drawn unscaled
     int width = 0;
     int height = 0;
     SDL_QueryTexture(quad.texture, nullptr, nullptr, &width, &height);
@@ -430,6 +459,7 @@ void SdlRenderer::SubmitDamage() {
         bounds[i] = QuadBounds(quads[i]);
     for (const SDL_Rect& rect : damage.Rects()) {
         SDL_RenderSetClipRect(target, &rect);
+        submitClip = &rect;
         // What a clear leaves, in this rectangle only.
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(target, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b),
@@ -441,6 +471,7 @@ void SdlRenderer::SubmitDamage() {
         }
     }
     SDL_RenderSetClipRect(target, nullptr);
+    submitClip = nullptr;
     times.submitMilliseconds = MillisecondsSince(start);
 }
 
@@ -477,7 +508,7 @@ void SdlRenderer::BuildDrawList(const Scene& scene) {
 // that size, so SDL copies them unscaled.
 void SdlRenderer::PrescaleQuads() {
     const auto upright = [this](const Quad& quad) {
-        return quad.angle == 0 && quad.flip == SDL_FLIP_NONE && quad.texture != whitePixel;
+        return quad.angle == 0 && quad.flip == SDL_FLIP_NONE && quad.texture != whitePixel && !quad.runs;
     };
     const auto pixelSize = [](const Quad& quad) {
         return std::make_pair(std::max(1, static_cast<int>(std::lround(quad.rect.w))),
@@ -545,6 +576,10 @@ void SdlRenderer::SubmitDrawList() {
 // A plain rectangle upright is a fill: cut by a clip rectangle, it keeps
 // its pixels (a stretched pixel would be sampled from where it is cut).
 void SdlRenderer::SubmitQuad(const Quad& quad) {
+    if (quad.runs) {
+        SubmitRuns(quad);
+        return;
+    }
     if (quad.texture == whitePixel && quad.angle == 0) {
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(target, quad.tint.r, quad.tint.g, quad.tint.b, quad.tint.a);
@@ -562,11 +597,72 @@ void SdlRenderer::SubmitQuad(const Quad& quad) {
 }
 
 void SdlRenderer::AddQuad(SDL_Texture* texture, const Affine2D& toOutput, Rect local, Color color) {
-    const SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
     if (!texture)
         texture = whitePixel;
-    if (tint.a == 0 || !texture)
+    if (!texture)
         return;
+    if (Quad* quad = PlaceQuad(toOutput, local, color))
+        quad->texture = texture;
+}
+
+void SdlRenderer::AddPictureQuad(const CachedTexture& picture, const Affine2D& toOutput, Rect local,
+                                 Color color) {
+    if (!picture.runs) {
+        AddQuad(picture.texture, toOutput, local, color);
+    } else if (Quad* quad = PlaceQuad(toOutput, local, color)) {
+        UseRuns(*quad, *picture.runs);
+        if (!quad->runs && !quad->texture)
+            quads.pop_back();
+    }
+}
+
+void SdlRenderer::UseRuns(Quad& quad, RunLengthTexture& runs) {
+    const RunLengthPicture& picture = runs.picture;
+    if (outputSurface && quad.angle == 0 && quad.flip == SDL_FLIP_NONE &&
+        std::lround(quad.rect.w) == picture.Width() && std::lround(quad.rect.h) == picture.Height()) {
+        // As a texture would be drawn on a software target: at whole sizes.
+        quad.runs = &picture;
+        quad.rect.w = static_cast<float>(picture.Width());
+        quad.rect.h = static_cast<float>(picture.Height());
+        return;
+    }
+    quad.texture = ExpandedTexture(runs);
+}
+
+// Made once, the first time the picture is drawn scaled or turned (or with
+// no surface to draw runs on), and kept as long as its runs are.
+SDL_Texture* SdlRenderer::ExpandedTexture(RunLengthTexture& runs) {
+    if (runs.expanded)
+        return runs.expanded;
+    const RunLengthPicture& picture = runs.picture;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32, picture.Format());
+    if (!surface)
+        return nullptr;
+    picture.Expand(0, 0, picture.Width(), picture.Height(), static_cast<Uint32*>(surface->pixels),
+                   static_cast<std::size_t>(surface->pitch) / 4);
+    runs.expanded = textures.Make(surface);
+    SDL_FreeSurface(surface);
+    if (runs.expanded && picture.Opaque())
+        opaqueTextures.insert(runs.expanded);
+    return runs.expanded;
+}
+
+// Runs go straight onto the output's surface, after whatever SDL has
+// queued before them, so the frame's order holds; unscaled, at the whole
+// pixel SDL's software copy would put a texture's corner on.
+void SdlRenderer::SubmitRuns(const Quad& quad) {
+    SDL_RenderFlush(target);
+    const SDL_BlendMode blend =
+        quad.runs->Opaque() && quad.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    runBlitter.Draw(*quad.runs, outputSurface, static_cast<int>(quad.rect.x), static_cast<int>(quad.rect.y),
+                    submitClip, blend, quad.tint);
+}
+
+SdlRenderer::Quad* SdlRenderer::PlaceQuad(const Affine2D& toOutput, Rect local, Color color) {
+    const SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    if (tint.a == 0)
+        return nullptr;
     // Output pixels run downwards: the picture's top-left corner, its top
     // edge and its left edge going down.
     const Vec2 topLeft = toOutput.Apply({local.x, local.y + local.h});
@@ -575,10 +671,9 @@ void SdlRenderer::AddQuad(SDL_Texture* texture, const Affine2D& toOutput, Rect l
     const float width = Length(across);
     const float height = Length(down);
     if (width <= 0 || height <= 0)
-        return;
+        return nullptr;
     const Vec2 centre = topLeft + (across + down) * 0.5f;
     Quad& quad = quads.emplace_back();
-    quad.texture = texture;
     quad.tint = tint;
     quad.rect = SDL_FRect{centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
     // Snap angles that are whole turns up to rounding, so unturned pictures take the plain copy.
@@ -590,6 +685,7 @@ void SdlRenderer::AddQuad(SDL_Texture* texture, const Affine2D& toOutput, Rect l
     // A mirroring transform (a negative scale) turns the left edge upwards.
     if (across.x * down.y - across.y * down.x < 0)
         quad.flip = SDL_FLIP_VERTICAL;
+    return &quad;
 }
 
 void SdlRenderer::AddImage(const Image& image) {
@@ -644,6 +740,11 @@ void SdlRenderer::AddImage(const Image& image) {
         crop = VisibleCrop(toOutput, local, size.shapedWidth, size.shapedHeight);
         if (crop.w < 0)
             return;
+        // Runs where they are drawn unscaled: a large picture drawn upright
+        // at exactly its raster's size and shape.
+        size.runs = outputSurface && prescale && static_cast<long>(width) * height >= ExactRasterPixels &&
+                    IsUnturned(toOutput, local) && size.width == width && size.height == height &&
+                    size.shapedWidth == width && size.shapedHeight == height;
         if (IsUnturned(toOutput, local))
             striping = Striping::Allowed;
     }
@@ -668,7 +769,7 @@ void SdlRenderer::AddImage(const Image& image) {
                  top - local.h * static_cast<float>(crop.y + crop.h) / down,
                  local.w * static_cast<float>(crop.w) / across, local.h * static_cast<float>(crop.h) / down};
     }
-    AddQuad(texture->texture, toOutput, local, image.color);
+    AddPictureQuad(*texture, toOutput, local, image.color);
 }
 
 // The strips of an unturned picture, each where its rows lie in `region`
@@ -699,6 +800,11 @@ void SdlRenderer::AddStripQuads(const CachedTexture& picture, const Affine2D& to
         quad.tint = tint;
         quad.rect = SDL_FRect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
                               static_cast<float>(bottom - top)};
+        if (strip.runs) {
+            UseRuns(quad, *strip.runs);
+            if (!quad.runs && !quad.texture)
+                quads.pop_back();
+        }
     }
 }
 
@@ -876,7 +982,7 @@ const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, Pictur
             const std::string text = ReadFile(file.path);
             // Whether the root element can be rewritten does not depend on the crop.
             if (!CroppedSvg(text, region.rasterWidth, region.rasterHeight, 0, 0, 1, 1).empty()) {
-                QueueStrips(name, file, text, region);
+                QueueStrips(name, file, text, region, size.runs);
                 if (gathering)
                     return nullptr;
                 RasterisePending();
@@ -907,9 +1013,9 @@ const CachedTexture* SdlRenderer::PictureTexture(const std::string& name, Pictur
         if (IsPending(keyBuffer))
             return nullptr;
         if (!cropped.empty())
-            QueueWhole(name, file, std::move(cropped), crop.w, crop.h);
+            QueueWhole(name, file, std::move(cropped), crop.w, crop.h, size.runs);
         else
-            QueueWhole(name, file, ReadFile(file.path), size.width, size.height);
+            QueueWhole(name, file, ReadFile(file.path), size.width, size.height, size.runs);
         if (gathering)
             return nullptr;
         RasterisePending();
@@ -937,7 +1043,7 @@ bool SdlRenderer::IsPending(const std::string& key) const {
 // Queues `region` of the picture under keyBuffer, in horizontal strips at
 // whole raster rows, each a crop of the same raster (so at the same scale).
 void SdlRenderer::QueueStrips(const std::string& name, const PictureFile& file, const std::string& text,
-                              const PixelCrop& region) {
+                              const PixelCrop& region, bool runs) {
     const long pixels = static_cast<long>(region.w) * region.h;
     const int count = std::clamp(static_cast<int>((pixels + StripPixels - 1) / StripPixels), 2,
                                  std::min(MaxStrips, region.h));
@@ -950,17 +1056,19 @@ void SdlRenderer::QueueStrips(const std::string& name, const PictureFile& file, 
             CroppedSvg(text, region.rasterWidth, region.rasterHeight, region.x, top, region.w, bottom - top);
         job.width = region.w;
         job.height = bottom - top;
+        job.wantRuns = runs;
     }
 }
 
 // Queues one raster of `svg` (the file's text, or a crop of it) under keyBuffer.
 void SdlRenderer::QueueWhole(const std::string& name, const PictureFile& file, std::string svg, int width,
-                             int height) {
+                             int height, bool runs) {
     pending.push_back({keyBuffer, name, file.path, jobs.size(), 1, false});
     RasterJob& job = jobs.emplace_back();
     job.svg = std::move(svg);
     job.width = width;
     job.height = height;
+    job.wantRuns = runs;
 }
 
 // Rasterises every queued job on up to one thread a processor and keeps
@@ -992,8 +1100,10 @@ void SdlRenderer::RasterisePending() {
         // The entries found first, then their textures made on memory
         // several threads have touched meanwhile.
         std::size_t bytes = 0;
-        for (RasterJob& job : jobs)
-            bytes += FindCachedRaster(job, *work.cache, work.anySize);
+        for (RasterJob& job : jobs) {
+            if (!job.wantRuns)
+                bytes += FindCachedRaster(job, *work.cache, work.anySize);
+        }
         WarmHeap::Prepare(bytes + jobs.size() * 4096, touchThreads);
         for (RasterJob& job : jobs)
             PrepareCachedTexture(job);
@@ -1015,6 +1125,8 @@ void SdlRenderer::RasterisePending() {
     if (threads.empty())
         RasteriseJobs<RasterJob>(&work);
     const auto makeTexture = [this](RasterJob& job) {
+        if (job.runs)
+            return;
         if (job.into) {
             SDL_UnlockTexture(job.texture);
             if (job.readInto) {
@@ -1051,19 +1163,24 @@ void SdlRenderer::RasterisePending() {
         CachedTexture texture;
         for (std::size_t i = picture.firstJob; i < picture.firstJob + picture.jobCount; ++i) {
             RasterJob& job = jobs[i];
-            refused = refused || (job.error.empty() && !job.texture);
-            if (job.texture && error.empty()) {
+            refused = refused || (job.error.empty() && !job.texture && !job.runs);
+            if ((job.texture || job.runs) && error.empty()) {
                 int width = 0;
                 int height = 0;
-                SDL_QueryTexture(job.texture, nullptr, nullptr, &width, &height);
+                if (job.runs) {
+                    width = job.runs->picture.Width();
+                    height = job.runs->picture.Height();
+                } else {
+                    SDL_QueryTexture(job.texture, nullptr, nullptr, &width, &height);
+                }
                 if (picture.strips && (width != job.width || height != job.height))
                     job.error = "a strip came out at another size";
                 if (picture.strips) {
-                    texture.strips.push_back({job.texture, texture.height, height});
+                    texture.strips.push_back({job.texture, texture.height, height, job.runs});
                     texture.width = width;
                     texture.height += height;
                 } else {
-                    texture = {job.texture, width, height, {}};
+                    texture = {job.texture, width, height, {}, job.runs};
                 }
             } else if (job.texture) {
                 SDL_DestroyTexture(job.texture);
@@ -1074,8 +1191,10 @@ void SdlRenderer::RasterisePending() {
         if (!error.empty() || refused) {
             if (texture.texture)
                 SDL_DestroyTexture(texture.texture);
-            for (const TextureStrip& strip : texture.strips)
-                SDL_DestroyTexture(strip.texture);
+            for (const TextureStrip& strip : texture.strips) {
+                if (strip.texture)
+                    SDL_DestroyTexture(strip.texture);
+            }
             if (error.empty())
                 error = std::string("its texture cannot be made: ") + SDL_GetError();
             ForgetPicture(picture.name, "picture " + picture.path + " cannot be read: " + error);

@@ -7,6 +7,7 @@
 #include "platform/render/PictureCache.h"
 #include "platform/render/PrescaledTextures.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RunLengthBlit.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/TtfFontMetrics.h"
@@ -89,6 +90,14 @@ public:
     // if given: a cache of their own, so that the pictures of the screens
     // visited after, however many, never push the start's out.
     void SetStartPictureCache(PictureCache* cache) { startPictureCache = cache; }
+    // The surface a software target draws on (a window's, an offscreen
+    // one), for the frames to come until set again (a window's changes
+    // when it is resized); null: none known. While one is known, large
+    // flat pictures drawn upright are kept as runs of one colour (a few
+    // hundred kilobytes for a full-screen background, not twelve
+    // megabytes) and drawn straight onto it, in the frame's order, with
+    // the pixels their texture would give.
+    void SetOutputSurface(SDL_Surface* surface);
     // The output's own pixels, fresh (a software window's surface): if this
     // frame rasterises, a thread touches them meanwhile. For this frame only.
     void SetOutputToWarm(SDL_Surface* surface) { outputToWarm = surface; }
@@ -136,6 +145,8 @@ private:
         SDL_Color tint{};
         // A text run's quad: its texture's key in textKeys (not compared).
         int textKey = -1;
+        // A picture kept as runs, drawn unscaled instead of a texture.
+        const RunLengthPicture* runs = nullptr;
         bool operator==(const Quad& other) const;
     };
     // The part of a picture's raster (of rasterWidth x rasterHeight) that is
@@ -162,6 +173,8 @@ private:
     struct RasterSize {
         int width = 0, height = 0;
         int shapedWidth = 0, shapedHeight = 0;
+        // Kept as runs if they are much smaller than its pixels.
+        bool runs = false;
     };
     enum class Striping { Whole, Allowed };
     // One SVG rasterisation (a whole picture, a crop or a strip): SVG text
@@ -182,6 +195,9 @@ private:
         bool readInto = false;
         // Whether every pixel of its raster is opaque.
         bool opaque = false;
+        // Asked for as runs; made as runs if they pay.
+        bool wantRuns = false;
+        std::shared_ptr<RunLengthTexture> runs;
     };
     // A picture the frame needs that is not rasterised yet; its jobs are
     // jobs[firstJob, firstJob + jobCount).
@@ -203,7 +219,16 @@ private:
     bool IsCutExactly(const Quad& quad) const;
     void AddImage(const Image& image);
     void AddText(const Text& text);
+    // The quad of `local` drawn through `toOutput` with `color`, with no
+    // texture yet; null when it would show nothing.
+    Quad* PlaceQuad(const Affine2D& toOutput, Rect local, Color color);
     void AddQuad(SDL_Texture* texture, const Affine2D& toOutput, Rect local, Color color);
+    void AddPictureQuad(const CachedTexture& picture, const Affine2D& toOutput, Rect local, Color color);
+    // Makes `quad` draw `runs`: straight from them where it is drawn
+    // unscaled and unturned, else through their expanded texture.
+    void UseRuns(Quad& quad, RunLengthTexture& runs);
+    SDL_Texture* ExpandedTexture(RunLengthTexture& runs);
+    void SubmitRuns(const Quad& quad);
     void AddStripQuads(const CachedTexture& picture, const Affine2D& toOutput, const Rect& local,
                        const PixelCrop& region, Color color);
     PictureFile* FindPictureFile(const std::string& name);
@@ -215,8 +240,9 @@ private:
                                         PixelCrop& crop, Striping striping);
     bool IsPending(const std::string& key) const;
     void QueueStrips(const std::string& name, const PictureFile& file, const std::string& text,
-                     const PixelCrop& region);
-    void QueueWhole(const std::string& name, const PictureFile& file, std::string svg, int width, int height);
+                     const PixelCrop& region, bool runs);
+    void QueueWhole(const std::string& name, const PictureFile& file, std::string svg, int width, int height,
+                    bool runs);
     void RasterisePending();
     // The picture cache of this frame.
     PictureCache* FrameCache() const;
@@ -239,6 +265,10 @@ private:
     PictureCache* pictureCache = nullptr;
     PictureCache* startPictureCache = nullptr;
     SDL_Surface* outputToWarm = nullptr;
+    SDL_Surface* outputSurface = nullptr;
+    RunLengthBlitter runBlitter;
+    // The clip of the drawing submitted now (a damaged rectangle), if any.
+    const SDL_Rect* submitClip = nullptr;
     // On a software target every upright picture is drawn unscaled.
     bool prescale = false;
     // Textures whose every pixel is opaque: copied without blending where

@@ -27,7 +27,7 @@ const CachedTexture* TextureCache::Add(std::string key, SDL_Surface* surface) {
     if (!texture)
         return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return Keep(std::move(key), {texture, surface->w, surface->h, {}});
+    return Keep(std::move(key), {texture, surface->w, surface->h, {}, {}});
 }
 
 const CachedTexture* TextureCache::AddStrips(std::string key, std::vector<SDL_Surface*>& surfaces) {
@@ -39,7 +39,7 @@ const CachedTexture* TextureCache::AddStrips(std::string key, std::vector<SDL_Su
             texture = SDL_CreateTextureFromSurface(renderer, surface);
         if (texture) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            picture.strips.push_back({texture, picture.height, surface->h});
+            picture.strips.push_back({texture, picture.height, surface->h, {}});
             picture.width = surface->w;
             picture.height += surface->h;
         } else {
@@ -73,7 +73,7 @@ const CachedTexture* TextureCache::Keep(std::string key, CachedTexture texture) 
         Free(position->second);
         ++generation;
     }
-    bytes += static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+    bytes += BytesOf(texture);
     position->second.texture = std::move(texture);
     position->second.lastUsedFrame = frame;
     return &position->second.texture;
@@ -90,7 +90,7 @@ void TextureCache::Replace(std::string_view key, std::string newKey, SDL_Texture
     auto [position, inserted] = entries.try_emplace(std::move(newKey));
     if (!inserted)
         Free(position->second);
-    position->second.texture = {texture, width, height, {}};
+    position->second.texture = {texture, width, height, {}, {}};
     position->second.lastUsedFrame = frame;
     bytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
@@ -134,22 +134,41 @@ void TextureCache::Clear() {
     entries.clear();
 }
 
-void TextureCache::Free(Entry& entry) {
-    if (!entry.texture.texture && entry.texture.strips.empty())
+std::size_t TextureCache::BytesOf(const CachedTexture& texture) {
+    const auto runBytes = [](const std::shared_ptr<RunLengthTexture>& runs) -> std::size_t {
+        return runs ? runs->picture.Bytes() : 0;
+    };
+    const auto pixelBytes = [&texture](int rows) {
+        return static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(rows) * 4;
+    };
+    std::size_t total = runBytes(texture.runs) + (texture.texture ? pixelBytes(texture.height) : 0);
+    for (const TextureStrip& strip : texture.strips)
+        total += strip.runs ? runBytes(strip.runs) : pixelBytes(strip.height);
+    return total;
+}
+
+void TextureCache::FreeTexture(SDL_Texture* texture) {
+    if (!texture)
         return;
-    if (entry.texture.texture) {
-        if (onFree)
-            onFree(entry.texture.texture);
-        SDL_DestroyTexture(entry.texture.texture);
+    if (onFree)
+        onFree(texture);
+    SDL_DestroyTexture(texture);
+}
+
+void TextureCache::Free(Entry& entry) {
+    CachedTexture& texture = entry.texture;
+    if (!texture.texture && texture.strips.empty() && !texture.runs)
+        return;
+    bytes -= BytesOf(texture);
+    FreeTexture(texture.texture);
+    if (texture.runs)
+        FreeTexture(texture.runs->expanded);
+    for (const TextureStrip& strip : texture.strips) {
+        FreeTexture(strip.texture);
+        if (strip.runs)
+            FreeTexture(strip.runs->expanded);
     }
-    for (const TextureStrip& strip : entry.texture.strips) {
-        if (onFree)
-            onFree(strip.texture);
-        SDL_DestroyTexture(strip.texture);
-    }
-    bytes -=
-        static_cast<std::size_t>(entry.texture.width) * static_cast<std::size_t>(entry.texture.height) * 4;
-    entry.texture = {};
+    texture = {};
 }
 
 } // namespace ws

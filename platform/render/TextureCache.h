@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/render/RunLengthPicture.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -14,12 +17,21 @@ struct SDL_Texture;
 
 namespace ws {
 
+// A picture kept as runs rather than a texture (drawn straight onto a
+// software target's surface), and the texture made of it when a draw
+// scales or turns it, made then and freed with it.
+struct RunLengthTexture {
+    RunLengthPicture picture;
+    SDL_Texture* expanded = nullptr;
+};
+
 // One horizontal strip of a picture made in strips: `height` rows from
-// row `top` of the picture, as wide as the picture.
+// row `top` of the picture, as wide as the picture; a texture or runs.
 struct TextureStrip {
     SDL_Texture* texture = nullptr;
     int top = 0;
     int height = 0;
+    std::shared_ptr<RunLengthTexture> runs;
 };
 
 struct CachedTexture {
@@ -29,6 +41,8 @@ struct CachedTexture {
     // A picture made in strips has its textures here, top to bottom, and
     // no `texture`.
     std::vector<TextureStrip> strips;
+    // A picture kept as runs has them here, and no `texture`.
+    std::shared_ptr<RunLengthTexture> runs;
 };
 
 // Textures of one SDL renderer by key (a picture at a pixel size, a text run
@@ -84,7 +98,7 @@ public:
     void Clear();
 
     std::size_t Size() const { return entries.size(); }
-    // Approximate texture memory, four bytes a pixel.
+    // Approximate memory: four bytes a texture pixel, and the runs'.
     std::size_t Bytes() const { return bytes; }
     std::uint64_t Frame() const { return frame; }
     // Changes whenever a texture that may still be drawn is freed early (a
@@ -102,6 +116,8 @@ private:
     };
 
     void Free(Entry& entry);
+    void FreeTexture(SDL_Texture* texture);
+    static std::size_t BytesOf(const CachedTexture& texture);
 
     SDL_Renderer* renderer;
     double keepSeconds;

@@ -12,18 +12,7 @@
 namespace ws {
 namespace {
 
-// The first pixel where the two outputs differ, as "(x, y)", or empty.
-std::string FirstDifference(const OffscreenRenderer& a, const OffscreenRenderer& b) {
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            const OffscreenRenderer::Pixel p = a.PixelAt(x, y);
-            const OffscreenRenderer::Pixel q = b.PixelAt(x, y);
-            if (p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a)
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
-    }
-    return {};
-}
+using test::FirstDifference;
 
 // A scripted drag of the ball while the star turns, the tinted star moves
 // and grows, a label changes and the badge goes and comes back: every

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace ws::test {
 
@@ -55,6 +56,19 @@ inline ::testing::AssertionResult PixelIs(const OffscreenRenderer& out, int x, i
     return ::testing::AssertionFailure()
            << "pixel (" << x << ", " << y << ") is (" << int(p.r) << ", " << int(p.g) << ", " << int(p.b)
            << "), expected (" << r << ", " << g << ", " << b << ")";
+}
+
+// The first pixel where the two outputs differ, as "(x, y)", or empty.
+inline std::string FirstDifference(const OffscreenRenderer& a, const OffscreenRenderer& b) {
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const OffscreenRenderer::Pixel p = a.PixelAt(x, y);
+            const OffscreenRenderer::Pixel q = b.PixelAt(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a)
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    }
+    return {};
 }
 
 } // namespace ws::test

@@ -288,6 +288,46 @@ TEST_F(SdlRendererTest, LargePictureIsDrawnInStripsWhosePixelsAreTheWholeRasters
     SDL_FreeSurface(whole);
 }
 
+// A large flat picture drawn upright onto a surface the renderer draws on
+// itself is kept as runs, in a small part of its texture's memory, and
+// shows the pixels its texture would: whole, faded, in damaged rectangles
+// around a moving box, and through a texture made of its runs once there
+// is no surface to draw them on.
+TEST_F(SdlRendererTest, LargeFlatPictureKeptAsRunsShowsItsTexturesPixels) {
+    OffscreenRenderer textures{1024, 768, test::RenderTestAssets()};
+    textures.GetRenderer()->SetOutputSurface(nullptr);
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    Image* picture = AddColouredImage(MakeBox("Large", canvas, {0, 0, 1024, 768}), Color{}, "Strips");
+    Object* box = MakeBox("Box", canvas, {100, 100, 50, 40});
+    AddColouredImage(box, Color{0.2f, 0.8f, 0.4f, 0.6f});
+    const auto drawBoth = [&] {
+        out.Draw(engine.GetScene());
+        textures.Draw(engine.GetScene());
+    };
+    drawBoth();
+    EXPECT_LT(out.GetRenderer()->Textures().Bytes() * 10, textures.GetRenderer()->Textures().Bytes());
+    EXPECT_EQ("", test::FirstDifference(out, textures));
+
+    picture->color = Color{1, 1, 1, 0.5f};
+    drawBoth();
+    EXPECT_EQ("", test::FirstDifference(out, textures)) << "faded";
+
+    picture->color = Color{};
+    out.GetRenderer()->SetRedrawPolicy(SdlRenderer::RedrawPolicy::Damage);
+    drawBoth();
+    for (int step = 1; step <= 3; ++step) {
+        box->Transform().SetPosition(box->Transform().GetPosition() + Vec3{37.5f, 21.25f, 0});
+        drawBoth();
+        EXPECT_FALSE(out.GetRenderer()->LastDamage().empty());
+        EXPECT_EQ("", test::FirstDifference(out, textures)) << "damaged, step " << step;
+    }
+
+    out.GetRenderer()->SetOutputSurface(nullptr);
+    out.GetRenderer()->InvalidateOutput();
+    drawBoth();
+    EXPECT_EQ("", test::FirstDifference(out, textures)) << "expanded";
+}
+
 // A start that finds its pictures in the cache draws the pixels of one that
 // rasterised them, small pictures of the first frame too; an entry that is
 // damaged since is rasterised again, the same, and rewritten.
