@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <poll.h>
@@ -103,6 +104,42 @@ void SoftwareFrameOfABusyScreen(benchmark::State& state) {
     FontMetrics::SetCurrent(nullptr);
 }
 BENCHMARK(SoftwareFrameOfABusyScreen)->Unit(benchmark::kMillisecond);
+
+// A drag over the busy screen as a software window draws it: each frame
+// one picture moves and only the damaged rectangles are drawn again (the
+// background's runs filled there, or its textures copied). Argument 1:
+// large pictures kept as runs, as the window keeps them; 0: as textures,
+// for comparison.
+void SoftwareDragFrame(benchmark::State& state) {
+    Engine engine;
+    engine.SetScreenSize(2048, 1536);
+    OffscreenRenderer out(2048, 1536, BenchAssets());
+    SdlRenderer* renderer = out.GetRenderer();
+    if (state.range(0) == 0)
+        renderer->SetOutputSurface(nullptr);
+    renderer->SetRedrawPolicy(SdlRenderer::RedrawPolicy::Damage);
+    FontMetrics::SetCurrent(&renderer->Metrics());
+    engine.GetScreens().Register(0, BuildBusyScreen);
+    engine.LoadScreenNow(0);
+    out.Draw(engine.GetScene());
+    Object* dragged = engine.GetScene().Find("Item9");
+    const Vec2 start = dragged->Transform().anchoredPosition;
+    std::vector<double> frame;
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth over a quarter of the screen.
+        const float along = static_cast<float>(std::abs(step++ % 120 - 60)) * 12.0f;
+        dragged->Transform().anchoredPosition = start + Vec2{along, along * 0.5f};
+        out.Draw(engine.GetScene());
+        frame.push_back(renderer->LastFrameTimes().buildMilliseconds +
+                        renderer->LastFrameTimes().submitMilliseconds);
+    }
+    std::sort(frame.begin(), frame.end());
+    state.counters["frame_ms"] = frame.empty() ? 0.0 : frame[frame.size() / 2];
+    state.counters["picture_bytes"] = static_cast<double>(renderer->Textures().Bytes());
+    FontMetrics::SetCurrent(nullptr);
+}
+BENCHMARK(SoftwareDragFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // In this process: fonts opened, the demo screen built and drawn once with
 // cold caches.
