@@ -1,5 +1,7 @@
 #include "Screens/CorkDesign.h"
 
+#include "Scripts/ContentRules.h"
+
 #include "platform/core/LayoutClass.h"
 
 #include <algorithm>
@@ -201,7 +203,7 @@ ws::Vec2 GridPosition(const Grid& g, int index) {
 
 int BoardRows(int columns) {
     const int c = std::max(columns, 1);
-    return (BoardCells + c - 1) / c;
+    return (ContentRules::OpenSortBoardCells + c - 1) / c;
 }
 
 const ScreenParts::Design<CorkDesign>& Shapes() {
@@ -214,7 +216,7 @@ void FitToWeek(const std::function<float(int)>& widestWord, float sidewaysWidth)
         return FitClass(base, layout, widestWord(base.tileFontSize), columns, sidewaysWidth);
     };
     for (std::size_t k = 0; k < fitted.size(); ++k)
-        fitted[k] = fit(static_cast<ws::LayoutClass>(k), BoardCells);
+        fitted[k] = fit(static_cast<ws::LayoutClass>(k), ContentRules::OpenSortBoardCells);
     // A phone turned keeps the columns of the child's groups: both of its
     // classes get the fewer.
     const auto sideways = static_cast<std::size_t>(ws::IndexOf(ws::LayoutClass::LandscapePhone));

@@ -73,7 +73,6 @@ struct CorkDesign {
     ws::Vec2 instructionsCentre;
 };
 
-inline constexpr int BoardCells = 21;
 // A word card's room for its word: its width less this.
 inline constexpr float CardMargin = 24;
 

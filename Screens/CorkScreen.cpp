@@ -33,7 +33,6 @@ using namespace ScreenParts;
 
 namespace {
 
-using CorkParts::BoardCells;
 using CorkParts::BoardScroll;
 using CorkParts::CorkDesign;
 using CorkParts::Grid;
@@ -199,7 +198,7 @@ void BuildBoard(ws::Object* canvas, BNF_Cork& cork) {
             picture->sprite = d.boardPicture;
     });
     auto* scroll = board->AddComponent<BoardScroll>();
-    for (int i = 0; i < BoardCells; ++i) {
+    for (int i = 0; i < ContentRules::OpenSortBoardCells; ++i) {
         DragAndDropCell* cell =
             MakeCell("BoardCell" + std::to_string(i + 1), board, "Cork/BoardSlot",
                      DragAndDropCell::CellType::Swap, DragAndDropCell::CellLocation::PlayArea);

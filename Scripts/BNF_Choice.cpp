@@ -20,17 +20,6 @@ void BNF_Choice::MakeCurrent(std::size_t i) {
     ApplicationModel::BNF_CurrentLevel = &(*ApplicationModel::BNF_Levels)[i];
 }
 
-int BNF_Choice::ScreenForType(int type) {
-    switch (type) {
-    case 3:
-        return 5;
-    case 4:
-        return 4;
-    default:
-        return -1;
-    }
-}
-
 int BNF_Choice::CurrentIndex() const {
     return ApplicationModel::BNF_Levels
                ? IndexOf(*ApplicationModel::BNF_Levels, ApplicationModel::BNF_CurrentLevel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Scripts/LevelChoiceController.h"
+#include "Scripts/LevelScreens.h"
 
 // The sorting level choice: the levels of BNF_Levels. Pressing a button
 // makes its level BNF_CurrentLevel and opens the closed sort or the open
@@ -9,13 +10,10 @@ class BNF_Choice final : public LevelChoiceController {
 public:
     BNF_Choice();
 
-    // The screen of a level type: 3 (open sort) -> 5, 4 (closed sort) -> 4; -1 for any other.
-    static int ScreenForType(int type);
-
 protected:
     std::size_t LevelCount() const override;
     LevelFacts Level(std::size_t i) const override;
     void MakeCurrent(std::size_t i) override;
-    int ScreenFor(int type) const override { return ScreenForType(type); }
+    int ScreenFor(int type) const override { return LevelScreens::ForSorting(type); }
     int CurrentIndex() const override;
 };

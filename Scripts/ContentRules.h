@@ -22,8 +22,11 @@ constexpr std::size_t MostJars = 5;
 constexpr std::size_t MostClosedSortWords = 18;
 constexpr std::size_t MostWordsInOneJar = 8;
 
-// Open sort: the cork board and its home cells hold sixteen words.
+// Open sort: the cork board and its home cells hold sixteen words. The
+// board has more cells than that (three columns of seven on a tablet), so
+// that a child's groups may stand apart.
 constexpr std::size_t OpenSortWords = 16;
+constexpr int OpenSortBoardCells = 21;
 
 // The longest word, tile, jar label and title, in characters; what fits on
 // the screens is checked with the font as well.

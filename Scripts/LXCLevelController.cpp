@@ -20,19 +20,6 @@ void LXCLevelController::MakeCurrent(std::size_t i) {
     ApplicationModel::LXC_CurrentLevel = &(*ApplicationModel::LXC_Levels)[i];
 }
 
-int LXCLevelController::ScreenForType(int type) {
-    switch (type) {
-    case 12:
-        return 3;
-    case 16:
-        return 7;
-    case 20:
-        return 6;
-    default:
-        return -1;
-    }
-}
-
 int LXCLevelController::CurrentIndex() const {
     return ApplicationModel::LXC_Levels
                ? IndexOf(*ApplicationModel::LXC_Levels, ApplicationModel::LXC_CurrentLevel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Scripts/LevelChoiceController.h"
+#include "Scripts/LevelScreens.h"
 
 // The word-building level choice: the levels of LXC_Levels. Pressing a
 // button makes its level LXC_CurrentLevel and opens the word-building screen
@@ -9,13 +10,10 @@ class LXCLevelController final : public LevelChoiceController {
 public:
     LXCLevelController();
 
-    // The screen of a level type: 12 -> 3, 16 -> 7, 20 -> 6; -1 for any other.
-    static int ScreenForType(int type);
-
 protected:
     std::size_t LevelCount() const override;
     LevelFacts Level(std::size_t i) const override;
     void MakeCurrent(std::size_t i) override;
-    int ScreenFor(int type) const override { return ScreenForType(type); }
+    int ScreenFor(int type) const override { return LevelScreens::ForWordBuilding(type); }
     int CurrentIndex() const override;
 };

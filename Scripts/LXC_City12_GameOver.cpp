@@ -4,9 +4,9 @@
 #include "Grabble/Scripts/DragAndDropItem.h"
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/AudioScript.h"
-#include "Scripts/LXCLevelController.h"
 #include "Scripts/LXC_City12.h"
 #include "Scripts/LXC_Level.h"
+#include "Scripts/LevelScreens.h"
 #include "Scripts/ScreenObjects.h"
 #include "platform/audio/ClipLengthOr.h"
 #include "platform/core/Engine.h"
@@ -283,7 +283,7 @@ void LXC_City12::RestartLevel() {
     level->progress = 0;
     level->SetRandomTiles();
     level->SetRandomWords();
-    const int screen = LXCLevelController::ScreenForType(level->type);
+    const int screen = LevelScreens::ForWordBuilding(level->type);
     if (screen >= 0)
         ws::Engine::Current().LoadScreen(screen);
 }

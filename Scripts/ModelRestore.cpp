@@ -1,6 +1,8 @@
 #include "Scripts/ModelRestore.h"
 
 #include "Scripts/ApplicationModel.h"
+#include "Scripts/ContentRules.h"
+#include "Scripts/LevelScreens.h"
 #include "Scripts/OrderedMapJson.h"
 
 #include "platform/core/JsonRead.h"
@@ -15,12 +17,6 @@ namespace {
 
 using ws::Json;
 using ws::JsonMembers;
-
-// The cork board's cells (three columns of seven, Screens/CorkScreen).
-constexpr int BoardCells = 21;
-// The screens by index (Screens/AppScreens.h).
-constexpr int HomeScreen = 0;
-constexpr int LastScreen = 7;
 
 // What a stored level changes of its catalogue entry, read in full before
 // anything is applied.
@@ -38,7 +34,7 @@ struct SortingPlay {
 };
 
 struct Stored {
-    int screen = HomeScreen;
+    int screen = LevelScreens::Home;
     bool flags[4] = {};
     std::vector<WordBuildingPlay> wordBuilding;
     std::vector<SortingPlay> sorting;
@@ -156,7 +152,7 @@ bool ReadDropped(JsonMembers& members, const BNF_Level& entry, SortingPlay& play
             return Fail(error, cellWhere + ": \"" + word + "\" is no word of week " +
                                    std::to_string(entry.weekNumber));
         int cell = 0;
-        if (!ws::ReadJsonInt(cellValue, cellWhere, 0, BoardCells - 1, cell, error))
+        if (!ws::ReadJsonInt(cellValue, cellWhere, 0, ContentRules::OpenSortBoardCells - 1, cell, error))
             return false;
         if (!cells.insert(cell).second)
             return Fail(error,
@@ -219,7 +215,7 @@ bool ReadCurrent(JsonMembers& root, std::string_view key, std::size_t levels, st
 
 bool ReadStored(const Json& document, Stored& stored, std::string& error) {
     JsonMembers root(document, "", error);
-    if (!root.IsObject() || !root.ReadInt("screen", HomeScreen, LastScreen, stored.screen))
+    if (!root.IsObject() || !root.ReadInt("screen", LevelScreens::Home, LevelScreens::Last, stored.screen))
         return false;
     const Json* flagsValue = root.Need("flags");
     if (!flagsValue)
@@ -245,20 +241,11 @@ bool ReadStored(const Json& document, Stored& stored, std::string& error) {
 int ScreenToOpen(const Stored& stored) {
     const LXC_Level* building = ApplicationModel::LXC_CurrentLevel;
     const BNF_Level* sorting = ApplicationModel::BNF_CurrentLevel;
-    switch (stored.screen) {
-    case 3:
-        return building && building->type == 12 ? 3 : HomeScreen;
-    case 7:
-        return building && building->type == 16 ? 7 : HomeScreen;
-    case 6:
-        return building && building->type == 20 ? 6 : HomeScreen;
-    case 4:
-        return sorting && sorting->type == 4 ? 4 : HomeScreen;
-    case 5:
-        return sorting && sorting->type == 3 ? 5 : HomeScreen;
-    default:
+    if (!LevelScreens::IsGameScreen(stored.screen) ||
+        (building && stored.screen == LevelScreens::ForWordBuilding(building->type)) ||
+        (sorting && stored.screen == LevelScreens::ForSorting(sorting->type)))
         return stored.screen;
-    }
+    return LevelScreens::Home;
 }
 
 void Apply(Stored& stored) {

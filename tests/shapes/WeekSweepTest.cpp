@@ -6,11 +6,11 @@
 #include "ShapeScenario.h"
 
 #include "Scripts/ApplicationModel.h"
-#include "Scripts/BNF_Choice.h"
 #include "Scripts/BNF_Level.h"
 #include "Scripts/LXC_City12.h"
 #include "Scripts/LXC_Data.h"
 #include "Scripts/LXC_Level.h"
+#include "Scripts/LevelScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST_P(WeekSweep, EverySortingWeekKeepsTheShapeRules) {
     ApplicationModel::SetLevels();
     for (BNF_Level& level : *ApplicationModel::BNF_Levels) {
         ApplicationModel::BNF_CurrentLevel = &level;
-        Run("load " + std::to_string(BNF_Choice::ScreenForType(level.type)));
+        Run("load " + std::to_string(LevelScreens::ForSorting(level.type)));
         Run("wait 0.5");
         CheckShape("sorting week " + std::to_string(level.weekNumber));
     }
