@@ -25,8 +25,13 @@ closed measure, as it always has, lets any pronunciation of the dictionary
 match. The dictionary is the recogniser's stock one (its CMU dictionary, and a
 few entries below for words of the content it lacks), never the synthesiser's
 lexicon, so the test measures the clips against the words and not against
-themselves. Words outside the language model (a few compounds of the content,
-listed by the run) cannot be transcribed in the free measure, by any voice.
+themselves. In the free measure a transcript of several words is right when
+the words spell the clip's word together and the recogniser heard them with
+phones that, joined, are a pronunciation of the word: "re read", heard as
+R IY and R IY D, is "reread" written as two words, while "be at" for "beat"
+(B IY AE T) is not. Words outside the language model (a few compounds of
+the content, such as "flowerpot") are transcribed only in that way, as their
+parts, by any voice.
 
 Usage:
   score_speech.py --cliplist build/default/tools/ws_cliplist --cues assets/speech/cues.txt \\
@@ -65,6 +70,8 @@ LANGUAGE_MODEL = os.path.join(MODEL_DIR, "en-us.lm.bin")
 SAMPLE_RATE = 16000
 WORD_CLIP = re.compile(r"^(Audio/.*)/QV_(LXC_W\d+_60|Closed_W\d+_130|Open_W\d+_170)_([a-z']+)$")
 MEASURES = ("free", "open", "closed")
+# The recogniser's fillers (silence and noise), which are no words heard.
+FILLER = re.compile(r"^(<.*>|\[.*\])$")
 OPEN_VOCABULARY_SIZE = 20000
 APP = "app's clips"
 
@@ -221,7 +228,9 @@ def start_worker(dictionary, open_grammar=None, free=False):
 
 
 def transcribe(audio, search):
-    """The words the recogniser hears in `audio` with the search named, fillers left out."""
+    """The words the recogniser hears in `audio` with the search named, fillers
+    left out, each as the dictionary entry it was heard as: "read(2)" is the
+    second pronunciation of "read"."""
     _decoder.set_search(search)
     _decoder.start_utt()
     _decoder.process_raw(audio, False, True)
@@ -229,14 +238,23 @@ def transcribe(audio, search):
     hyp = _decoder.hyp()
     if hyp is None:
         return []
-    return [re.sub(r"\(\d+\)$", "", w) for w in hyp.hypstr.split()]
+    # The words as the hypothesis spells them, with the pronunciations of the
+    # segmentation where it has the same words (the two are traced apart).
+    words = [spelling(w) for w in hyp.hypstr.split()]
+    entries = [segment.word for segment in _decoder.seg() if not FILLER.match(segment.word)]
+    return entries if [spelling(e) for e in entries] == words else words
+
+
+def spelling(entry):
+    """The word of a dictionary entry: "read(2)" -> "read"."""
+    return re.sub(r"\(\d+\)$", "", entry)
 
 
 def decode(audio, words):
     """The word picked among `words`, or None."""
     _decoder.set_jsgf_string("level", grammar(words))
     heard = transcribe(audio, "level")
-    return heard[0] if heard else None
+    return spelling(heard[0]) if heard else None
 
 
 def decode_clip(path):
@@ -259,7 +277,7 @@ def hear(item):
         if measure == "closed":
             heard["closed"] = [decode(audio, words) or "-" for words in level_lists]
         else:
-            heard[measure] = " ".join(transcribe(audio, measure)) or "-"
+            heard[measure] = transcribe(audio, measure)
     return key, heard
 
 
@@ -267,15 +285,33 @@ class Judge:
     """Whether a word heard is the word said."""
 
     def __init__(self, pronunciations, homophones):
+        self.pronunciations = pronunciations
         self.main = {w: p[0] for w, p in pronunciations.items()}
         self.homophones = homophones
 
     def closed(self, word, heard):
         return heard == word or heard in self.homophones.get(word, ())
 
-    def open(self, word, heard):
-        """Right when one word is heard and it is the word, or said as the word is mainly said."""
-        return heard == word or (" " not in heard and self.main.get(heard) == self.main.get(word))
+    def phones(self, entry):
+        """The phones of a dictionary entry as the recogniser heard it ("read(2)": R IY D)."""
+        match = re.match(r"^(.*)\((\d+)\)$", entry)
+        word, number = (match.group(1), int(match.group(2))) if match else (entry, 1)
+        said = self.pronunciations.get(word, [])
+        return said[number - 1] if number <= len(said) else None
+
+    def open(self, word, entries):
+        """Right when one word is heard and it is the word, or said as the word
+        is mainly said; or when several words are heard that spell the word
+        together and were heard with phones that, joined, are a pronunciation
+        of the word ("re read" heard as R IY + R IY D for "reread"): the same
+        spoken sequence written as two words."""
+        heard = [spelling(e) for e in entries]
+        if len(heard) == 1:
+            return heard[0] == word or self.main.get(heard[0]) == self.main.get(word)
+        if len(heard) < 2 or "".join(heard) != word:
+            return False
+        phones = [self.phones(e) for e in entries]
+        return None not in phones and " ".join(phones) in self.pronunciations.get(word, [])
 
 
 def chosen_voices(anchors, installed):
@@ -335,13 +371,15 @@ def score_sources(sources, levels, measures, jobs, workdir, content_words=()):
         results[label] = {}
         for name, path in recordings.items():
             word, said = clip_word[name], heard[(label, path)]
-            result = {m: said[m] for m in measures if m != "closed"}
+            result = {}
+            for measure in ("free", "open"):
+                if measure in measures:
+                    entries = said[measure]
+                    right = judge.open(word, entries)
+                    result[measure] = word if right else " ".join(spelling(e) for e in entries) or "-"
             if "closed" in measures:
                 closed = said["closed"][items[(label, path)][3].index(clip_level[name])]
                 result["closed"] = word if judge.closed(word, closed) else closed
-            for measure in ("free", "open"):
-                if measure in result and judge.open(word, result[measure]):
-                    result[measure] = word
             results[label][name] = (word, result)
     return results
 
