@@ -177,14 +177,26 @@ def parse_syllables(text, where):
     return syllables
 
 
-class Entry(namedtuple("Entry", "syllables respelling rate carrier lead fade_in fade_out")):
+class Entry(namedtuple("Entry", "syllables respelling rate carrier lead fade_in fade_out shaping")):
     """A word of the lexicon: its syllables (None: the synthesiser's own),
     its respelling, and for the word said alone its rate, its carrier phrase,
-    the silence kept before it, the fade-in of its cut from the carrier and
-    the fade-out of its end (each None: the default, no fade-out)."""
+    the silence kept before it, the fade-in of its cut from the carrier, the
+    fade-out of its end (each None: the default, no fade-out) and the shaping
+    of its phones (a tuple of Shaping, applied to flite's recording)."""
 
-    def __new__(cls, syllables, respelling, rate=None, carrier=None, lead=None, fade_in=None, fade_out=None):
-        return super().__new__(cls, syllables, respelling, rate, carrier, lead, fade_in, fade_out)
+    def __new__(cls, syllables, respelling, rate=None, carrier=None, lead=None, fade_in=None, fade_out=None,
+                shaping=()):
+        return super().__new__(cls, syllables, respelling, rate, carrier, lead, fade_in, fade_out, tuple(shaping))
+
+
+# A change of one phone of a word said alone, made to the synthesiser's
+# recording at the phone's times: "length" says the phone `amount` times as
+# long (its pitch kept), "hold" keeps `amount` seconds of silence after it (a
+# closure held longer before what follows), "end-fade" fades the word's last
+# phone out over its last `amount` seconds and silences what the voice says
+# after it. `phone` counts the word's phones from 1 (0 for end-fade).
+Shaping = namedtuple("Shaping", "kind phone amount")
+SHAPING_RANGES = {"length": (0.5, 1.5), "hold": (0.01, 0.1), "end-fade": (0.02, 0.2)}
 
 
 def read_lexicon(path):
@@ -201,10 +213,12 @@ def read_lexicon(path):
                 raise GenerationError("%s: expected word | syllables | respelling [| settings]" % where)
             word, syllables_text, respelling = parts[:3]
             syllables = None if syllables_text == "-" else parse_syllables(syllables_text, where)
-            rate, carrier, timed = None, None, {}
+            rate, carrier, timed, shaping = None, None, {}, []
             for setting in (parts[3].split() if len(parts) == 4 else []):
                 name, _, value = setting.partition("=")
-                if setting in CARRIERS and carrier is None:
+                if name in SHAPING_RANGES:
+                    shaping.append(parse_shaping(setting, where))
+                elif setting in CARRIERS and carrier is None:
                     carrier = CARRIERS[setting]
                 elif name in TIMED_SETTINGS and value and name not in timed:
                     limits, what = TIMED_SETTINGS[name]
@@ -212,16 +226,41 @@ def read_lexicon(path):
                 elif rate is None and not setting.startswith(("carrier",) + tuple(TIMED_SETTINGS)):
                     rate = setting_number(setting, (0.4, 1.5), where, setting, "rate")
                 else:
-                    raise GenerationError("%s: %r is not one rate, carrier (%s) or %s"
+                    raise GenerationError("%s: %r is not one rate, carrier (%s), %s or %s"
                                           % (where, setting, ", ".join(sorted(CARRIERS)),
-                                             ", ".join("%s=SECONDS" % t for t in TIMED_SETTINGS)))
+                                             ", ".join("%s=SECONDS" % t for t in TIMED_SETTINGS),
+                                             ", ".join(sorted(SHAPING_RANGES))))
             if "fade-in" in timed and carrier is None:
                 raise GenerationError("%s: a fade-in is for a word cut from a carrier" % where)
-            if syllables is None and rate is None and carrier is None and not timed:
+            if syllables is None and rate is None and carrier is None and not timed and not shaping:
                 raise GenerationError("%s: the entry changes nothing" % where)
             entries[word.lower()] = Entry(syllables, respelling if respelling != "-" else word, rate, carrier,
-                                          timed.get("lead"), timed.get("fade-in"), timed.get("fade-out"))
+                                          timed.get("lead"), timed.get("fade-in"), timed.get("fade-out"), shaping)
     return entries
+
+
+def format_shaping(change):
+    """The lexicon's form of a Shaping: "length=2:0.7", "end-fade=0.12"."""
+    if change.kind == "end-fade":
+        return "end-fade=%g" % change.amount
+    return "%s=%d:%g" % (change.kind, change.phone, change.amount)
+
+
+def parse_shaping(setting, where):
+    """"length=2:0.7" -> Shaping("length", 2, 0.7); "end-fade=0.12" -> Shaping("end-fade", 0, 0.12)."""
+    name, _, value = setting.partition("=")
+    phone, _, amount = value.rpartition(":")
+    low, high = SHAPING_RANGES[name]
+    try:
+        number, seconds = (int(phone) if phone else 0), float(amount)
+    except ValueError:
+        number, seconds = None, None
+    if number is None or (number < 1) != (name == "end-fade") or not low <= seconds <= high:
+        form = "end-fade=SECONDS" if name == "end-fade" else "%s=PHONE:%s" % (
+            name, "FACTOR" if name == "length" else "SECONDS")
+        raise GenerationError("%s: %r is not %s (phones counted from 1), with %g to %g"
+                              % (where, setting, form, low, high))
+    return Shaping(name, number, seconds)
 
 
 # The settings of a lexicon entry given in seconds: name -> (limits, what).
@@ -629,33 +668,82 @@ def flite_addenda(lexicon, path):
         f.write("".join(line + "\n" for line in lines))
 
 
-def flite_command(text, wav, rate, carrier, addenda):
+def flite_command(text, wav, rate, carrier, addenda, timed=False):
     """Says `text` into `wav` at `rate` (None: the default); in the carrier
-    phrase (None: alone), the start of the word goes into wav.start."""
+    phrase (None: alone), or when `timed`, printing the segments' end times."""
     rate = rate or FLITE_RATE
     command = ["flite", "-voice", FLITE_VOICE, "--setf", "duration_stretch=%.4f" % (1.0 / rate)]
     if addenda:
         command += ["-add_lex", addenda]
     if not carrier:
-        return command + ["-t", text, "-o", wav]
+        return command + (["-psdur"] if timed else []) + ["-t", text, "-o", wav]
     return command + ["-psdur", "-t", carrier.replace("{word}", text), "-o", wav]
 
 
 def flite_say(text, wav, lexicon, addenda):
     """Says `text` into `wav` with flite, with its word's settings when it is one word of the lexicon."""
     rate, carrier = alone_settings(text, lexicon)
+    entry = alone_entry(text, lexicon)
+    shaping = entry.shaping if entry else ()
     if rate is None and len(re.findall(r"[A-Za-z']+", text)) == 1:
         rate = FLITE_WORD_RATE
-    out = run(flite_command(respell_unless_listed(text, lexicon), wav, rate, carrier, addenda))
+    out = run(flite_command(respell_unless_listed(text, lexicon), wav, rate, carrier, addenda, bool(shaping)))
+    # Segments with their end times, in the recording's time.
+    said = [(name, float(end)) for name, end in re.findall(r"(\S+):([0-9.]+)", out)]
+    word_from = 1 if said and said[0][0] == "pau" else 0
     if carrier:
-        # Segments with their end times: the carrier's own come first. A
-        # phrase said otherwise before this word would be cut in the wrong place.
-        said = re.findall(r"(\S+):([0-9.]+)", out)
+        # The carrier's own segments come first. A phrase said otherwise
+        # before this word would be cut in the wrong place.
         before = flite_carrier_segments(carrier)
         if len(said) <= len(before) or [name for name, _ in said[:len(before)]] != before:
             raise GenerationError("flite did not say %r after the carrier's %s" % (text, " ".join(before)))
         with open(wav + ".start", "w", encoding="utf-8") as f:
-            f.write("%f\n" % float(said[len(before) - 1][1]))
+            f.write("%f\n" % said[len(before) - 1][1])
+        word_from = len(before)
+    if shaping:
+        phones = [name for name, _ in said[word_from:] if name != "pau"]
+        starts = [said[i - 1][1] if i > 0 else 0.0 for i in range(len(said))]
+        times = [(starts[i], said[i][1]) for i in range(word_from, word_from + len(phones))]
+        shape_phones(wav, shaping, times, text)
+
+
+def shape_phones(wav, shaping, times, text):
+    """Applies each Shaping to the recording `wav`, in which the word's phones
+    span `times` ([(start, end)] in seconds, in order): the lengths and holds
+    in their order, each moving the phones after it, then the end's fade."""
+    times = [list(span) for span in times]
+    for change in shaping:
+        if change.phone > len(times):
+            raise GenerationError("%r has %d phones: no phone %d to %s"
+                                  % (text, len(times), change.phone, change.kind))
+    for change in sorted(shaping, key=lambda c: c.kind == "end-fade"):
+        shaped = wav + ".shaped.wav"
+        if change.kind == "end-fade":
+            start, end = times[-1]
+            # The word up to its last phone's end, fading out; silence after.
+            run(["sox", "-V1", wav, wav + ".1.wav", "trim", "0", "%f" % end, "fade", "h", "0", "-0",
+                 "%f" % min(change.amount, end - start)])
+            run(["sox", "-V1", wav, wav + ".2.wav", "trim", "%f" % end, "vol", "0"])
+            run(["sox", "-V1", wav + ".1.wav", wav + ".2.wav", shaped])
+            moved = 0.0
+        elif change.kind == "hold":
+            run(["sox", "-V1", wav, shaped, "pad", "%f@%f" % (change.amount, times[change.phone - 1][1])])
+            moved = change.amount
+        else:
+            start, end = times[change.phone - 1]
+            # sox's tempo for speech keeps the pitch; a window shorter than its
+            # default suits a single phone.
+            run(["sox", "-V1", wav, wav + ".1.wav", "trim", "0", "%f" % start])
+            run(["sox", "-V1", wav, wav + ".2.wav", "trim", "%f" % start, "%f" % (end - start),
+                 "tempo", "-s", "%f" % (1.0 / change.amount), "30"])
+            run(["sox", "-V1", wav, wav + ".3.wav", "trim", "%f" % end])
+            run(["sox", "-V1", wav + ".1.wav", wav + ".2.wav", wav + ".3.wav", shaped])
+            moved = (change.amount - 1.0) * (end - start)
+            times[change.phone - 1][1] += moved
+        os.replace(shaped, wav)
+        for span in times[change.phone:]:
+            span[0] += moved
+            span[1] += moved
 
 
 _carrier_segments = {}

@@ -2,13 +2,14 @@
 """Tries ways of saying words and scores each with the listening test.
 
 Each candidate is a line (or an argument) "word | syllables | rate
-[| carrier or alone [lead=S] [fade-in=S] [fade-out=S]]": the syllables as in the lexicon ("-"
+[| carrier or alone [lead=S] [fade-in=S] [fade-out=S] [length=N:F] [hold=N:S]
+[end-fade=S]]": the syllables as in the lexicon ("-"
 keeps the word's present pronunciation), the synthesiser's rate for the word
 said alone ("-" keeps the present one) and, with "carrier" (or another
 carrier of the lexicon, such as "carrier-the-word"), the word said at the end
 of that carrier phrase and cut out of it ("alone": not, whatever the lexicon
-says), the silence kept before the word, the fade-in of its cut and the
-fade-out of its end, as in the lexicon. Every
+says), the silence kept before the word, the fade-in of its cut, the fade-out
+of its end and the shaping of its phones, as in the lexicon. Every
 candidate is synthesised and encoded exactly as the build makes a word clip,
 then scored as score_speech.py scores the built clips, against the words of
 every level the word belongs to. The word's present pronunciation at the
@@ -48,18 +49,23 @@ def parse_candidate(text):
     entry = None
     if syllables != "-":
         entry = speech.parse_syllables(syllables, "candidate %r" % text)
-    carrier, timed = None, {}
+    carrier, timed, shaping = None, {}, None
     for setting in (parts[3].split() if len(parts) == 4 else []):
         name, _, value = setting.partition("=")
-        if setting in speech.CARRIERS or setting == "alone":
+        if name in speech.SHAPING_RANGES:
+            shaping = (shaping or ()) + (speech.parse_shaping(setting, "candidate %r" % text),)
+        elif setting in speech.CARRIERS or setting == "alone":
             carrier = speech.CARRIERS.get(setting, "")
         elif name in speech.TIMED_SETTINGS and value:
             limits, what = speech.TIMED_SETTINGS[name]
             timed[name] = speech.setting_number(value, limits, "candidate %r" % text, setting, what)
         else:
-            raise SystemExit("candidate %r: the last field holds a carrier (%s) or \"alone\", and %s"
+            raise SystemExit("candidate %r: the last field holds a carrier (%s) or \"alone\", %s and %s"
                              % (text, ", ".join(sorted(speech.CARRIERS)),
-                                ", ".join("%s=SECONDS" % t for t in speech.TIMED_SETTINGS)))
+                                ", ".join("%s=SECONDS" % t for t in speech.TIMED_SETTINGS),
+                                ", ".join(sorted(speech.SHAPING_RANGES))))
+    if shaping:
+        timed["shaping"] = shaping
     return word.lower(), entry, (float(rate) if rate != "-" else None), carrier, tuple(sorted(timed.items()))
 
 
@@ -127,7 +133,7 @@ def settings_of(candidate, lexicon):
                         rate if rate is not None else present.rate,
                         (carrier or None) if carrier is not None else present.carrier,
                         timed.get("lead", present.lead), timed.get("fade-in", present.fade_in),
-                        timed.get("fade-out", present.fade_out))
+                        timed.get("fade-out", present.fade_out), timed.get("shaping", present.shaping))
 
 
 def say_with_festival(candidates, lexicon, workdir, jobs):
@@ -253,7 +259,8 @@ def main():
     best = {}
     carrier_names = {text: name for name, text in speech.CARRIERS.items()}
     for (word, entry, rate, carrier, timed), (heard, heard_open, heard_free) in zip(candidates, results):
-        trim = ["%s=%g" % setting for setting in timed]
+        trim = [" ".join(speech.format_shaping(c) for c in value) if name == "shaping" else "%s=%g" % (name, value)
+                for name, value in timed]
         said = " ".join([format_syllables(entry) if entry else "(as now)"]
                         + (["in " + carrier_names[carrier]] if carrier else []) + trim)
         right = sum(h == word for h in heard)

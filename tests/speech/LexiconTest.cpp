@@ -78,6 +78,10 @@ TEST(Lexicon, AFaultyEntryStopsTheGeneratorWithItsLine) {
           Case{"hope | - | - | carrier-elsewhere", "carrier"},
           Case{"hope | - | - | fade-in=0.02", "fade-in is for a word cut from a carrier"},
           Case{"hope | hh ow p 2 | -", "secondary stress"},
+          Case{"hope | - | - | length=0:0.8", "length=PHONE:FACTOR"},
+          Case{"hope | - | - | length=2:3", "length=PHONE:FACTOR"},
+          Case{"hope | - | - | hold=2", "hold=PHONE:SECONDS"},
+          Case{"hope | - | - | end-fade=3:0.1", "end-fade=SECONDS"},
           Case{"hope hh ow p 1", "expected word | syllables | respelling"}}) {
         std::ofstream(path) << "# a comment\n" << c.line << "\n";
         int status = 0;
