@@ -39,7 +39,7 @@ from collections import namedtuple
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
 # Bump when the processing below changes, so that every clip is made again.
-PIPELINE_VERSION = 3
+PIPELINE_VERSION = 4
 
 FESTIVAL_VOICE = "cmu_us_slt_arctic_hts"
 # The HTS engine's own speed parameter; festival's Duration_Stretch has no
@@ -710,7 +710,9 @@ def flite_say(text, wav, lexicon, addenda):
 def shape_phones(wav, shaping, times, text):
     """Applies each Shaping to the recording `wav`, in which the word's phones
     span `times` ([(start, end)] in seconds, in order): the lengths and holds
-    in their order, each moving the phones after it, then the end's fade."""
+    in their order, each moving the phones after it, then the end's fade.
+    sox runs without dither (-D) here: its dither is random, and a clip made
+    again would differ, and a silence would not be silent."""
     times = [list(span) for span in times]
     for change in shaping:
         if change.phone > len(times):
@@ -721,23 +723,23 @@ def shape_phones(wav, shaping, times, text):
         if change.kind == "end-fade":
             start, end = times[-1]
             # The word up to its last phone's end, fading out; silence after.
-            run(["sox", "-V1", wav, wav + ".1.wav", "trim", "0", "%f" % end, "fade", "h", "0", "-0",
+            run(["sox", "-V1", "-D", wav, wav + ".1.wav", "trim", "0", "%f" % end, "fade", "h", "0", "-0",
                  "%f" % min(change.amount, end - start)])
-            run(["sox", "-V1", wav, wav + ".2.wav", "trim", "%f" % end, "vol", "0"])
-            run(["sox", "-V1", wav + ".1.wav", wav + ".2.wav", shaped])
+            run(["sox", "-V1", "-D", wav, wav + ".2.wav", "trim", "%f" % end, "vol", "0"])
+            run(["sox", "-V1", "-D", wav + ".1.wav", wav + ".2.wav", shaped])
             moved = 0.0
         elif change.kind == "hold":
-            run(["sox", "-V1", wav, shaped, "pad", "%f@%f" % (change.amount, times[change.phone - 1][1])])
+            run(["sox", "-V1", "-D", wav, shaped, "pad", "%f@%f" % (change.amount, times[change.phone - 1][1])])
             moved = change.amount
         else:
             start, end = times[change.phone - 1]
             # sox's tempo for speech keeps the pitch; a window shorter than its
             # default suits a single phone.
-            run(["sox", "-V1", wav, wav + ".1.wav", "trim", "0", "%f" % start])
-            run(["sox", "-V1", wav, wav + ".2.wav", "trim", "%f" % start, "%f" % (end - start),
+            run(["sox", "-V1", "-D", wav, wav + ".1.wav", "trim", "0", "%f" % start])
+            run(["sox", "-V1", "-D", wav, wav + ".2.wav", "trim", "%f" % start, "%f" % (end - start),
                  "tempo", "-s", "%f" % (1.0 / change.amount), "30"])
-            run(["sox", "-V1", wav, wav + ".3.wav", "trim", "%f" % end])
-            run(["sox", "-V1", wav + ".1.wav", wav + ".2.wav", wav + ".3.wav", shaped])
+            run(["sox", "-V1", "-D", wav, wav + ".3.wav", "trim", "%f" % end])
+            run(["sox", "-V1", "-D", wav + ".1.wav", wav + ".2.wav", wav + ".3.wav", shaped])
             moved = (change.amount - 1.0) * (end - start)
             times[change.phone - 1][1] += moved
         os.replace(shaped, wav)
