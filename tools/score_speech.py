@@ -427,19 +427,34 @@ def write_report(path, results, measures):
                 f.write("%s\t%s\t%s\t%s\n" % (label, name, word, "\t".join(heard[m] for m in measures)))
 
 
-def compare(path, results, measures):
-    """Prints the app's clips heard right in the report at `path` and wrong now."""
+def read_report(path, label=APP):
+    """{clip name: (word, {measure: words heard})} of one voice in a report written by --report."""
     with open(path, encoding="utf-8") as f:
         lines = [line.rstrip("\n").split("\t") for line in f]
-    columns = lines[0][3:] if lines and lines[0][0] == "# voice" else []
+    if not lines or lines[0][0] != "# voice":
+        raise ScoreError("%s is no report of this tool" % path)
+    columns = lines[0][3:]
+    return {fields[1]: (fields[2], dict(zip(columns, fields[3:]))) for fields in lines[1:] if fields[0] == label}
+
+
+def heard_worse(before, now, measures=MEASURES):
+    """[(measure, clip name, words heard now)] of the clips heard right in
+    `before` and wrong in `now` (each as read_report returns it)."""
     worse = []
-    for fields in lines[1:]:
-        if fields[0] != APP or fields[1] not in results.get(APP, {}):
+    for name, (word, heard_before) in sorted(before.items()):
+        if name not in now:
             continue
-        word, heard = results[APP][fields[1]]
-        for measure, before in zip(columns, fields[3:]):
-            if measure in measures and before == word and heard[measure] != word:
-                worse.append("%s %s->%s" % (measure, fields[1].rsplit("/", 1)[1], heard[measure]))
+        heard = now[name][1]
+        for measure in measures:
+            if heard_before.get(measure) == word and measure in heard and heard[measure] != word:
+                worse.append((measure, name, heard[measure]))
+    return worse
+
+
+def compare(path, results, measures):
+    """Prints the app's clips heard right in the report at `path` and wrong now."""
+    worse = ["%s %s->%s" % (measure, name.rsplit("/", 1)[1], heard)
+             for measure, name, heard in heard_worse(read_report(path), results.get(APP, {}), measures)]
     print("heard worse than in %s: %s" % (path, ", ".join(worse) or "none"))
     return worse
 
@@ -495,7 +510,11 @@ def main():
     if args.report:
         write_report(args.report, results, measures)
     if args.compare:
-        compare(args.compare, results, measures)
+        try:
+            compare(args.compare, results, measures)
+        except ScoreError as error:
+            print("score_speech: error: %s" % error, file=sys.stderr)
+            sys.exit(1)
     wrong = sum(1 for word, heard in results[APP].values() for m in measures if heard[m] != word)
     if args.expect_right and wrong:
         sys.exit(1)
