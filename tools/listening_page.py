@@ -98,6 +98,24 @@ def where_said(word, patterns):
                      for activity, week, pattern in patterns.get(word, []))
 
 
+def described(entry):
+    """What a lexicon entry does to its word, in a few words: "after \"The word\", 0.14 s lead"."""
+    if entry is None:
+        return "as the voice says it"
+    parts = []
+    if entry.syllables:
+        parts.append("phones " + " ".join(p for syllable, _ in entry.syllables for p in syllable))
+    if entry.rate:
+        parts.append("rate %g" % entry.rate)
+    if entry.carrier:
+        parts.append("cut from \"%s ...\"" % entry.carrier.replace("{word}", "").strip(" ."))
+    for value, what in ((entry.lead, "lead"), (entry.fade_in, "fade-in"), (entry.fade_out, "fade-out")):
+        if value is not None:
+            parts.append("%s %g s" % (what, value))
+    parts += [speech.format_shaping(change) for change in entry.shaping]
+    return ", ".join(parts)
+
+
 def changed_words(before, now):
     """The words whose lexicon entry differs between two lexicons (or is in one only)."""
     return sorted(w for w in set(before) | set(now) if before.get(w) != now.get(w))
@@ -164,7 +182,7 @@ class Item:
         self.group, self.name, self.text, self.where, self.remark = group, name, text, where, remark
 
 
-def choose_items(clips, patterns, changed, worse, carrier_words, new_files):
+def choose_items(clips, patterns, changed, worse, lexicon, new_files):
     """The page's items, in its order of groups."""
     speech_clips = [(n, t) for n, k, t in clips if k == "speech"]
     word_clip = {}
@@ -186,8 +204,9 @@ def choose_items(clips, patterns, changed, worse, carrier_words, new_files):
             items.append(Item("voice", name, text))
     for word in changed:
         if word in word_clip:
-            items.append(Item("changed", word_clip[word], word, where_said(word, patterns)))
-    for word in sorted(carrier_words):
+            items.append(Item("changed", word_clip[word], word, where_said(word, patterns),
+                              "now " + described(lexicon.get(word))))
+    for word in sorted(w for w, entry in lexicon.items() if entry.carrier):
         name = word_clip.get(word)
         if name:
             rise = rise_ms(new_files[name])
@@ -243,7 +262,8 @@ def page_html(items, old_files):
            "<title>Word Study: listening</title><style>",
            "body{font-family:sans-serif;margin:1em auto;max-width:60em;padding:0 1em}",
            "td{padding:.3em .5em;vertical-align:middle}tr:nth-child(even){background:#f2f2f2}",
-           "audio{height:2em;width:12em}.where{color:#555;font-size:90%}</style></head><body>",
+           "audio{height:2em;width:12em}.where{color:#555;font-size:90%}",
+           "label{display:block;white-space:nowrap;padding:.1em 0}</style></head><body>",
            "<h1>Word Study: does the voice sound right?</h1>",
            "<p>Play each clip (headphones help), pick right, wrong or unsure, and add a note where it helps "
            "(\"sounds like pride\"). At the end, save your answers and send the file back.</p>"]
@@ -259,8 +279,8 @@ def page_html(items, old_files):
             key = "%s-%d" % (group, number)
             old = ('<audio controls preload="none" src="%s"></audio>' % html.escape(clip_path("old", item.name))
                    if item.name in old_files else "")
-            choices = " ".join('<label><input type="radio" name="%s" value="%s"> %s</label>' % (key, a, a)
-                               for a in ANSWERS)
+            choices = "".join('<label><input type="radio" name="%s" value="%s">%s</label>' % (key, a, a)
+                              for a in ANSWERS)
             detail = "; ".join(x for x in (item.where, item.remark) if x)
             out.append('<tr data-group="%s" data-clip="%s" data-word="%s"><td><b>%s</b>%s</td><td>%s</td>'
                        '<td><audio controls preload="none" src="%s"></audio></td><td>%s</td>'
@@ -290,8 +310,7 @@ def write_page(args):
         if args.before_report and args.after_report:
             worse = listening.heard_worse(listening.read_report(args.before_report),
                                           listening.read_report(args.after_report))
-        carriers = {w for w, entry in lexicon.items() if entry.carrier}
-        items = choose_items(clips, patterns, changed_words(since, lexicon), worse, carriers, new_files)
+        items = choose_items(clips, patterns, changed_words(since, lexicon), worse, lexicon, new_files)
         missing = sorted({i.name for i in items} - set(new_files))
         if missing:
             raise PageError("not in %s's manifest: %s (build the speech_clips target)"
