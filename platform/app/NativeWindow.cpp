@@ -7,7 +7,7 @@
 #include "platform/audio/AssetFolder.h"
 #include "platform/audio/ClipStore.h"
 #include "platform/audio/DeferredAudioOutput.h"
-#include "platform/audio/SdlMixerAudioOutput.h"
+#include "platform/audio/SdlAudioOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/AssetPaths.h"
@@ -479,7 +479,7 @@ int NativeWindow::Run(const AppConfig& config) {
         // The sound device and the clip list wait for the first frame to be
         // shown, unless the app asks for a clip before.
         audio = std::make_unique<DeferredAudioOutput>([&config]() -> std::unique_ptr<AudioOutput> {
-            return std::make_unique<SdlMixerAudioOutput>(LoadClips(config));
+            return std::make_unique<SdlAudioOutput>(LoadClips(config));
         });
         if (config.useAudioOutput)
             config.useAudioOutput(audio.get());

@@ -1,9 +1,11 @@
 #include "Scripts/BNF_Data.h"
 #include "Scripts/LXC_Data.h"
 #include "platform/audio/AssetFolder.h"
+#include "platform/audio/ClipMixer.h"
 #include "platform/audio/ClipStore.h"
-#include "platform/audio/SdlMixerAudioOutput.h"
+#include "platform/audio/OpusClipDecoder.h"
 #include "platform/core/Log.h"
+#include "platform/core/WholeFile.h"
 #include "tools/ClipNames.h"
 #include "tools/CueFile.h"
 #include "tools/Loudness.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -159,17 +162,6 @@ TEST_F(SpeechClipsTest, TheManifestHoldsExactlyTheListedClips) {
     EXPECT_EQ(listed, std::set<std::string>(playable.begin(), playable.end()));
 }
 
-TEST_F(SpeechClipsTest, EveryManifestLengthMatchesTheDecodedClip) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ws::SdlMixerAudioOutput output(store, 1, std::size_t{1} << 20);
-    if (!output.IsOpen())
-        GTEST_SKIP() << "the SDL mixer cannot open the dummy device here";
-    for (const auto& [name, clip] : store.Clips()) {
-        const double decoded = output.Preload(name);
-        EXPECT_NEAR(decoded, clip.seconds, 0.03) << name;
-    }
-}
-
 // "loud" has a rate of its own in the lexicon, slower than the default that
 // "lawn" is said at; the rate is for the word said alone, not in a sentence.
 TEST_F(SpeechClipsTest, AWordsOwnRateSlowsOnlyTheClipThatSaysItAlone) {
@@ -225,6 +217,58 @@ std::vector<float> DecodeOpus(const std::string& path) {
     }
     op_free(file);
     return samples;
+}
+
+// Every clip as the app decodes it lasts what the manifest says and stays
+// under the mixer's soft knee. The general cues, played alone through the
+// mixer, come out as the stream's own decoded signal to the 16-bit step and
+// as loud as they were made.
+TEST_F(SpeechClipsTest, EveryClipPlaysAsLongAndAsLoudAsItWasMade) {
+    std::set<std::string> cues;
+    for (const char* cue : GeneralCues)
+        cues.insert(ClipNames::GeneralCue(cue));
+    double mostLuChange = 0;
+    int beyondOneStep = 0;
+    int loudest = 0;
+    for (const auto& [name, clip] : store.Clips()) {
+        std::string bytes, why;
+        std::vector<std::int16_t> samples;
+        ASSERT_TRUE(ws::ReadWholeFile(clip.file.string(), bytes, why)) << why;
+        ASSERT_TRUE(ws::DecodeOpusClip(bytes, samples, why)) << name << ": " << why;
+        EXPECT_NEAR(static_cast<double>(samples.size()) / ws::OpusDecodeRate, clip.seconds, 0.03) << name;
+
+        for (const std::int16_t sample : samples)
+            loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+        if (cues.count(name) == 0)
+            continue;
+        ws::ClipMixer mixer(2);
+        mixer.Play(0, samples.data(), samples.size());
+        std::vector<std::int16_t> played(samples.size() + 1024);
+        for (std::size_t at = 0; at < played.size(); at += 1024)
+            mixer.Mix(played.data() + at, std::min<std::size_t>(1024, played.size() - at));
+        EXPECT_TRUE(std::all_of(played.begin() + static_cast<std::ptrdiff_t>(samples.size()), played.end(),
+                                [](std::int16_t s) { return s == 0; }))
+            << name;
+        const std::vector<float> reference = DecodeOpus(clip.file.string());
+        ASSERT_EQ(reference.size(), samples.size()) << name;
+        std::vector<float> heard(samples.size());
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            beyondOneStep +=
+                std::fabs(reference[i] * 32768.0f - static_cast<float>(played[i])) > 1.0f ? 1 : 0;
+            heard[i] = static_cast<float>(played[i]) / 32768.0f;
+        }
+        mostLuChange =
+            std::max(mostLuChange, std::fabs(Loudness::IntegratedLufs(heard, ws::OpusDecodeRate) -
+                                             Loudness::IntegratedLufs(reference, ws::OpusDecodeRate)));
+    }
+    EXPECT_EQ(beyondOneStep, 0);
+    EXPECT_LT(mostLuChange, 0.01);
+    // No clip reaches the mixer's soft knee, so none is bent when played alone.
+    EXPECT_LE(loudest, ws::ClipMixer::SoftClipKnee);
+    std::printf(
+        "played through the mixer: loudest sample %.3f of full scale; the cues within %.4f LU of their "
+        "decoded loudness\n",
+        loudest / 32768.0, mostLuChange);
 }
 
 // Seconds of a decoded clip before its first sound within 40 dB of its peak.

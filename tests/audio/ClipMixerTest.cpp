@@ -1,0 +1,118 @@
+#include "platform/audio/ClipMixer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace ws {
+namespace {
+
+std::vector<std::int16_t> Ramp(std::size_t frames, int start, int step) {
+    std::vector<std::int16_t> samples(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        samples[i] = static_cast<std::int16_t>(start + step * static_cast<int>(i % 100));
+    return samples;
+}
+
+std::vector<std::int16_t> MixFrames(ClipMixer& mixer, std::size_t frames, std::size_t bufferFrames) {
+    std::vector<std::int16_t> out(frames, 12345);
+    for (std::size_t at = 0; at < frames; at += bufferFrames)
+        mixer.Mix(out.data() + at, std::min(bufferFrames, frames - at));
+    return out;
+}
+
+// A clip alone comes out exactly as it went in, whatever the device's
+// buffer size (here across the mixer's own blocks), then silence.
+TEST(ClipMixerTest, AClipAloneComesOutSampleForSampleThenSilence) {
+    const std::vector<std::int16_t> clip = Ramp(1000, -20000, 400);
+    for (const std::size_t buffer : {std::size_t{1}, std::size_t{300}, std::size_t{1024}}) {
+        SCOPED_TRACE(buffer);
+        ClipMixer mixer(2);
+        ASSERT_TRUE(mixer.Play(0, clip.data(), clip.size()));
+        const std::vector<std::int16_t> out = MixFrames(mixer, 1500, buffer);
+        EXPECT_EQ(std::vector<std::int16_t>(out.begin(), out.begin() + 1000), clip);
+        EXPECT_EQ(std::vector<std::int16_t>(out.begin() + 1000, out.end()),
+                  std::vector<std::int16_t>(500, 0));
+        EXPECT_FALSE(mixer.Playing(0));
+        EXPECT_FALSE(mixer.Plays(clip.data()));
+    }
+}
+
+TEST(ClipMixerTest, TwoChannelsAddUpAndAHaltedChannelStopsAtOnce) {
+    const std::vector<std::int16_t> low(600, 1000), high(600, -3000);
+    ClipMixer mixer(3);
+    mixer.Play(0, low.data(), low.size());
+    mixer.Play(2, high.data(), high.size());
+    EXPECT_EQ(MixFrames(mixer, 200, 200), std::vector<std::int16_t>(200, -2000));
+    mixer.Halt(2);
+    EXPECT_FALSE(mixer.Playing(2));
+    EXPECT_FALSE(mixer.Plays(high.data()));
+    EXPECT_EQ(MixFrames(mixer, 200, 200), std::vector<std::int16_t>(200, 1000));
+    // Played again, a clip starts from its beginning; Halt of every channel stops all.
+    mixer.Play(2, high.data(), high.size());
+    EXPECT_EQ(MixFrames(mixer, 100, 100), std::vector<std::int16_t>(100, -2000));
+    mixer.Halt(ClipMixer::AllChannels);
+    EXPECT_EQ(MixFrames(mixer, 100, 100), std::vector<std::int16_t>(100, 0));
+    EXPECT_FALSE(mixer.Playing(0));
+}
+
+TEST(ClipMixerTest, AGroupGivesAFreeChannelOrItsOldest) {
+    const std::vector<std::int16_t> clip(100, 1), shortClip(10, 1);
+    ClipMixer mixer(4);
+    mixer.GroupChannels(1, 3, 7);
+    EXPECT_EQ(mixer.GroupOldest(7), ClipMixer::NoChannel);
+    // Channel 0 is outside the group: its clip never counts.
+    mixer.Play(0, clip.data(), clip.size());
+    for (const int channel : {3, 1, 2}) {
+        EXPECT_NE(mixer.GroupAvailable(7), ClipMixer::NoChannel);
+        mixer.Play(channel, clip.data(), clip.size());
+    }
+    EXPECT_EQ(mixer.GroupAvailable(7), ClipMixer::NoChannel);
+    EXPECT_EQ(mixer.GroupOldest(7), 3);
+    // The oldest replaced, the next oldest is the one started after it.
+    mixer.Play(3, shortClip.data(), shortClip.size());
+    EXPECT_EQ(mixer.GroupOldest(7), 1);
+    // A clip that ended frees its channel.
+    MixFrames(mixer, 10, 10);
+    EXPECT_EQ(mixer.GroupAvailable(7), 3);
+    EXPECT_EQ(mixer.GroupAvailable(9), ClipMixer::NoChannel);
+}
+
+TEST(ClipMixerTest, RefusesChannelsThatDoNotExistAndEmptyClips) {
+    const std::vector<std::int16_t> clip(10, 1);
+    ClipMixer mixer(2);
+    EXPECT_FALSE(mixer.Play(2, clip.data(), clip.size()));
+    EXPECT_FALSE(mixer.Play(-1, clip.data(), clip.size()));
+    EXPECT_FALSE(mixer.Play(0, clip.data(), 0));
+    EXPECT_FALSE(mixer.Play(0, nullptr, 10));
+    EXPECT_FALSE(mixer.Playing(5));
+}
+
+// Sums up to the knee pass unchanged; above it they bend smoothly and stay
+// under full scale, so loud clips together never wrap round or clip hard.
+TEST(ClipMixerTest, SumsOverTheKneeBendUnderFullScale) {
+    constexpr std::int32_t knee = ClipMixer::SoftClipKnee;
+    for (const std::int32_t sum : {0, 1, -1, 20000, -20000, knee, -knee})
+        EXPECT_EQ(ClipMixer::SoftClip(sum), sum);
+    std::int32_t previous = knee;
+    for (std::int32_t sum = knee + 1; sum <= 9 * 32768; sum += 97) {
+        const std::int32_t out = ClipMixer::SoftClip(sum);
+        ASSERT_GE(out, previous) << sum;
+        ASSERT_LE(out - previous, 97) << sum; // never steeper than the sum itself
+        ASSERT_LE(out, std::numeric_limits<std::int16_t>::max()) << sum;
+        EXPECT_EQ(ClipMixer::SoftClip(-sum), -out) << sum;
+        previous = out;
+    }
+    EXPECT_GT(previous, 32700);
+
+    const std::vector<std::int16_t> loud(50, 30000);
+    ClipMixer mixer(2);
+    mixer.Play(0, loud.data(), loud.size());
+    mixer.Play(1, loud.data(), loud.size());
+    EXPECT_EQ(MixFrames(mixer, 50, 50), std::vector<std::int16_t>(50, ClipMixer::SoftClip(60000)));
+}
+
+} // namespace
+} // namespace ws

@@ -1,0 +1,151 @@
+#include "platform/audio/SdlAudioOutput.h"
+
+#include "tests/audio/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SdlAudioOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        folder = fs::temp_directory_path() / ("ws-audio-output-test-" + std::to_string(getpid()));
+        fs::create_directories(folder / "speech");
+        fs::copy_file(fs::path(WS_TEST_CLIP_DIR) / "tone440.opus", folder / "speech" / "a.opus");
+        fs::copy_file(fs::path(WS_TEST_CLIP_DIR) / "tone660.opus", folder / "speech" / "b.opus");
+        // Ogg Opus at its start (so the start's check passes it), broken after.
+        std::string head(36, '\0');
+        std::ifstream(folder / "speech" / "a.opus", std::ios::binary).read(head.data(), 36);
+        std::ofstream(folder / "speech" / "broken.opus", std::ios::binary) << head << std::string(500, 'x');
+        std::ofstream(folder / ws::ClipStore::ManifestPath) << "Audio/a\tspeech/a.opus\t3.000\n"
+                                                               "Audio/b\tspeech/b.opus\t3.000\n"
+                                                               "Audio/wrong-length\tspeech/a.opus\t1.000\n"
+                                                               "Audio/no-file\tspeech/none.opus\t1.000\n"
+                                                               "Audio/broken\tspeech/broken.opus\t1.000\n";
+        ASSERT_TRUE(store.Load(folder));
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+    ws::ClipStore store;
+};
+
+TEST_F(SdlAudioOutputTest, PlaysAGeneratedClipOnTheDummyDevice) {
+    ws::SdlAudioOutput output(store);
+    if (!output.IsOpen())
+        GTEST_SKIP() << "SDL cannot open the dummy sound device here";
+    // Decoded at the rate it was made at, to the sample.
+    EXPECT_DOUBLE_EQ(output.Preload("Audio/a"), 3.0);
+    output.Play("Audio/a");
+    EXPECT_TRUE(output.IsCurrentPlaying());
+    EXPECT_DOUBLE_EQ(output.ClipLength("Audio/a"), 3.0);
+    output.StopAll();
+    EXPECT_FALSE(output.IsCurrentPlaying());
+}
+
+TEST_F(SdlAudioOutputTest, PlayReplacesTheCurrentClipAndOneShotsMixOverIt) {
+    ws::SdlAudioOutput output(store, 2);
+    if (!output.IsOpen())
+        GTEST_SKIP() << "SDL cannot open the dummy sound device here";
+    output.Play("Audio/a");
+    output.PlayOneShot("Audio/b");
+    EXPECT_TRUE(output.IsCurrentPlaying());
+    EXPECT_EQ(output.PlayingOneShots(), 1);
+    output.Play("Audio/b");
+    EXPECT_TRUE(output.IsCurrentPlaying());
+    EXPECT_EQ(output.PlayingOneShots(), 1);
+    // With every one-shot channel busy, the oldest one-shot gives way.
+    output.PlayOneShot("Audio/a");
+    output.PlayOneShot("Audio/b");
+    EXPECT_EQ(output.PlayingOneShots(), 2);
+    EXPECT_TRUE(output.IsCurrentPlaying());
+}
+
+TEST_F(SdlAudioOutputTest, AMissingOrUndecodableClipPlaysNothingAndIsLoggedOnce) {
+    LogCapture log;
+    ws::SdlAudioOutput output(store);
+    if (!output.IsOpen())
+        GTEST_SKIP() << "SDL cannot open the dummy sound device here";
+    for (int i = 0; i < 3; ++i) {
+        output.Play("Audio/missing");
+        output.PlayOneShot("Audio/no-file");
+        output.Play("Audio/broken");
+    }
+    EXPECT_FALSE(output.IsCurrentPlaying());
+    EXPECT_EQ(output.PlayingOneShots(), 0);
+    EXPECT_EQ(log.CountContaining("missing clip Audio/missing"), 1);
+    EXPECT_EQ(log.CountContaining("cannot decode clip Audio/no-file"), 1);
+    EXPECT_EQ(log.CountContaining("cannot decode clip Audio/broken"), 1);
+}
+
+// Checked at start, a clip whose file cannot play is reported there, once,
+// and the decoder never tries it (no message about it later).
+TEST_F(SdlAudioOutputTest, AClipCheckedAsUnplayableIsNeverHandedToTheDecoder) {
+    LogCapture log;
+    ws::ClipStore checked;
+    fs::create_directories(folder / "speech" / "folder.opus");
+    checked.Parse("Audio/folder\tspeech/folder.opus\t1.0\n", folder, "manifest");
+    EXPECT_EQ(checked.CheckFiles(), 1);
+    ws::SdlAudioOutput output(checked);
+    if (!output.IsOpen())
+        GTEST_SKIP() << "SDL cannot open the dummy sound device here";
+    output.Play("Audio/folder");
+    output.PlayOneShot("Audio/folder");
+    EXPECT_FALSE(output.IsCurrentPlaying());
+    EXPECT_DOUBLE_EQ(output.ClipLength("Audio/folder"), 1.0);
+    EXPECT_EQ(
+        log.CountContaining("clip Audio/folder cannot play: " + (folder / "speech/folder.opus").string() +
+                            " is a folder, not a file; nothing plays for it"),
+        1);
+    EXPECT_EQ(log.CountContaining("Audio/folder"), 1);
+}
+
+TEST_F(SdlAudioOutputTest, ADecodedLengthThatDiffersFromTheManifestIsLoggedOnce) {
+    LogCapture log;
+    ws::SdlAudioOutput output(store);
+    if (!output.IsOpen())
+        GTEST_SKIP() << "SDL cannot open the dummy sound device here";
+    output.Play("Audio/wrong-length");
+    output.Play("Audio/wrong-length");
+    EXPECT_EQ(log.CountContaining("clip Audio/wrong-length lasts 3.000 s, the manifest says 1.000 s"), 1);
+    // The game keeps timing by the manifest.
+    EXPECT_DOUBLE_EQ(output.ClipLength("Audio/wrong-length"), 1.0);
+}
+
+TEST_F(SdlAudioOutputTest, KeepsItsDecodedCacheWithinBudget) {
+    // One 3 s clip decodes to about 280 KB; the budget holds one of them.
+    ws::SdlAudioOutput output(store, 2, 400 * 1024);
+    if (!output.IsOpen())
+        GTEST_SKIP() << "SDL cannot open the dummy sound device here";
+    output.Preload("Audio/a");
+    output.Preload("Audio/b");
+    EXPECT_LE(output.CachedBytes(), 400u * 1024u);
+    EXPECT_GT(output.CachedBytes(), 0u);
+}
+
+// No sound device: silent, one line, lengths known.
+TEST_F(SdlAudioOutputTest, WithoutASoundDeviceItStaysSilentAndStillKnowsLengths) {
+    LogCapture log;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ws::SdlAudioOutput output(store);
+    EXPECT_FALSE(output.IsOpen());
+    output.Play("Audio/a");
+    output.PlayOneShot("Audio/b");
+    output.StopAll();
+    EXPECT_FALSE(output.IsCurrentPlaying());
+    EXPECT_EQ(output.PlayingOneShots(), 0);
+    EXPECT_DOUBLE_EQ(output.ClipLength("Audio/b"), 3.0);
+    EXPECT_EQ(log.CountContaining("the app runs silent"), 1);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+} // namespace
