@@ -3,6 +3,7 @@
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/AudioScript.h"
 #include "Scripts/LevelNames.h"
+#include "Scripts/LevelScreens.h"
 #include "Scripts/ScreenObjects.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
@@ -26,7 +27,6 @@ using ScreenObjects::Show;
 
 namespace {
 
-constexpr int OpenSortScreen = 5;
 constexpr const char* InstructionsCue = "Audio/General/QV_Open_Help_160";
 constexpr const char* SolvedHelpCue = "Audio/General/QV_Help_Solved_50";
 constexpr const char* WordMoveCue = "Audio/General/QV_Word_Move_70";
@@ -269,7 +269,7 @@ void BNF_Cork::RestartGame() {
         level->OS_droppedWords = OrderedMap<std::string, int>();
         level->progress = 0;
     }
-    ws::Engine::Current().LoadScreen(OpenSortScreen);
+    ws::Engine::Current().LoadScreen(LevelScreens::OpenSort);
 }
 
 void BNF_Cork::DidTapHelpButton() {

@@ -5,6 +5,7 @@
 #include "Scripts/BNF_Level.h"
 #include "Scripts/JarFitRule.h"
 #include "Scripts/LevelNames.h"
+#include "Scripts/LevelScreens.h"
 #include "Scripts/ScreenObjects.h"
 
 #include "Grabble/Scripts/DragAndDropCell.h"
@@ -26,8 +27,6 @@ using ScreenObjects::LabelOf;
 using ScreenObjects::Show;
 
 namespace {
-
-constexpr int ClosedSortScreen = 4;
 
 std::string LabelTextOf(const ws::Object* object) {
     const ws::Text* label = LabelOf(object);
@@ -341,7 +340,7 @@ void BNF_Jars::RestartGame() {
         level->CS_pickedWords = std::vector<std::string>{};
         level->progress = 0;
     }
-    ws::Engine::Current().LoadScreen(ClosedSortScreen);
+    ws::Engine::Current().LoadScreen(LevelScreens::ClosedSort);
 }
 
 void BNF_Jars::DidTapHelpButton() {

@@ -9,6 +9,8 @@ namespace LevelScreens {
 constexpr int Home = 0;
 constexpr int WordBuildingChoice = 1;
 constexpr int SortingChoice = 2;
+constexpr int ClosedSort = 4;
+constexpr int OpenSort = 5;
 // The game screens follow the choices, up to this one.
 constexpr int Last = 7;
 
@@ -36,9 +38,9 @@ constexpr int ForWordBuilding(int type) {
 constexpr int ForSorting(int type) {
     switch (type) {
     case 3:
-        return 5;
+        return OpenSort;
     case 4:
-        return 4;
+        return ClosedSort;
     default:
         return -1;
     }

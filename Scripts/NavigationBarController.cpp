@@ -1,7 +1,9 @@
 #include "Scripts/NavigationBarController.h"
 
+#include "Scripts/LevelScreens.h"
+
 #include "platform/core/Engine.h"
 
 void NavigationBarController::GoToHomeScreen() {
-    ws::Engine::Current().LoadScreen(0);
+    ws::Engine::Current().LoadScreen(LevelScreens::Home);
 }
