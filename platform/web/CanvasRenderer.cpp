@@ -58,12 +58,14 @@ void CanvasRenderer::Draw(const Scene& scene) {
     VisitDrawnGraphics(
         scene, [this](const Image& image) { AddImage(image); }, [this](const Text& text) { AddText(text); });
 
+    // Pictures made since the frame shown change only the places drawn
+    // without them, which the page knows and draws again itself: the rest of
+    // the canvas stays.
     const int generation = page::PictureGeneration();
-    const bool whole = !shownValid || generation != shownPictureGeneration;
-    lastFrameDrew = whole || items != shownItems;
+    lastFrameDrew = !shownValid || generation != shownPictureGeneration || items != shownItems;
     if (!lastFrameDrew)
         return;
-    lastRegion = whole ? PixelRegion{} : ChangedRegion();
+    lastRegion = shownValid ? ChangedRegion() : PixelRegion{};
     Submit(lastRegion);
     shownItems = items;
     shownPictureGeneration = generation;

@@ -15,7 +15,8 @@ double PixelRatio();
 // transform maps local units (y up) to canvas pixels (y down); the rectangle
 // is in local units. A frame with a region (width above 0, canvas pixels,
 // y down) changes the canvas only inside it: every item is given, and the
-// page clips them to it.
+// page clips them to it, adding the places an earlier frame drew without
+// their pictures, which may have arrived since.
 void BeginFrame(float red, float green, float blue, int x, int y, int width, int height);
 void FillRect(const float transform[6], const float rect[4], const float color[4]);
 void DrawPicture(const char* name, const float transform[6], const float rect[4], const float color[4],

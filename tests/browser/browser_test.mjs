@@ -205,15 +205,44 @@ async function checkClipRetry() {
 // axe-core's checks of the page as it stands; the violations' rule ids.
 async function axeViolations(page) {
   // axe's own work (loading it, running it) is a long task of the page's:
-  // its time is kept to leave it out of the figures.
+  // its time is kept (window.testWork) to leave it out of the figures.
   const started = await page.evaluate(() => performance.now());
   if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) await page.addScriptTag({ content: axe.source });
   const result = await page.evaluate(async (started) => {
     const found = await window.axe.run(document, { resultTypes: ['violations'] });
-    (window.axeRuns = window.axeRuns || []).push([started, performance.now()]);
+    (window.testWork = window.testWork || []).push([started, performance.now()]);
     return found;
   }, started);
   return result.violations.map((v) => v.id + ' (' + v.nodes.map((n) => n.target.join(' ')).join(', ') + ')');
+}
+
+// Whether the canvas is what drawing the frame whole again gives, and how
+// many frames so far were drawn only in part. Reading the canvas is a long
+// task of the page's, left out of the figures as axe's work is.
+function drawnAsWhole(page) {
+  return page.evaluate(() => {
+    const started = performance.now();
+    const canvas = document.getElementById('screen');
+    // Read through a copy: reading the canvas itself again and again
+    // is warned against on the console.
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const reader = copy.getContext('2d', { willReadFrequently: true });
+    const sum = () => {
+      reader.drawImage(canvas, 0, 0);
+      const data = reader.getImageData(0, 0, canvas.width, canvas.height).data;
+      let total = 0;
+      for (let i = 0; i < data.length; i += 7) total = (total * 31 + data[i]) % 1000000007;
+      return total;
+    };
+    const before = sum();
+    window.Module._ws_web_canvas_changed();
+    window.Module._ws_web_frame(performance.now() / 1000);
+    const same = before === sum();
+    (window.testWork = window.testWork || []).push([started, performance.now()]);
+    return [same, window.wordStudy.regionsDrawn];
+  });
 }
 
 async function runSize(label, cssWidth, cssHeight, query) {
@@ -341,26 +370,7 @@ async function runSize(label, cssWidth, cssHeight, query) {
       await shoot(shotName('dragged_' + step.drag.join('_to_')));
       // The frames of the drag drew only the regions they changed: the
       // canvas is what drawing all of it again gives.
-      const [same, regions] = await page.evaluate(() => {
-        const canvas = document.getElementById('screen');
-        // Read through a copy: reading the canvas itself again and again
-        // is warned against on the console.
-        const copy = document.createElement('canvas');
-        copy.width = canvas.width;
-        copy.height = canvas.height;
-        const reader = copy.getContext('2d', { willReadFrequently: true });
-        const sum = () => {
-          reader.drawImage(canvas, 0, 0);
-          const data = reader.getImageData(0, 0, canvas.width, canvas.height).data;
-          let total = 0;
-          for (let i = 0; i < data.length; i += 7) total = (total * 31 + data[i]) % 1000000007;
-          return total;
-        };
-        const before = sum();
-        window.Module._ws_web_canvas_changed();
-        window.Module._ws_web_frame(performance.now() / 1000);
-        return [before === sum(), window.wordStudy.regionsDrawn];
-      });
+      const [same, regions] = await drawnAsWhole(page);
       check(same && regions > 0, label + ': after the drag (' + regions + ' frames drawn in part) the canvas is ' +
             'what drawing it whole gives');
     }
@@ -382,7 +392,7 @@ async function runSize(label, cssWidth, cssHeight, query) {
     const longest = (tasks) => Math.max(0, ...tasks.map(([, d]) => d));
     const first = window.wordStudy.firstScreenAt;
     return [longest(window.longTasks.filter(([start, duration]) => start > first &&
-              !(window.axeRuns || []).some(([from, to]) => start < to && start + duration > from))),
+              !(window.testWork || []).some(([from, to]) => start < to && start + duration > from))),
             longest(window.longTasks.filter(([start]) => start <= first))];
   });
   figures[label].longestTaskAfterFirstScreenMilliseconds = Math.round(longestAfter);
@@ -777,8 +787,10 @@ async function checkHeldFrames() {
   await page.evaluate(() => window.rasterGate.release());
   await page.waitForTimeout(600);
   const released = await counts(page);
-  check(released.drawn > drawnAnyway.drawn && released.missing === drawnAnyway.missing,
-        label + ': once the pictures are made, the screen is drawn whole (' + scenes.join(', ') + ')');
+  const releasedWhole = await drawnAsWhole(page);
+  check(released.drawn > drawnAnyway.drawn && released.missing === drawnAnyway.missing && releasedWhole[0],
+        label + ': once the pictures are made, the screen is drawn whole (' + scenes.join(', ') +
+        '), where they were missing (' + releasedWhole[1] + ' frames drawn in part)');
 
   // A resize while the new size's pictures are held back.
   await page.evaluate(() => { window.rasterGate.held = true; });
@@ -797,8 +809,9 @@ async function checkHeldFrames() {
   await page.evaluate(() => window.rasterGate.release());
   await page.waitForTimeout(600);
   const whole = await counts(page);
-  check(whole.drawn > resized.drawn && whole.standIns === resized.standIns,
-        label + ': then drawn at the new size once its rasters are made');
+  const resizedWhole = await drawnAsWhole(page);
+  check(whole.drawn > resized.drawn && whole.standIns === resized.standIns && resizedWhole[0],
+        label + ': then drawn at the new size once its rasters are made, where the stand-ins were');
   await context.close();
 }
 

@@ -316,6 +316,22 @@
   // for none, [x, y, width, height], or the whole canvas.
   const WholeCanvas = 'whole';
   let unpainted = null;
+  // Where the canvas shows pictures missing or drawn from a raster at another
+  // size, and where this frame does: a picture made since needs only its own
+  // place painted again, not the whole canvas.
+  let incompleteOnCanvas = null;
+  let frameIncomplete = null;
+
+  // The canvas pixels a drawing of the rectangle covers, a little wider for
+  // its softened edges.
+  function canvasBounds(t, rect) {
+    const [x, y, w, h] = rect;
+    const xs = [x, x + w, x, x + w].map((cx, i) => t[0] * cx + t[2] * (i < 2 ? y : y + h) + t[4]);
+    const ys = [x, x + w, x, x + w].map((cx, i) => t[1] * cx + t[3] * (i < 2 ? y : y + h) + t[5]);
+    const left = Math.floor(Math.min(...xs)) - 2;
+    const top = Math.floor(Math.min(...ys)) - 2;
+    return [left, top, Math.ceil(Math.max(...xs)) + 2 - left, Math.ceil(Math.max(...ys)) + 2 - top];
+  }
 
   function unite(region, other) {
     if (!region) return other;
@@ -357,6 +373,7 @@
       }];
       frameMissing = 0;
       frameStandIns = 0;
+      frameIncomplete = null;
     },
     fillRect(t, rect, c) {
       const [tc, rc, cc] = [t.slice(), rect.slice(), c.slice()];
@@ -367,7 +384,10 @@
       if (!entry.ready) {
         // Still on its way, it holds the frame as a raster would; a picture
         // that failed is left out.
-        if (!entry.failed) frameMissing++;
+        if (!entry.failed) {
+          frameMissing++;
+          frameIncomplete = unite(frameIncomplete, canvasBounds(t, rect));
+        }
         return;
       }
       let [x, y, w, h] = rect;
@@ -390,6 +410,7 @@
       let image = raster(name, entry, rasterWidth, rasterHeight, c[0], c[1], c[2]);
       if (!image) {
         frameMissing++;
+        frameIncomplete = unite(frameIncomplete, canvasBounds(t, rect));
         image = standIn(name, c[0], c[1], c[2]);
         if (!image) return;
         frameStandIns++;
@@ -434,9 +455,10 @@
           return;
         }
       }
-      // Only the region that changed is drawn again: the rest of the canvas
-      // holds these pixels already.
-      const region = canvasCleared ? WholeCanvas : unpainted;
+      // Only the region that changed is drawn again, and where pictures were
+      // missing: the rest of the canvas holds these pixels already.
+      const region = canvasCleared || unpainted === WholeCanvas ? WholeCanvas
+                                                                 : unite(unpainted, incompleteOnCanvas || unpainted);
       ctx.save();
       if (region !== WholeCanvas) {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -448,6 +470,7 @@
       for (const op of frameOps) op();
       ctx.restore();
       unpainted = null;
+      incompleteOnCanvas = frameIncomplete;
       frameOps = [];
       ctx.globalAlpha = 1;
       heldSince = 0;
@@ -1004,7 +1027,8 @@
       };
       poll();
     });
-    app._ws_web_canvas_changed();
+    // The frame with all its pictures, now, unless it has been drawn: only
+    // where they were missing.
     frameScheduled = false;
     runFrame();
     loading.classList.add('done');
