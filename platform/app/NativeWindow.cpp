@@ -444,6 +444,10 @@ int NativeWindow::Run(const AppConfig& config) {
         assets.AddFolder(folder);
     auto ownRenderer = std::make_unique<SdlRenderer>(sdlRenderer, std::move(assets));
     renderer = ownRenderer.get();
+    // The new surface's pages are taken while the first screen is built
+    // and its pictures and text are made, not when it is first drawn.
+    if (software)
+        renderer->StartWarmingOutput(SDL_GetWindowSurface(window));
     // Pictures rasterised by an earlier run are read back instead of made again.
     PictureCache pictures(PictureCache::DefaultFolder());
     renderer->SetPictureCache(&pictures);
@@ -544,12 +548,8 @@ int NativeWindow::Run(const AppConfig& config) {
             FlushMoves();
             SyncScreenSize();
             // Read now, after the events: a resize would have replaced it.
-            if (software) {
-                SDL_Surface* surface = SDL_GetWindowSurface(window);
-                renderer->SetOutputSurface(surface);
-                if (framesDrawn == 0)
-                    renderer->SetOutputToWarm(surface);
-            }
+            if (software)
+                renderer->SetOutputSurface(SDL_GetWindowSurface(window));
             engine->Frame(dt);
             if (renderer->LastFrameDrew() || showWholeSurface) {
                 Present();

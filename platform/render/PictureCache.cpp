@@ -18,7 +18,7 @@ namespace ws {
 namespace {
 
 // Changes whenever the entries' layout or what goes into their key does.
-constexpr std::uint32_t EntryLayoutVersion = 3;
+constexpr std::uint32_t EntryLayoutVersion = 4;
 constexpr char Magic[8] = {'W', 'S', 'P', 'I', 'C', 'T', '\n', '\0'};
 
 struct EntryHeader {
@@ -32,10 +32,18 @@ struct EntryHeader {
     std::int32_t height;
     std::int32_t rasterWidth;
     std::int32_t rasterHeight;
+    // Pixels: the rows' pitch. Runs: the count of runs.
     std::int32_t pitch;
+    std::uint32_t kind;
+    // Runs only: the format's alpha bits.
+    std::uint32_t alphaMask;
     std::uint32_t reserved;
     std::uint64_t checksum;
 };
+
+// What an entry holds: the raster's pixels, or its runs (the rows' starts,
+// then the runs; see RunLengthPicture).
+enum EntryKind : std::uint32_t { PixelEntry = 0, RunEntry = 1 };
 
 std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash = 14695981039346656037ull) {
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -72,6 +80,14 @@ std::uint64_t Checksum(const void* pixels, int pitch, int rows) {
     return sum;
 }
 
+std::uint64_t ChecksumOfRuns(const std::vector<std::uint32_t>& rowStarts,
+                             const std::vector<RunLengthPicture::Run>& runs) {
+    const int rowBytes = static_cast<int>(rowStarts.size() * sizeof(std::uint32_t));
+    const std::uint64_t starts = Checksum(rowStarts.data(), rowBytes, 1);
+    const int runBytes = static_cast<int>(runs.size() * sizeof(RunLengthPicture::Run));
+    return starts ^ (Checksum(runs.data(), runBytes, 1) * 0x9E3779B97F4A7C15ull);
+}
+
 std::filesystem::path FolderFor(const char* xdgCacheHome, const char* home) {
     // A relative cache folder would depend on the working directory, so it
     // is ignored, as the base directory rules ask.
@@ -105,6 +121,20 @@ PictureCache::Found::~Found() {
         std::fclose(file);
 }
 
+namespace {
+
+// Reads an entry's header and checks it is one of `svg` at width x height.
+bool ReadHeader(std::FILE* file, std::string_view svg, int width, int height, EntryHeader& header) {
+    return std::fread(&header, sizeof header, 1, file) == 1 &&
+           std::memcmp(header.magic, Magic, sizeof Magic) == 0 &&
+           header.layoutVersion == EntryLayoutVersion && header.key == KeyOf(svg, width, height) &&
+           header.svgBytes == svg.size() && header.width == width && header.height == height &&
+           header.rasterWidth > 0 && header.rasterHeight > 0 && !SDL_ISPIXELFORMAT_FOURCC(header.format) &&
+           SDL_BYTESPERPIXEL(header.format) == 4;
+}
+
+} // namespace
+
 bool PictureCache::Find(std::string_view svg, int width, int height, bool anySize, Found& found) const {
     if (found.file) {
         std::fclose(found.file);
@@ -118,12 +148,7 @@ bool PictureCache::Find(std::string_view svg, int width, int height, bool anySiz
     if (!file)
         return false;
     EntryHeader header{};
-    const bool fits = std::fread(&header, sizeof header, 1, file) == 1 &&
-                      std::memcmp(header.magic, Magic, sizeof Magic) == 0 &&
-                      header.layoutVersion == EntryLayoutVersion && header.key == KeyOf(svg, width, height) &&
-                      header.svgBytes == svg.size() && header.width == width && header.height == height &&
-                      header.rasterWidth > 0 && header.rasterHeight > 0 &&
-                      !SDL_ISPIXELFORMAT_FOURCC(header.format) && SDL_BYTESPERPIXEL(header.format) == 4 &&
+    const bool fits = ReadHeader(file, svg, width, height, header) && header.kind == PixelEntry &&
                       header.pitch >= header.rasterWidth * 4;
     if (!fits) {
         std::fclose(file);
@@ -187,6 +212,7 @@ void PictureCache::Store(std::string_view svg, int width, int height, const SDL_
     header.rasterWidth = surface.w;
     header.rasterHeight = surface.h;
     header.pitch = surface.pitch;
+    header.kind = PixelEntry;
     header.checksum = Checksum(surface.pixels, surface.pitch, surface.h);
     const std::size_t bytes = static_cast<std::size_t>(surface.pitch) * static_cast<std::size_t>(surface.h);
     ReplacingFile out;
@@ -200,6 +226,89 @@ void PictureCache::Store(std::string_view svg, int width, int height, const SDL_
     }
     if (out.Commit(message))
         KeepWithinBound(sizeof header + bytes);
+}
+
+bool PictureCache::Wanted(int width, int height, bool anySize) const {
+    return !folder.empty() && width > 0 && height > 0 &&
+           (anySize || static_cast<long>(width) * height >= MinPixels);
+}
+
+bool PictureCache::LoadRuns(std::string_view svg, int width, int height, bool anySize,
+                            RunLengthPicture& picture) const {
+    if (!Wanted(width, height, anySize))
+        return false;
+    const std::filesystem::path path = EntryPath(svg, width, height);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    EntryHeader header{};
+    bool whole = ReadHeader(file, svg, width, height, header) && header.kind == RunEntry &&
+                 header.pitch > 0 && header.rasterWidth <= 1 << 16 && header.rasterHeight <= 1 << 16;
+    std::vector<std::uint32_t> rowStarts;
+    std::vector<RunLengthPicture::Run> runs;
+    if (whole) {
+        // Never more runs than pixels: a damaged count cannot ask for much.
+        const auto count = static_cast<std::uint64_t>(header.pitch);
+        whole = count <= static_cast<std::uint64_t>(header.rasterWidth) *
+                             static_cast<std::uint64_t>(header.rasterHeight);
+        if (whole) {
+            rowStarts.resize(static_cast<std::size_t>(header.rasterHeight) + 1);
+            runs.resize(static_cast<std::size_t>(count));
+            whole =
+                std::fread(rowStarts.data(), sizeof(std::uint32_t), rowStarts.size(), file) ==
+                    rowStarts.size() &&
+                std::fread(runs.data(), sizeof(RunLengthPicture::Run), runs.size(), file) == runs.size() &&
+                std::fgetc(file) == EOF && ChecksumOfRuns(rowStarts, runs) == header.checksum;
+        }
+    }
+    std::fclose(file);
+    whole =
+        whole && RunLengthPicture::FromRuns(header.rasterWidth, header.rasterHeight, header.format,
+                                            header.alphaMask, std::move(rowStarts), std::move(runs), picture);
+    if (whole) {
+        std::error_code ignored;
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ignored);
+    }
+    return whole;
+}
+
+void PictureCache::StoreRuns(std::string_view svg, int width, int height, const RunLengthPicture& picture,
+                             bool anySize) {
+    if (!Wanted(width, height, anySize) || picture.Empty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return;
+    EntryHeader header{};
+    std::memcpy(header.magic, Magic, sizeof Magic);
+    header.layoutVersion = EntryLayoutVersion;
+    header.format = picture.Format();
+    header.key = KeyOf(svg, width, height);
+    header.svgBytes = svg.size();
+    header.width = width;
+    header.height = height;
+    header.rasterWidth = picture.Width();
+    header.rasterHeight = picture.Height();
+    header.pitch = static_cast<std::int32_t>(picture.RunCount());
+    header.kind = RunEntry;
+    header.alphaMask = picture.AlphaMask();
+    header.checksum = ChecksumOfRuns(picture.RowStarts(), picture.AllRuns());
+    ReplacingFile out;
+    std::string message;
+    if (!out.Open(EntryPath(svg, width, height), message))
+        return;
+    const auto& rowStarts = picture.RowStarts();
+    const auto& runs = picture.AllRuns();
+    if (std::fwrite(&header, sizeof header, 1, out.Stream()) != 1 ||
+        std::fwrite(rowStarts.data(), sizeof(std::uint32_t), rowStarts.size(), out.Stream()) !=
+            rowStarts.size() ||
+        std::fwrite(runs.data(), sizeof(RunLengthPicture::Run), runs.size(), out.Stream()) != runs.size()) {
+        out.Discard();
+        return;
+    }
+    if (out.Commit(message))
+        KeepWithinBound(sizeof header + picture.Bytes());
 }
 
 void PictureCache::KeepWithinBound(std::uintmax_t added) {

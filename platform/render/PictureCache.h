@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render/RunLengthPicture.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -14,7 +16,8 @@ namespace ws {
 // its pictures from a file read instead of rasterising them again. An entry
 // is keyed by the SVG text it was rasterised from (a crop or strip rewrites
 // that text, so it is part of the key), the raster's size and the
-// rasteriser's version, and holds the raster's pixels as made.
+// rasteriser's version, and holds the raster's pixels as made (or, for a
+// picture kept as runs, its runs: a far smaller file).
 //
 // The cache is never required: an entry that is missing, cut off, damaged,
 // of another format or of another key is ignored (the picture is rasterised
@@ -74,10 +77,18 @@ public:
     // failures are silent.
     void Store(std::string_view svg, int width, int height, const SDL_Surface& surface, bool anySize = false);
 
+    // The same for a raster kept as runs: an entry of runs is read only as
+    // runs, one of pixels only as pixels.
+    bool LoadRuns(std::string_view svg, int width, int height, bool anySize, RunLengthPicture& picture) const;
+    void StoreRuns(std::string_view svg, int width, int height, const RunLengthPicture& picture,
+                   bool anySize = false);
+
     const std::filesystem::path& Folder() const { return folder; }
 
 private:
     std::filesystem::path EntryPath(std::string_view svg, int width, int height) const;
+    // Whether rasters of this size are kept (see MinPixels).
+    bool Wanted(int width, int height, bool anySize) const;
     void KeepWithinBound(std::uintmax_t added);
 
     std::filesystem::path folder;

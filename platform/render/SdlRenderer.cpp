@@ -212,12 +212,15 @@ int RasteriseJobs(void* data) {
             job.error = "the file cannot be read";
         } else {
             // An entry that turns out damaged is rasterised again.
-            if (job.into)
+            if (job.into) {
                 job.readInto = work.cache->Read(*job.cached, job.into, job.cached->pitch);
-            else if (work.cache)
+            } else if (work.cache && !job.runs) {
+                // Runs in the cache were read before (RasterisePending).
                 job.surface = work.cache->Load(job.svg, job.width, job.height, work.anySize);
-            const bool cached = job.readInto || job.surface;
+            }
+            const bool cached = job.readInto || job.surface || job.runs;
             const ImageLibrary* image = cached ? nullptr : ImageLibrary::Get();
+            bool made = false;
             if (!cached && !image) {
                 job.error = ImageLibrary::Problem();
             } else if (!cached) {
@@ -226,10 +229,9 @@ int RasteriseJobs(void* data) {
                     job.surface = image->LoadSizedSVG_RW(source, job.width, job.height);
                     SDL_RWclose(source);
                 }
-                if (!job.surface)
+                made = job.surface != nullptr;
+                if (!made)
                     job.error = SDL_GetError();
-                else if (work.cache)
-                    work.cache->Store(job.svg, job.width, job.height, *job.surface, work.anySize);
             }
             if (job.readInto)
                 job.opaque = AllOpaque(job.into, job.cached->pitch, job.cached->width, job.cached->height,
@@ -237,8 +239,13 @@ int RasteriseJobs(void* data) {
             else if (job.surface)
                 job.opaque = AllOpaque(job.surface->pixels, job.surface->pitch, job.surface->w,
                                        job.surface->h, job.surface->format->format);
-            if (job.wantRuns && job.surface)
+            // A raster read back as pixels did not pay as runs when made.
+            if (made && job.wantRuns)
                 MakeRuns(job);
+            if (made && work.cache && job.runs)
+                work.cache->StoreRuns(job.svg, job.width, job.height, job.runs->picture, work.anySize);
+            else if (made && work.cache)
+                work.cache->Store(job.svg, job.width, job.height, *job.surface, work.anySize);
             std::string().swap(job.svg);
         }
         SDL_AtomicSet(&job.done, 1);
@@ -246,6 +253,11 @@ int RasteriseJobs(void* data) {
             SDL_SemPost(work.finished);
     }
     return 0;
+}
+
+// Threads that take page faults at once: more than four gain nothing.
+int TouchThreads() {
+    return std::clamp(SDL_GetCPUCount() / 2, 1, 4);
 }
 
 bool IsUnturned(const Affine2D& toOutput, const Rect& local) {
@@ -299,6 +311,19 @@ SdlRenderer::~SdlRenderer() {
         SDL_DestroyTexture(whitePixel);
 }
 
+void SdlRenderer::StartWarmingOutput(SDL_Surface* surface) {
+    if (surface && surface->pixels)
+        outputWarming.Start(surface->pixels,
+                            static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h),
+                            TouchThreads());
+}
+
+void SdlRenderer::InvalidateOutput() {
+    // A resized window's surface is freed when SDL next gives it out.
+    outputWarming.Wait();
+    outputValid = false;
+}
+
 void SdlRenderer::SetOutputSurface(SDL_Surface* surface) {
     outputSurface = surface && surface->format && surface->format->BytesPerPixel == 4 ? surface : nullptr;
 }
@@ -308,8 +333,6 @@ void SdlRenderer::EndFrame() {
     const Engine* engine = Engine::CurrentOrNull();
     framesWithoutEngine = engine ? 0 : framesWithoutEngine + 1;
     const double now = engine ? engine->GetClock().Now() : static_cast<double>(framesWithoutEngine) / 60.0;
-    // Good for the frame it was given for only.
-    outputToWarm = nullptr;
     if (engine && engine->CurrentScreen() != drawnScreen) {
         drawnScreen = engine->CurrentScreen();
         // This frame was the screen's first: the one just ended.
@@ -358,6 +381,7 @@ void SdlRenderer::Draw(const Scene& scene) {
         FindDamage();
     damage.Finish();
     lastFrameDrew = !damage.IsEmpty();
+    outputWarming.Wait();
     if (damage.IsWhole())
         SubmitDrawList();
     else if (lastFrameDrew)
@@ -1084,18 +1108,7 @@ void SdlRenderer::RasterisePending() {
     // loads the rasteriser.
     work.anySize = textures.Frame() == 0;
     work.cache = FrameCache();
-    // The output's pixels (a fresh window surface) are touched on threads
-    // of their own meanwhile (see WarmHeap.h); only while the whole output
-    // is about to be drawn, as then no pixel of it is shown that this would
-    // change.
-    const int touchThreads = std::clamp(SDL_GetCPUCount() / 2, 1, 4);
-    PageToucher output;
-    if (!outputValid && outputToWarm)
-        output.Start(outputToWarm->pixels,
-                     static_cast<std::size_t>(outputToWarm->pitch) *
-                         static_cast<std::size_t>(outputToWarm->h),
-                     touchThreads);
-    outputToWarm = nullptr;
+    const int touchThreads = TouchThreads();
     if (prescale && work.cache) {
         // The entries found first, then their textures made on memory
         // several threads have touched meanwhile.
@@ -1108,6 +1121,18 @@ void SdlRenderer::RasterisePending() {
         for (RasterJob& job : jobs)
             PrepareCachedTexture(job);
     }
+    // Runs kept in the cache are small files, read here at once; only the
+    // jobs left to rasterise are worth threads (a warm start starts none).
+    int toRasterise = 0;
+    for (RasterJob& job : jobs) {
+        RunLengthPicture runs;
+        if (job.wantRuns && work.cache && !job.svg.empty() &&
+            work.cache->LoadRuns(job.svg, job.width, job.height, work.anySize, runs)) {
+            job.runs = std::make_shared<RunLengthTexture>();
+            job.runs->picture = std::move(runs);
+        }
+        toRasterise += job.runs || job.into ? 0 : 1;
+    }
     work.order.resize(jobs.size());
     for (std::size_t i = 0; i < jobs.size(); ++i)
         work.order[i] = i;
@@ -1115,7 +1140,7 @@ void SdlRenderer::RasterisePending() {
         return static_cast<long>(jobs[a].width) * jobs[a].height >
                static_cast<long>(jobs[b].width) * jobs[b].height;
     });
-    const int helpers = work.finished ? std::min(static_cast<int>(jobs.size()), SDL_GetCPUCount() - 1) : 0;
+    const int helpers = work.finished ? std::min(toRasterise, SDL_GetCPUCount() - 1) : 0;
     std::vector<SDL_Thread*> threads;
     for (int i = 0; i < helpers; ++i) {
         // A thread that cannot be started leaves its jobs to the others.
@@ -1153,7 +1178,6 @@ void SdlRenderer::RasterisePending() {
     }
     for (SDL_Thread* thread : threads)
         SDL_WaitThread(thread, nullptr);
-    output.Wait();
     if (work.finished)
         SDL_DestroySemaphore(work.finished);
 

@@ -11,6 +11,7 @@
 #include "platform/render/TextLayout.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/TtfFontMetrics.h"
+#include "platform/render/WarmHeap.h"
 
 #include <SDL.h>
 
@@ -98,9 +99,11 @@ public:
     // megabytes) and drawn straight onto it, in the frame's order, with
     // the pixels their texture would give.
     void SetOutputSurface(SDL_Surface* surface);
-    // The output's own pixels, fresh (a software window's surface): if this
-    // frame rasterises, a thread touches them meanwhile. For this frame only.
-    void SetOutputToWarm(SDL_Surface* surface) { outputToWarm = surface; }
+    // The output's own pixels, fresh and not shown yet (a new software
+    // window's surface): threads of their own touch them from now on (see
+    // WarmHeap.h) while the start goes on, and the next frame's drawing,
+    // or a change of the output, waits for them.
+    void StartWarmingOutput(SDL_Surface* surface);
     // Whether the last Draw changed the output's pixels (when false there
     // is nothing new to present).
     bool LastFrameDrew() const { return lastFrameDrew; }
@@ -109,7 +112,7 @@ public:
     const std::vector<SDL_Rect>& LastDamage() const { return damage.Rects(); }
     // The output lost its pixels (exposed, resized, recreated): the next
     // frame is drawn whole.
-    void InvalidateOutput() { outputValid = false; }
+    void InvalidateOutput();
     Color clearColor{1, 1, 1, 1};
 
     // The steps of Draw, apart, for measuring.
@@ -264,7 +267,7 @@ private:
     TextureCache textures;
     PictureCache* pictureCache = nullptr;
     PictureCache* startPictureCache = nullptr;
-    SDL_Surface* outputToWarm = nullptr;
+    PageToucher outputWarming;
     SDL_Surface* outputSurface = nullptr;
     RunLengthBlitter runBlitter;
     // The clip of the drawing submitted now (a damaged rectangle), if any.

@@ -21,7 +21,16 @@ int PageToucher::Touch(void* data) {
 
 void PageToucher::Start(void* from, std::size_t bytes, int threads) {
     Wait();
-    const std::size_t count = static_cast<std::size_t>(std::max(1, threads));
+    // Starting a thread costs about as much as a few hundred faults: small
+    // blocks are touched here and now.
+    constexpr std::size_t BytesPerThread = std::size_t{2} << 20;
+    const std::size_t count =
+        std::clamp<std::size_t>(bytes / BytesPerThread, 1, static_cast<std::size_t>(std::max(1, threads)));
+    if (count == 1) {
+        Part part{static_cast<unsigned char*>(from), bytes};
+        Touch(&part);
+        return;
+    }
     // Made whole before any thread starts: the threads hold pointers into it.
     parts.resize(count);
     for (std::size_t i = 0; i < count; ++i)

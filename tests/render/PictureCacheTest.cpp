@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -108,6 +109,52 @@ TEST_F(PictureCacheTest, DamagedOrForeignEntriesAreIgnoredAndRewritten) {
         file.seekp(static_cast<std::streamoff>(original - 5));
         file.put('\x5a');
     });
+    SDL_FreeSurface(raster);
+}
+
+// A picture kept as runs is kept as runs, read back as the same runs, and
+// never mistaken for pixels or the other way round; a damaged entry of
+// runs is ignored.
+TEST_F(PictureCacheTest, RunsAreKeptAsRunsAndADamagedEntryIsIgnored) {
+    PictureCache cache(folder);
+    SDL_Surface* raster = MakeRaster(256, 256, 3);
+    // Flat rows: a run of one colour and a run of another.
+    for (int y = 0; y < 256; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(raster->pixels) + y * raster->pitch);
+        std::fill(row, row + 256, 0xFF000000u | static_cast<Uint32>(y));
+        std::fill(row + y, row + 256, 0x80FF8000u);
+    }
+    const RunLengthPicture runs = RunLengthPicture::FromPixels(raster->pixels, raster->pitch, 256, 256,
+                                                               SDL_PIXELFORMAT_ARGB8888, 0xFF000000u);
+    RunLengthPicture read;
+    EXPECT_FALSE(cache.LoadRuns(Svg, 256, 256, false, read));
+    cache.StoreRuns(Svg, 256, 256, runs);
+    ASSERT_TRUE(cache.LoadRuns(Svg, 256, 256, false, read));
+    EXPECT_EQ(runs.RowStarts(), read.RowStarts());
+    EXPECT_EQ(runs.AllRuns(), read.AllRuns());
+    EXPECT_EQ(runs.Format(), read.Format());
+    EXPECT_EQ(runs.AlphaMask(), read.AlphaMask());
+    EXPECT_EQ(nullptr, cache.Load(Svg, 256, 256)) << "runs read as pixels";
+    cache.Store(Svg, 256, 256, *raster);
+    EXPECT_FALSE(cache.LoadRuns(Svg, 256, 256, false, read)) << "pixels read as runs";
+
+    cache.StoreRuns(Svg, 256, 256, runs);
+    const fs::path entry = Entries().front();
+    const auto original = fs::file_size(entry);
+    const std::function<void()> damages[] = {
+        [&] { fs::resize_file(entry, original - 3); },
+        [&] { fs::resize_file(entry, original + 8); },
+        [&] {
+            std::fstream file(entry, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(static_cast<std::streamoff>(original - 2));
+            file.put('\x5a');
+        },
+    };
+    for (const auto& damage : damages) {
+        cache.StoreRuns(Svg, 256, 256, runs);
+        damage();
+        EXPECT_FALSE(cache.LoadRuns(Svg, 256, 256, false, read));
+    }
     SDL_FreeSurface(raster);
 }
 
