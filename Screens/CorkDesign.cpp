@@ -2,6 +2,7 @@
 
 #include "Scripts/ContentRules.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/LayoutClass.h"
 
 #include <algorithm>
@@ -38,19 +39,20 @@ constexpr PerClass<CorkDesign> Designs = {{
     // a finger drags; below it on the left the tray, two words a row where
     // they fit, and beside it the band, its two buttons one above the other,
     // and the scroll buttons where the board shows only some of its rows.
-    {4, {{0, -1014}, 2, 2, {500, 240}, {12, 12}, {12, 24}},
-     {{0, 208}, 3, 7, {500, 240}, {6, 6}, {12, 24}}, "Cork/PhoneBoard", 210, 12, 12, 1536, 94,
+    {4, {{0, -1014}, 2, 2, {473, 240}, {12, 12}, {12, 24}},
+     {{0, 208}, 3, 7, {473, 240}, {6, 6}, {12, 24}}, "Cork/PhoneBoard", 210, 12, 12, 1456, 94,
      {0, -1014}, {480, 500}, 72, 210, {0, -250},
      {1480, 1100}, 84, {330, 460}, 72, 220, {1400, 1140}, 220, {1440, 800}, 72, 220, 260, {}, {}, {}},
 }};
 // clang-format on
 
 // The band needs this much beside the tray upright: its instructions in three lines.
-constexpr float UprightBandWidth = 480;
+constexpr float UprightBandWidth = 460;
 // The instructions' outline stays this far inside their band.
 constexpr float BandMargin = 12;
-// Sideways, between the screen's edges and what the fitting places.
-constexpr float SidewaysMargin = 40;
+// Between the screen's edges and what the fitting places, sideways and
+// upright: the upright design's width is the screen's less this on each side.
+constexpr float ScreenMargin = 40;
 // Sideways every design is 1536 units high.
 constexpr float SidewaysHalfHeight = 768;
 // The height of the instructions' one line under the board sideways.
@@ -121,8 +123,20 @@ void FitSideways(CorkDesign& d) {
 // it, and the band; where the board scrolls, its buttons at the band's
 // right, beside the tray's top and bottom rows.
 void FitUpright(CorkDesign& d) {
+    const int most = d.board.columns;
     while (d.board.columns > 1 && GridSize(d.board).x > d.fittedWidth)
         --d.board.columns;
+    // A week of words so long that one card fills the width between the
+    // margins gets two columns nearer the edges rather than one that scrolls
+    // through every cell; the tray and the band line up with the board.
+    if (d.board.columns == 1 && most >= 2) {
+        Grid two = d.board;
+        two.columns = 2;
+        if (GridSize(two).x <= ws::Engine::DesignHeight) {
+            d.board.columns = 2;
+            d.fittedWidth = std::max(d.fittedWidth, GridSize(two).x);
+        }
+    }
     const bool scrolls = BoardRows(d.board.columns) > d.board.rows;
     d.board.rows = std::min(d.board.rows, BoardRows(d.board.columns));
     const float band = UprightBandWidth + (scrolls ? d.scrollButtonSize + d.trayGap : 0);
@@ -135,7 +149,7 @@ void FitUpright(CorkDesign& d) {
     const float bandLeft = left + tray.x + d.trayGap;
     float bandRight = d.fittedWidth / 2;
     if (scrolls) {
-        const float x = bandRight - d.trayGap - d.scrollButtonSize / 2;
+        const float x = bandRight - d.scrollButtonSize / 2;
         const float y = (tray.y - d.scrollButtonSize) / 2;
         d.scrollUpCentre = {x, d.tray.centre.y + y};
         d.scrollDownCentre = {x, d.tray.centre.y - y};
@@ -171,7 +185,7 @@ CorkDesign FitClass(const CorkDesign& base, ws::LayoutClass layout, float widest
     }
     const bool upright = ws::IsPortrait(layout);
     if (!upright)
-        d.fittedWidth = std::max(d.fittedWidth, sidewaysWidth - 2 * SidewaysMargin);
+        d.fittedWidth = std::max(d.fittedWidth, sidewaysWidth - 2 * ScreenMargin);
     // A week of words too long even for the widest card gets a smaller font.
     const float card =
         std::min(std::max(base.board.cell.x, std::ceil(widest) + CardMargin), WidestCard(d, upright));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace shapes {
@@ -40,6 +41,28 @@ protected:
         }
         return columns;
     }
+    // On a phone the tray and the board keep the class's margin from both
+    // sides of the screen, as much on the left as on the right; only a
+    // board of two columns of cards too wide for it comes nearer.
+    void ExpectEvenMargins(const std::string& where) {
+        if (!ws::IsPhone(ClassOf(GetParam())))
+            return;
+        const float width = static_cast<float>(GetParam().width);
+        const float margin = 40 * static_cast<float>(std::min(GetParam().width, GetParam().height)) / 1536;
+        const ws::Rect board = Find("CorkBoard")->Transform().GetScreenRect();
+        const ws::Rect tray = Find("SendHomeCell")->Transform().GetScreenRect();
+        float right = board.x + board.w;
+        for (const char* button : {"BoardUpButton", "BoardDownButton"})
+            if (const ws::Object* shown = Find(button)) {
+                const ws::Rect r = shown->Transform().GetScreenRect();
+                right = std::max(right, r.x + r.w);
+            }
+        const float left = std::min(board.x, tray.x);
+        EXPECT_NEAR(left, width - right, 1.5f) << where;
+        if (ColumnsShown() > 2 || board.w + 2 * margin <= width) {
+            EXPECT_GE(left, margin - 1) << where;
+        }
+    }
 };
 
 TEST_P(OpenSortWeeks, EveryWeekFitsEmptyAndFullAtEveryScroll) {
@@ -51,6 +74,7 @@ TEST_P(OpenSortWeeks, EveryWeekFitsEmptyAndFullAtEveryScroll) {
         SCOPED_TRACE(week);
         ApplicationModel::BNF_CurrentLevel = &level;
         Run("load 5");
+        ExpectEvenMargins(week);
         CheckEveryScroll(week);
         int cell = 0;
         for (const std::string& word : *level.OS_words)
