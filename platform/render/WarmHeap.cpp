@@ -21,12 +21,12 @@ int PageToucher::Touch(void* data) {
 
 void PageToucher::Start(void* from, std::size_t bytes, int threads) {
     Wait();
-    // Starting a thread costs about as much as a few hundred faults: small
-    // blocks are touched here and now.
-    constexpr std::size_t BytesPerThread = std::size_t{2} << 20;
+    // Starting a thread costs about as much as a few hundred faults: a
+    // small block is touched here and now.
+    constexpr std::size_t BytesPerThread = std::size_t{1} << 20;
     const std::size_t count =
         std::clamp<std::size_t>(bytes / BytesPerThread, 1, static_cast<std::size_t>(std::max(1, threads)));
-    if (count == 1) {
+    if (bytes < BytesPerThread) {
         Part part{static_cast<unsigned char*>(from), bytes};
         Touch(&part);
         return;

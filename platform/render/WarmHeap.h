@@ -15,8 +15,8 @@ namespace ws {
 // Several threads take them at once instead, beforehand.
 
 // Touches a page of `bytes` from `from` at a time on up to `threads`
-// threads (a few megabytes each at least), until Wait (or destruction);
-// a small block at once, on the calling thread. Its pixels are written
+// threads (a megabyte each at least), until Wait (or destruction); a
+// block under a megabyte at once, on the calling thread. Its pixels are written
 // over after.
 class PageToucher {
 public:
