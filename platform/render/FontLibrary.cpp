@@ -118,6 +118,27 @@ FontLibrary::FontLibrary(AssetPaths assetPaths, std::vector<FontFamilyFiles> giv
     }
 }
 
+std::string FontLibrary::RasteriserIdentity(std::string_view fontName) {
+    if (!ttfReady)
+        return {};
+    const std::filesystem::path& file = FileFor(fontName);
+    if (file.empty())
+        return {};
+    std::error_code sizeError;
+    std::error_code timeError;
+    const auto size = std::filesystem::file_size(file, sizeError);
+    const auto time = std::filesystem::last_write_time(file, timeError);
+    if (sizeError || timeError)
+        return {};
+    int major = 0, minor = 0, patch = 0;
+    TTF_GetFreeTypeVersion(&major, &minor, &patch);
+    const SDL_version* ttf = TTF_Linked_Version();
+    return file.string() + " " + std::to_string(size) + " " +
+           std::to_string(time.time_since_epoch().count()) + " ttf " + std::to_string(ttf->major) + "." +
+           std::to_string(ttf->minor) + "." + std::to_string(ttf->patch) + " freetype " +
+           std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+}
+
 FontLibrary::~FontLibrary() {
     for (auto& [key, font] : fonts)
         if (font)

@@ -45,6 +45,10 @@ public:
     // The font opened at a pixel size, kept open for later calls. Null when
     // no font file of the name's fallbacks can be opened.
     TTF_Font* Open(std::string_view fontName, int pixelSize);
+    // What the glyphs of a font name are made from, for keeping them
+    // between runs: its file (path, size and time), SDL2_ttf's and
+    // FreeType's versions. Empty when there is no file.
+    std::string RasteriserIdentity(std::string_view fontName);
     std::size_t OpenFontCount() const { return fonts.size(); }
 
 private:

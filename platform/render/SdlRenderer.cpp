@@ -255,6 +255,51 @@ int RasteriseJobs(void* data) {
     return 0;
 }
 
+// A copy of a texture's pixels, read back through a render target of its
+// size (a texture made from a surface cannot be locked), or null.
+SDL_Surface* ReadTexturePixels(SDL_Renderer* target, SDL_Texture* texture) {
+    Uint32 format = 0;
+    int access = 0;
+    int width = 0;
+    int height = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &width, &height) != 0 || SDL_BYTESPERPIXEL(format) != 4)
+        return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+    if (!surface)
+        return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(target);
+    SDL_Texture* copy = nullptr;
+    SDL_Texture* from = texture;
+    if (access != SDL_TEXTUREACCESS_TARGET) {
+        copy = SDL_CreateTexture(target, format, SDL_TEXTUREACCESS_TARGET, width, height);
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureBlendMode(texture, &blend);
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture, &a);
+        if (copy && SDL_SetRenderTarget(target, copy) == 0) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_RenderCopy(target, texture, nullptr, nullptr);
+            SDL_SetTextureBlendMode(texture, blend);
+            SDL_SetTextureColorMod(texture, r, g, b);
+            SDL_SetTextureAlphaMod(texture, a);
+        }
+        from = copy;
+    }
+    const bool read = from && SDL_SetRenderTarget(target, from) == 0 &&
+                      SDL_RenderReadPixels(target, nullptr, format, surface->pixels, surface->pitch) == 0;
+    SDL_SetRenderTarget(target, previous);
+    if (copy)
+        SDL_DestroyTexture(copy);
+    if (!read) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
 // Threads that take page faults at once: more than four gain nothing.
 int TouchThreads() {
     return std::clamp(SDL_GetCPUCount() / 2, 1, 4);
@@ -344,7 +389,72 @@ void SdlRenderer::EndFrame() {
     heapToReturn = heapToReturn || texturesFreed || copiesFreed;
 }
 
+// Made from a font, the first frame's text would take about as long as
+// everything else the first frame does; from the start's cache it is a
+// few small files read.
+const CachedTexture* SdlRenderer::StartText(const std::string& font, const std::string& sized, int width,
+                                            int pixelSize) {
+    if (textures.Frame() != 0 || !startPictureCache)
+        return nullptr;
+    const std::string identity = fonts.RasteriserIdentity(font);
+    if (identity.empty())
+        return nullptr;
+    std::string key = "text\n" + identity + "\n" + sized;
+    // Read straight into a texture of its own size and format, as the
+    // first frame's pictures are (see PrepareCachedTexture).
+    PictureCache::Found found;
+    if (startPictureCache->Find(key, width, pixelSize, true, found)) {
+        SDL_Texture* texture =
+            SDL_CreateTexture(target, found.format, SDL_TEXTUREACCESS_STREAMING, found.width, found.height);
+        void* pixels = nullptr;
+        int pitch = 0;
+        const bool read = texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0 &&
+                          startPictureCache->Read(found, pixels, pitch);
+        if (texture && pixels)
+            SDL_UnlockTexture(texture);
+        if (read) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            return textures.Keep(sized, {texture, found.width, found.height, {}, {}});
+        }
+        if (texture)
+            SDL_DestroyTexture(texture);
+    }
+    for (const TextToKeep& known : startTextToKeep) {
+        if (known.sized == sized)
+            return nullptr;
+    }
+    startTextToKeep.push_back({sized, std::move(key), width, pixelSize});
+    return nullptr;
+}
+
+// The first frame's text runs that were made, at the width they are drawn
+// at, kept in the start's cache for the next start.
+void SdlRenderer::KeepStartText() {
+    std::vector<TextToKeep> keep;
+    keep.swap(startTextToKeep);
+    if (!startPictureCache)
+        return;
+    for (const TextToKeep& text : keep) {
+        // Under its drawn width once scaled to it, else (made at that width)
+        // under its key alone.
+        const CachedTexture* made = textures.Peek(text.sized);
+        if (!made) {
+            made = textures.Peek(std::string_view(text.sized).substr(0, text.sized.rfind("\n@")));
+            if (made && made->width != text.width)
+                made = nullptr;
+        }
+        if (!made || !made->texture)
+            continue;
+        if (SDL_Surface* pixels = ReadTexturePixels(target, made->texture)) {
+            startPictureCache->Store(text.cacheKey, text.width, text.pixelSize, *pixels, true);
+            SDL_FreeSurface(pixels);
+        }
+    }
+}
+
 void SdlRenderer::ReturnFreedMemory() {
+    if (!startTextToKeep.empty())
+        KeepStartText();
     // Once a screen: what is made or used after its first frame is never
     // older than it.
     if (screenLeftBehind) {
@@ -587,11 +697,37 @@ void SdlRenderer::PrescaleQuads() {
     }
 }
 
+// Whether the first quads are copied without blending over the whole
+// output (a background), so a clear under them would be written over: at
+// 2048 x 1536 clearing costs a millisecond or two.
+bool SdlRenderer::FirstQuadsCoverOutput() const {
+    int coveredRows = 0;
+    for (const Quad& quad : quads) {
+        if (coveredRows >= outputHeight)
+            break;
+        const bool copied =
+            quad.tint.a == 255 && quad.angle == 0 && quad.flip == SDL_FLIP_NONE &&
+            (quad.runs ? quad.runs->Opaque() : opaqueTextures.count(quad.texture) != 0 && IsCutExactly(quad));
+        // Placed as SDL's software copy places it: at whole pixels, cut
+        // towards zero.
+        const int left = static_cast<int>(quad.rect.x);
+        const int top = static_cast<int>(quad.rect.y);
+        const int width = static_cast<int>(quad.rect.w);
+        const int height = static_cast<int>(quad.rect.h);
+        if (!copied || left > 0 || left + width < outputWidth || top > coveredRows || height <= 0)
+            break;
+        coveredRows = std::max(coveredRows, top + height);
+    }
+    return coveredRows >= outputHeight;
+}
+
 void SdlRenderer::SubmitDrawList() {
     const Uint64 start = SDL_GetPerformanceCounter();
-    SDL_SetRenderDrawColor(target, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b),
-                           Channel(clearColor.a));
-    SDL_RenderClear(target);
+    if (!FirstQuadsCoverOutput()) {
+        SDL_SetRenderDrawColor(target, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b),
+                               Channel(clearColor.a));
+        SDL_RenderClear(target);
+    }
     for (const Quad& quad : quads)
         SubmitQuad(quad);
     times.submitMilliseconds = MillisecondsSince(start);
@@ -891,6 +1027,10 @@ void SdlRenderer::AddText(const Text& text) {
             sized = TextKey(text.font, pixelSize, line.text, colour) + "\n@" + std::to_string(width);
         }
         const CachedTexture* texture = sized.empty() ? nullptr : textures.Find(sized);
+        if (!texture && !sized.empty())
+            texture = StartText(text.font, sized,
+                                static_cast<int>(std::lround(Length(toOutput.ApplyVector({line.box.w, 0})))),
+                                pixelSize);
         if (!texture)
             texture = TextTexture(text.font, pixelSize, line.text, colour);
         if (!texture)

@@ -217,6 +217,7 @@ private:
     void FindDamage();
     void SubmitDamage();
     void SubmitQuad(const Quad& quad);
+    bool FirstQuadsCoverOutput() const;
     SDL_Rect QuadBounds(const Quad& quad) const;
     void PrescaleQuads();
     bool IsCutExactly(const Quad& quad) const;
@@ -256,6 +257,12 @@ private:
     // The key of a text run's texture (in keyBuffer).
     const std::string& TextKey(const std::string& font, int pixelSize, const std::string& line,
                                const Color* colour);
+    // The first frame's text run under `sized` (its key and drawn width),
+    // from the start's cache; null when it is not there (then it is kept
+    // there at the next moment with nothing to draw).
+    const CachedTexture* StartText(const std::string& font, const std::string& sized, int width,
+                                   int pixelSize);
+    void KeepStartText();
     // The texture of a text run: white glyphs, or glyphs in `colour` if given.
     const CachedTexture* TextTexture(const std::string& font, int pixelSize, const std::string& line,
                                      const Color* colour);
@@ -301,6 +308,14 @@ private:
     bool gathering = false;
     std::vector<PendingPicture> pending;
     std::vector<RasterJob> jobs;
+    // The first frame's text runs that were not in the start's cache.
+    struct TextToKeep {
+        std::string sized;
+        std::string cacheKey;
+        int width = 0;
+        int pixelSize = 0;
+    };
+    std::vector<TextToKeep> startTextToKeep;
     std::vector<TextLine> lines;
     std::string keyBuffer;
     Affine2D screenToOutput;

@@ -20,6 +20,11 @@ const CachedTexture* TextureCache::Find(std::string_view key) {
     return &found->second.texture;
 }
 
+const CachedTexture* TextureCache::Peek(std::string_view key) const {
+    const auto found = entries.find(key);
+    return found == entries.end() ? nullptr : &found->second.texture;
+}
+
 const CachedTexture* TextureCache::Add(std::string key, SDL_Surface* surface) {
     if (!surface)
         return nullptr;

@@ -62,6 +62,8 @@ public:
 
     // The texture under `key`, marked as used this frame; null if absent.
     const CachedTexture* Find(std::string_view key);
+    // The same, not marked.
+    const CachedTexture* Peek(std::string_view key) const;
     // Makes a texture from the surface (not taken) and keeps it under `key`,
     // replacing any texture there. Null when SDL refuses.
     const CachedTexture* Add(std::string key, SDL_Surface* surface);

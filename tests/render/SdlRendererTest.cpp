@@ -527,6 +527,53 @@ TEST_F(SdlRendererTest, TextIsDrawnInItsOwnColourAndAlpha) {
     EXPECT_EQ(0, covered(512, 0, 128, 255));
 }
 
+// The first frame's text, made from the font, is kept in the start's cache
+// at the first moment with nothing to draw; the next start reads it from
+// there (opening no font at its size) and shows the same pixels.
+TEST_F(SdlRendererTest, TheFirstFramesTextIsKeptInTheStartsCacheAndShownTheSame) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("ws-start-text-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    PictureCache start(folder);
+    const auto entries = [&folder] {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            count += entry.is_regular_file() ? 1 : 0;
+        return count;
+    };
+    Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
+    AddColouredImage(MakeBox("Backdrop", canvas, {0, 0, 1024, 768}), Color::Rgb255(40, 90, 160));
+    const auto label = [canvas](const char* name, Rect box, const char* words, Color colour) {
+        auto* text = MakeBox(name, canvas, box)->AddComponent<Text>();
+        text->text = words;
+        text->fontSize = 90;
+        text->color = colour;
+    };
+    label("Title", {40, 500, 900, 200}, "Word Study", Color{1, 1, 1, 1});
+    label("Faded", {40, 100, 900, 300}, "Lexicrane! Binnify!", Color{1, 0.8f, 0.2f, 0.7f});
+
+    FontMetrics::SetCurrent(&out.GetRenderer()->Metrics());
+    out.GetRenderer()->SetStartPictureCache(&start);
+    out.Draw(engine.GetScene());
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "kept while drawing";
+    out.GetRenderer()->ReturnFreedMemory();
+    const std::size_t kept = entries();
+    EXPECT_GE(kept, 2u);
+
+    OffscreenRenderer again{1024, 768, test::RenderTestAssets()};
+    FontMetrics::SetCurrent(&again.GetRenderer()->Metrics());
+    again.GetRenderer()->SetStartPictureCache(&start);
+    again.Draw(engine.GetScene());
+    again.GetRenderer()->ReturnFreedMemory();
+    FontMetrics::SetCurrent(nullptr);
+    EXPECT_EQ("", test::FirstDifference(out, again));
+    EXPECT_LT(again.GetRenderer()->Fonts().OpenFontCount(), out.GetRenderer()->Fonts().OpenFontCount());
+    EXPECT_EQ(kept, entries());
+    out.GetRenderer()->SetStartPictureCache(nullptr);
+    again.GetRenderer()->SetStartPictureCache(nullptr);
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(SdlRendererTest, TextWrapsInsideItsBoxAndIsAlignedByItsAnchor) {
     Object* canvas = MakeCanvas("Canvas", 0, LayerUnits::ScreenPixels);
     Object* box = MakeBox("Words", canvas, {100, 100, 400, 500});
