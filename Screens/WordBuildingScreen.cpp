@@ -175,6 +175,11 @@ struct WordBuildingDesign {
     float restartQuestionY;
     int restartQuestionFontSize;
     float popoverButtonSize;
+    // Upright, where the tiles stood and the sand would be bare once they
+    // are away (the ending and a complete level): a park from the bottom
+    // edge, on the plane's screens (none where this is null).
+    const char* park = nullptr;
+    ws::Vec2 parkSize{};
 };
 
 constexpr ws::Vec2 Middle{0.5f, 0.5f};
@@ -244,7 +249,7 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
      Middle, {520, 80}, {250, 115}, {272, 195}, {1, 0}, {40, 300}, {0, 0}, {30, 300}, 0.55f,
      {110, 250}, Middle, {-600, 259}, Middle, {-600, 376}, 1,
      {330, 260}, -290, {230, 210}, {-650, -420, 420, 650}, {900, 760}, 200,
-     170, {1300, 760}, -300, 76, 170},
+     170, {1300, 760}, -300, 76, 170, "Lexicrane/TabletPark", {1536, 720}},
     // Portrait phone: the city on top, the build area, and the tiles in four columns.
     {&PhoneCity, Top, 1, {0, -360}, 1, 4000, 2, 1710,
      Bottom, 1565, {1480, 250}, 206, 72,
@@ -253,7 +258,7 @@ constexpr PerClass<WordBuildingDesign> Designs = {{
      Top, {680, -466}, {160, 74}, {272, 195}, {1, 0}, {40, 420}, {0, 0}, {40, 400}, 0.7f,
      {130, 300}, Middle, {-682, 640}, Skyline, {-640, 330}, 1,
      {330, 260}, -290, {230, 210}, {-650, -420, 420, 650}, {1100, 926}, 300,
-     210, {1440, 900}, -300, 80, 220},
+     210, {1440, 900}, -300, 80, 220, "Lexicrane/Park", {1536, 1240}},
 }};
 // clang-format on
 
@@ -548,6 +553,21 @@ void LayOutCity(const CityParts& parts, const WordBuildingDesign& d, const Varia
         if (ws::Image* picture = dots->GetComponent<ws::Image>())
             picture->sprite = std::string(art.dots) + std::to_string(grid.buildings);
     }
+}
+
+// Shown by the controller once the tiles are away; drawn only in the
+// classes that have a park.
+void BuildPark(ws::Object* canvas, LXC_City12& controller) {
+    ws::Object* park = MakePicture("ParkImage", canvas, Bottom, {}, {}, ws::Sprite{});
+    Shapes.Shape(park, [](ws::Object& o, const WordBuildingDesign& d) {
+        ApplyFrame(o, Frame{Bottom, {0, 0}, d.parkSize, {0.5f, 0}});
+        if (ws::Image* picture = o.GetComponent<ws::Image>()) {
+            picture->sprite = d.park;
+            picture->SetEnabled(d.park != nullptr);
+        }
+    });
+    park->SetActive(false);
+    controller.parkImage = park;
 }
 
 void BuildCity(ws::Object* canvas, const Variant& v, LXC_City12& controller) {
@@ -877,6 +897,8 @@ void BuildWordBuildingScreen(ws::Scene&, int index) {
     prefab->SetActive(false);
 
     BuildCity(canvas, v, *controller);
+    if (!v.harbour)
+        BuildPark(canvas, *controller);
     if (v.harbour) {
         // The water's pictures wait below the screen; at the end the ship
         // sails in front of them, while the tiles and the build area, drawn

@@ -109,8 +109,7 @@ void LXC_City12::Awake() {
         cityChanged();
 
     if (level->progress == 2) {
-        if (Object* tiles = tilesArea.Get())
-            tiles->SetActive(false);
+        PutTilesAway();
         ShowLevelComplete();
         if (Object* restart = restartButton.Get())
             restart->SetActive(true);

@@ -52,6 +52,9 @@ public:
     std::vector<ws::Ref<ws::Object>> windows;
     ws::Ref<ws::Object> playButton;
     ws::Ref<ws::Object> planeImage;
+    // Shown once the tiles are away, where they stood (the design draws it
+    // only where the ground would otherwise be bare).
+    ws::Ref<ws::Object> parkImage;
     ws::Ref<ws::Object> restartButton;
     ws::Ref<ws::Object> restartPopover;
     ws::Ref<ws::Object> craneImage;
@@ -159,6 +162,8 @@ private:
     // The complete level's look: the play button switched off and showing
     // it, the drop hint gone (no tile will be dropped again).
     void ShowLevelComplete();
+    // The tiles leave a complete level; the park shows in their place.
+    void PutTilesAway();
 
     std::string WordClip() const;
     std::string FirstHintClip() const;

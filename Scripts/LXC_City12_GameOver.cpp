@@ -147,8 +147,7 @@ ws::Routine LXC_City12::GameOver(float delayTime) {
         restart->SetActive(true);
     level->progress = 2;
     ShowLevelComplete();
-    if (Object* tiles = tilesArea.Get())
-        tiles->SetActive(false);
+    PutTilesAway();
     if (level->type == 12 || level->type == 20)
         PlaneEnding();
     else
@@ -239,6 +238,13 @@ void LXC_City12::PlayEndingMoves(double elapsed) {
                 move(6, *object, {object->Transform().GetPosition().x, 70 * sf, 0}, 1);
     }
     endingMoves.Play();
+}
+
+void LXC_City12::PutTilesAway() {
+    if (Object* tiles = tilesArea.Get())
+        tiles->SetActive(false);
+    if (Object* park = parkImage.Get())
+        park->SetActive(true);
 }
 
 void LXC_City12::ShowLevelComplete() {

@@ -5,8 +5,8 @@ plane, and the harbour ending's ship, crane, seal, waves, splashes and
 great-work star. Sizes are design units and match the screen design."""
 import math
 
-from generate import (ROUND, check_icon, cloud, cross_icon, lin, lin_user, pts_str, round_button, star_points, svg,
-                      write)
+from generate import (ROUND, check_icon, cloud, cross_icon, flower, lin, lin_user, pts_str, round_button, star_points,
+                      svg, tree, write)
 
 SOFT = "#FFFFFF"
 STREET_Y = 698  # the street line, from the top of a 1536-unit screen
@@ -316,6 +316,60 @@ def great_work():
     return svg(w, h, body, defs)
 
 
+def park(w, h):
+    # The park in front of the city, where the tiles stood upright: a lawn
+    # whose back edge rolls under the build area, trees along it, a path
+    # curving off to the left edge (the way the plane flew), a pond with a
+    # fountain, a bench and flower beds. The bottom-right corner, where the
+    # restart button stands, is plain grass.
+    k = h / 1240
+    defs = (lin_user("lawn", [(0, "#A6E07F"), (1, "#7DCB55")], 0, 0, 0, h)
+            + lin_user("pond", [(0, "#7FD0F7"), (1, "#3DA6E6")], 0, 0, 0, h))
+    top = 70 * k
+    body = (f'<path d="M0 {top + 40 * k:.0f} C{w * 0.2:.0f} {top - 30 * k:.0f} {w * 0.4:.0f} {top + 30 * k:.0f} '
+            f'{w * 0.55:.0f} {top:.0f} C{w * 0.72:.0f} {top - 30 * k:.0f} {w * 0.88:.0f} {top + 20 * k:.0f} '
+            f'{w} {top - 10 * k:.0f} L{w} {h} L0 {h} Z" fill="url(#lawn)"/>\n')
+    # Trees along the back, smaller further off, and two large ones in front.
+    for x, y, sc, leaf, leaf2 in [(0.08, 250, 0.75, "#3FA93A", "#62C955"), (0.3, 215, 0.6, "#4CB944", "#6ED35C"),
+                                  (0.52, 230, 0.7, "#3FA93A", "#62C955"), (0.74, 205, 0.55, "#4CB944", "#6ED35C"),
+                                  (0.93, 240, 0.72, "#3FA93A", "#62C955")]:
+        body += tree(w * x, y * k, sc * k, leaf, leaf2)
+    # The path from the bottom edge, curving off to the left.
+    pw = 110 * k
+    body += (f'<path d="M{w * 0.46:.0f} {h + 10} C{w * 0.5:.0f} {h * 0.72:.0f} {w * 0.3:.0f} {h * 0.5:.0f} '
+             f'{-10} {h * 0.44:.0f}" fill="none" stroke="#CDBE9F" stroke-width="{pw + 16 * k:.0f}" '
+             f'stroke-linecap="round"/>\n'
+             f'<path d="M{w * 0.46:.0f} {h + 10} C{w * 0.5:.0f} {h * 0.72:.0f} {w * 0.3:.0f} {h * 0.5:.0f} '
+             f'{-10} {h * 0.44:.0f}" fill="none" stroke="#F3E6C4" stroke-width="{pw:.0f}" stroke-linecap="round"/>\n')
+    # The pond and its fountain on the right.
+    px, py = w * 0.72, h * 0.5
+    body += (f'<ellipse cx="{px:.0f}" cy="{py + 12 * k:.0f}" rx="{260 * k:.0f}" ry="{110 * k:.0f}" fill="#5DB43C"/>\n'
+             f'<ellipse cx="{px:.0f}" cy="{py:.0f}" rx="{240 * k:.0f}" ry="{96 * k:.0f}" fill="url(#pond)" '
+             f'stroke="#E9F7FF" stroke-width="{10 * k:.0f}"/>\n')
+    for dx, dy, r in [(0, -120, 26), (-34, -84, 20), (34, -84, 20), (-60, -40, 16), (60, -40, 16), (0, -170, 16)]:
+        body += (f'<ellipse cx="{px + dx * k:.0f}" cy="{py + dy * k:.0f}" rx="{r * k:.0f}" ry="{r * 1.3 * k:.0f}" '
+                 f'fill="#BFEAFF"/>\n')
+    body += (f'<ellipse cx="{px:.0f}" cy="{py - 10 * k:.0f}" rx="{70 * k:.0f}" ry="{22 * k:.0f}" fill="#9FDCFB"/>\n')
+    # A bench beside the path, seen from the front: its posts behind the
+    # back rails and the seat.
+    bx, by = w * 0.03, h * 0.6
+    for lx in (24, 156):
+        body += (f'<rect x="{bx + lx * k:.0f}" y="{by - 70 * k:.0f}" width="{20 * k:.0f}" height="{130 * k:.0f}" '
+                 f'rx="{6 * k:.0f}" fill="#8E5424"/>\n')
+    for ry, rh in ((-70, 22), (-38, 22), (0, 28)):
+        body += (f'<rect x="{bx:.0f}" y="{by + ry * k:.0f}" width="{200 * k:.0f}" height="{rh * k:.0f}" '
+                 f'rx="{10 * k:.0f}" fill="#C9772F"/>\n')
+    # Flower beds, in front.
+    for cx, cy, rx, colours in [(0.2, 0.84, 190, ("#FF7B6B", "#FFFFFF", "#9C6ADE")),
+                                (0.68, 0.78, 150, ("#FFD23F", "#FF7B6B", "#FFFFFF"))]:
+        body += (f'<ellipse cx="{w * cx:.0f}" cy="{h * cy:.0f}" rx="{rx * k:.0f}" ry="{56 * k:.0f}" '
+                 f'fill="#5DB43C"/>\n')
+        for i, c in enumerate(colours * 2):
+            fx = w * cx + (i - 2.5) * rx * k / 3.2
+            body += flower(fx, h * cy - (34 + 14 * (i % 2)) * k, c, 1.3 * k)
+    return svg(w, int(h), body, defs)
+
+
 def main():
     write("Lexicrane/CityBackground.svg", city_background())
     write("Lexicrane/HarbourBackground.svg", harbour_background())
@@ -354,6 +408,10 @@ def main():
     write("Lexicrane/Splash1.svg", splash(1))
     write("Lexicrane/Splash2.svg", splash(2))
     write("Lexicrane/GreatWork.svg", great_work())
+    # The park where the tiles stood, upright: the phones' between the
+    # bottom edge and the build area, and the tablets' lower one.
+    write("Lexicrane/Park.svg", park(1536, 1240))
+    write("Lexicrane/TabletPark.svg", park(1536, 720))
 
 
 if __name__ == "__main__":

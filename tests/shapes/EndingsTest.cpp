@@ -107,6 +107,7 @@ TEST_P(Endings, ThePlaneWaitsClearOfTheWindowsAndTheGame) {
         const std::string week = "week " + std::to_string(LXC_Data::WeekNumbers[row]);
         for (const char* other : {"BuildArea", "TilesArea", "HomeButton", "HelpButton"})
             EXPECT_FALSE(Overlap(plane, RectOf(Find(other)))) << week << ": the plane covers " << other;
+        EXPECT_EQ(Select("ParkImage"), nullptr) << week << ": the park shows only once the tiles are away";
         for (int w = 1; w <= 20; ++w)
             if (ws::Object* window = Find("Window" + std::to_string(w))) {
                 EXPECT_FALSE(Overlap(plane, RectOf(window))) << week << ": the plane covers window " << w;
@@ -120,6 +121,39 @@ TEST_P(Endings, ThePlaneEndingStaysOnTheScreen) {
         WaitUntil(end + at);
         CheckShape("plane ending " + std::to_string(static_cast<int>(at * 10)));
     }
+}
+
+// Upright, where the tiles stood, a park spans the screen from the bottom
+// edge to just below the build area once they are away, in the ending and
+// in the complete level opened again; sideways the ground is as it was.
+TEST_P(Endings, UprightAParkTakesThePlaceOfTheTiles) {
+    const auto expectPark = [this](const std::string& where) {
+        SCOPED_TRACE(where);
+        const ws::Object* park = Select("ParkImage");
+        if (!ws::IsPortrait(ClassOf(GetParam()))) {
+            EXPECT_EQ(park, nullptr);
+            return;
+        }
+        ASSERT_NE(park, nullptr);
+        const ws::Rect r = park->Transform().GetScreenRect();
+        const ws::Rect build = RectOf(Find("BuildArea"));
+        const float width = static_cast<float>(GetParam().width);
+        EXPECT_LE(r.x, 1);
+        EXPECT_GE(r.x + r.w, width - 1);
+        EXPECT_LE(r.y, 1);
+        EXPECT_LT(r.y + r.h, build.y);
+        EXPECT_LT(build.y - (r.y + r.h), 0.1f * static_cast<float>(GetParam().height))
+            << "a bare band stays below the build area";
+    };
+    const double end = FinishLevel(PlaneWeek);
+    WaitUntil(end + 0.5);
+    expectPark("ending");
+    WaitUntil(end + 8);
+    Run("tap HomeButton");
+    Run("load 1");
+    Run("tap LevelButton" + std::to_string(PlaneWeek + 1));
+    Run("frames 1");
+    expectPark("complete level opened again");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Endings, ::testing::ValuesIn(TheShapes), ShapeTestName);
