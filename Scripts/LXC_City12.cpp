@@ -110,6 +110,7 @@ void LXC_City12::Awake() {
 
     if (level->progress == 2) {
         PutTilesAway();
+        ShowShipOfCompleteLevel();
         ShowLevelComplete();
         if (Object* restart = restartButton.Get())
             restart->SetActive(true);

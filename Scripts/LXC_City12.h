@@ -164,6 +164,10 @@ private:
     void ShowLevelComplete();
     // The tiles leave a complete level; the park shows in their place.
     void PutTilesAway();
+    // A complete level opened again, without its ending, shows the ship
+    // where it waits where that is on the screen, else (where it waits
+    // beyond the edge, on phones and upright tablets) at its berth.
+    void ShowShipOfCompleteLevel();
 
     std::string WordClip() const;
     std::string FirstHintClip() const;

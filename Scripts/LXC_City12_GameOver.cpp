@@ -107,6 +107,26 @@ void LXC_City12::OnLayoutChanged() {
     // the ending goes on from where it is, in the new shape's places.
     if (endingStartedAt >= 0)
         PlayEndingMoves(ws::Engine::Current().GetClock().Now() - endingStartedAt);
+    else if (level && level->progress == 2)
+        ShowShipOfCompleteLevel();
+}
+
+void LXC_City12::ShowShipOfCompleteLevel() {
+    Object* ship = shipImage.Get();
+    const Object* berth = shipEnd.Get();
+    if (!ship || !berth)
+        return;
+    // The designed frame has just put it where it waits, at its own size.
+    ship->Transform().localScale = {1, 1, 1};
+    const ws::Rect at = ship->Transform().GetScreenRect();
+    const ws::Engine& engine = ws::Engine::Current();
+    const bool onScreen = at.x >= -1 && at.y >= -1 &&
+                          at.x + at.w <= static_cast<float>(engine.ScreenWidth()) + 1 &&
+                          at.y + at.h <= static_cast<float>(engine.ScreenHeight()) + 1;
+    if (onScreen)
+        return;
+    ship->Transform().SetPosition(berth->Transform().GetPosition());
+    ship->Transform().localScale = berth->Transform().localScale;
 }
 
 void LXC_City12::PlaceRestingPanels() {

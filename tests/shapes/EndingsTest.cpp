@@ -94,6 +94,35 @@ TEST_P(Endings, TheHarbourEndsWithTheShipAtItsBerthAndTheCraneFarOff) {
     }
 }
 
+// A complete harbour opened again shows its city with every word and its
+// ship on the water, at every shape: where the ship waits beyond the edge
+// it lies at its berth, and a turn keeps it in sight.
+TEST_P(Endings, ACompleteHarbourOpenedAgainShowsItsShip) {
+    FinishLevel(HarbourWeek);
+    Run("wait 12");
+    Run("tap HomeButton");
+    Run("load 1");
+    Run("tap LevelButton" + std::to_string(HarbourWeek + 1));
+    Run("frames 1");
+    const auto expectShip = [this](const Shape& at, const std::string& where) {
+        SCOPED_TRACE(where);
+        const ws::Rect screen{0, 0, static_cast<float>(at.width), static_cast<float>(at.height)};
+        const ws::Rect ship = RectOf(Find("ShipImage"));
+        EXPECT_TRUE(Inside(ship, screen)) << "the ship at " << ship.x << "," << ship.y;
+        EXPECT_LT(ship.y + ship.h, screen.h * 0.3f) << "on the water";
+        for (const char* other : {"RestartButton", "CraneImage", "BuildArea"})
+            EXPECT_FALSE(Overlap(ship, RectOf(Find(other)))) << "the ship covers " << other;
+        EXPECT_NE(Select("text:" + ApplicationModel::LXC_CurrentLevel->words.back()), nullptr);
+    };
+    expectShip(GetParam(), "opened again");
+    CheckShape("harbour complete");
+    const Shape turned{GetParam().height, GetParam().width, GetParam().ratio};
+    Run("resize " + std::to_string(turned.width) + " " + std::to_string(turned.height));
+    expectShip(turned, "turned");
+    Run("resize " + std::to_string(GetParam().width) + " " + std::to_string(GetParam().height));
+    expectShip(GetParam(), "turned back");
+}
+
 // While the words are built the plane waits beside the city, covering no
 // window of any page, nor the build area, the tiles or the bar's buttons.
 TEST_P(Endings, ThePlaneWaitsClearOfTheWindowsAndTheGame) {
