@@ -80,6 +80,24 @@ std::uint64_t Checksum(const void* pixels, int pitch, int rows) {
     return sum;
 }
 
+// The header of an entry of `svg` asked for at width x height, of a
+// raster of rasterWidth x rasterHeight in `format`; the rest is the kind's.
+EntryHeader NewHeader(std::string_view svg, int width, int height, std::uint32_t format, int rasterWidth,
+                      int rasterHeight, EntryKind kind) {
+    EntryHeader header{};
+    std::memcpy(header.magic, Magic, sizeof Magic);
+    header.layoutVersion = EntryLayoutVersion;
+    header.format = format;
+    header.key = KeyOf(svg, width, height);
+    header.svgBytes = svg.size();
+    header.width = width;
+    header.height = height;
+    header.rasterWidth = rasterWidth;
+    header.rasterHeight = rasterHeight;
+    header.kind = kind;
+    return header;
+}
+
 std::uint64_t ChecksumOfRuns(const std::vector<std::uint32_t>& rowStarts,
                              const std::vector<RunLengthPicture::Run>& runs) {
     const int rowBytes = static_cast<int>(rowStarts.size() * sizeof(std::uint32_t));
@@ -140,8 +158,7 @@ bool PictureCache::Find(std::string_view svg, int width, int height, bool anySiz
         std::fclose(found.file);
         found.file = nullptr;
     }
-    if (folder.empty() || width <= 0 || height <= 0 ||
-        (!anySize && static_cast<long>(width) * height < MinPixels))
+    if (!Wanted(width, height, anySize))
         return false;
     found.path = EntryPath(svg, width, height);
     std::FILE* file = std::fopen(found.path.c_str(), "rb");
@@ -194,25 +211,12 @@ SDL_Surface* PictureCache::Load(std::string_view svg, int width, int height, boo
 
 void PictureCache::Store(std::string_view svg, int width, int height, const SDL_Surface& surface,
                          bool anySize) {
-    if (folder.empty() || !surface.format || surface.format->BytesPerPixel != 4 ||
-        (!anySize && static_cast<long>(width) * height < MinPixels))
+    if (!surface.format || surface.format->BytesPerPixel != 4 || !Wanted(width, height, anySize) ||
+        !MakeFolder())
         return;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return;
-    EntryHeader header{};
-    std::memcpy(header.magic, Magic, sizeof Magic);
-    header.layoutVersion = EntryLayoutVersion;
-    header.format = surface.format->format;
-    header.key = KeyOf(svg, width, height);
-    header.svgBytes = svg.size();
-    header.width = width;
-    header.height = height;
-    header.rasterWidth = surface.w;
-    header.rasterHeight = surface.h;
+    EntryHeader header =
+        NewHeader(svg, width, height, surface.format->format, surface.w, surface.h, PixelEntry);
     header.pitch = surface.pitch;
-    header.kind = PixelEntry;
     header.checksum = Checksum(surface.pixels, surface.pitch, surface.h);
     const std::size_t bytes = static_cast<std::size_t>(surface.pitch) * static_cast<std::size_t>(surface.h);
     ReplacingFile out;
@@ -226,6 +230,12 @@ void PictureCache::Store(std::string_view svg, int width, int height, const SDL_
     }
     if (out.Commit(message))
         KeepWithinBound(sizeof header + bytes);
+}
+
+bool PictureCache::MakeFolder() const {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return !error;
 }
 
 bool PictureCache::Wanted(int width, int height, bool anySize) const {
@@ -274,24 +284,11 @@ bool PictureCache::LoadRuns(std::string_view svg, int width, int height, bool an
 
 void PictureCache::StoreRuns(std::string_view svg, int width, int height, const RunLengthPicture& picture,
                              bool anySize) {
-    if (!Wanted(width, height, anySize) || picture.Empty())
+    if (picture.Empty() || !Wanted(width, height, anySize) || !MakeFolder())
         return;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return;
-    EntryHeader header{};
-    std::memcpy(header.magic, Magic, sizeof Magic);
-    header.layoutVersion = EntryLayoutVersion;
-    header.format = picture.Format();
-    header.key = KeyOf(svg, width, height);
-    header.svgBytes = svg.size();
-    header.width = width;
-    header.height = height;
-    header.rasterWidth = picture.Width();
-    header.rasterHeight = picture.Height();
+    EntryHeader header =
+        NewHeader(svg, width, height, picture.Format(), picture.Width(), picture.Height(), RunEntry);
     header.pitch = static_cast<std::int32_t>(picture.RunCount());
-    header.kind = RunEntry;
     header.alphaMask = picture.AlphaMask();
     header.checksum = ChecksumOfRuns(picture.RowStarts(), picture.AllRuns());
     ReplacingFile out;

@@ -87,6 +87,7 @@ public:
 
 private:
     std::filesystem::path EntryPath(std::string_view svg, int width, int height) const;
+    bool MakeFolder() const;
     // Whether rasters of this size are kept (see MinPixels).
     bool Wanted(int width, int height, bool anySize) const;
     void KeepWithinBound(std::uintmax_t added);
