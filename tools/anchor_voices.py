@@ -66,9 +66,13 @@ def installed_voices():
 
 
 def _trimmed(raw, out):
-    """The recording cut to its speech with the app's margins, 16-bit mono at the recogniser's rate."""
+    """The recording cut to its speech with the app's margins, 16-bit mono at
+    the recogniser's rate. sox's dither is seeded the same in every run (-R):
+    random, it made the scores of two runs differ by up to a point
+    (espeak-ng's and flite kal's); left out, espeak-ng's quiet parts are truncated
+    and it scores 6 points less open than with the dither."""
     start, end = speech.speech_bounds(raw)
-    speech.run(["sox", "-V1", raw, "-b", "16", "-c", "1", out, "trim", "%ds" % start, "=%ds" % end,
+    speech.run(["sox", "-V1", "-R", raw, "-b", "16", "-c", "1", out, "trim", "%ds" % start, "=%ds" % end,
                 "rate", "-v", "16000"])
 
 
