@@ -10,11 +10,15 @@
 // warning on the console. The site is served as scripts/run --web serves it
 // (compressed copies) and loads over a shaped slow link; a reload resumes the
 // run kept in the tab; axe-core finds nothing on any screen; the live region
-// names the focused object; Chromium finds the app installable; Lighthouse
-// finds nothing to fault in its accessibility and best practices. Screenshots go to --out; the figures (download
-// size, time to the first screen, idle work, frame time while dragging, the
-// longest main-thread task after the first screen) are
-// printed and written to --out/figures.json.
+// names the focused object; Chromium finds the app installable; no
+// main-thread task passes 50 ms after the first screen and Lighthouse's
+// median of three runs scores performance 95 (both on a machine not busy
+// with other work), and it finds nothing to fault in its accessibility and
+// best practices. Screenshots go to --out; the figures
+// (download size, time to the first screen, idle work, frame time while
+// dragging, the longest main-thread task before and after the first screen,
+// Lighthouse's scores and times) are printed and written to
+// --out/figures.json.
 //
 // node browser_test.mjs --site DIR --node-app wordstudy-node.js --assets DIR --out DIR
 
@@ -45,6 +49,19 @@ let failures = 0;
 function check(ok, what) {
   console.log((ok ? 'ok   ' : 'FAIL ') + what);
   if (!ok) failures++;
+}
+
+// Timed limits (Lighthouse's performance, the longest task) hold on a
+// machine with cores to spare: with the 1-minute load average above half
+// the cores (other builds and tests running) a page's tasks take twice as
+// long and more, so there they are figures, said as such, not checks.
+function machineQuiet() {
+  return os.loadavg()[0] <= os.cpus().length / 2;
+}
+function timedCheck(ok, quiet, what) {
+  if (quiet || ok) check(ok, what);
+  else console.log('note ' + what + ': not checked, the machine is busy (load ' + os.loadavg()[0].toFixed(1) +
+                   ' on ' + os.cpus().length + ' cores)');
 }
 
 // ---- The site over HTTP on the loopback interface, served as
@@ -245,18 +262,87 @@ function drawnAsWhole(page) {
   });
 }
 
-async function runSize(label, cssWidth, cssHeight, query) {
-  const size = cssWidth * 2 + 'x' + cssHeight * 2;
-  const context = await browser.newContext({ viewport: { width: cssWidth, height: cssHeight }, deviceScaleFactor: 2,
-                                             hasTouch: true });
-  const page = await context.newPage();
-  // The main thread's long tasks (over 50 ms) from the start, as [start, duration].
-  await page.addInitScript(() => {
+// Finds an object on the screen (ws_web_locate's selectors) in CSS pixels.
+function locator(page) {
+  return (selector) => page.evaluate((s) => {
+    const at = window.Module.ccall('ws_web_locate', 'string', ['string'], [s]);
+    return at ? at.split(' ').map(Number).map((v) => v / 2) : null;
+  }, selector);
+}
+
+// One finger from one point to another in twenty moves, a frame apart.
+async function dragByTouch(page, cdp, from, to) {
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  await touch('touchStart', from[0], from[1]);
+  for (let i = 1; i <= 20; i++) {
+    await touch('touchMove', from[0] + (to[0] - from[0]) * i / 20, from[1] + (to[1] - from[1]) * i / 20);
+    await page.waitForTimeout(16);
+  }
+  await touch('touchEnd');
+}
+
+// The main thread's long tasks (over 50 ms) from the start, as [start, duration].
+function watchLongTasks(page) {
+  return page.addInitScript(() => {
     window.longTasks = [];
     new PerformanceObserver((list) => {
       for (const task of list.getEntries()) window.longTasks.push([task.startTime, task.duration]);
     }).observe({ type: 'longtask', buffered: true });
   });
+}
+
+// The longest task after the first screen (but the test's own work) and before it.
+function longestTasks(page) {
+  return page.evaluate(() => {
+    const longest = (tasks) => Math.max(0, ...tasks.map(([, d]) => d));
+    const first = window.wordStudy.firstScreenAt;
+    return [longest(window.longTasks.filter(([start, duration]) => start > first &&
+              !(window.testWork || []).some(([from, to]) => start < to && start + duration > from))),
+            longest(window.longTasks.filter(([start]) => start <= first))];
+  });
+}
+
+// The steps played once more in a fresh page at the size, as runSize plays
+// them but without its checks: the longest task after the first screen.
+async function longestTaskPlayingAgain(cssWidth, cssHeight, query, usable) {
+  const context = await browser.newContext({ viewport: { width: cssWidth, height: cssHeight }, deviceScaleFactor: 2,
+                                             hasTouch: true });
+  const page = await context.newPage();
+  await watchLongTasks(page);
+  const cdp = await context.newCDPSession(page);
+  await page.goto(origin + '/?seed=7' + query);
+  await page.waitForFunction(() => window.wordStudy && window.wordStudy.ready, null, { timeout: 60000 });
+  await page.waitForTimeout(4000);
+  const locate = locator(page);
+  for (const step of usable) {
+    if (step.key) {
+      await page.keyboard.press(step.key);
+      await page.waitForTimeout(step.key === 'Enter' ? 1300 : 500);
+    } else if (step.tap) {
+      const at = await locate(step.tap);
+      if (at) await page.touchscreen.tap(at[0], at[1]);
+      await page.waitForTimeout(1300);
+    } else {
+      const from = await locate(step.drag[0]);
+      const to = await locate(step.drag[1]);
+      if (!from || !to) continue;
+      await dragByTouch(page, cdp, from, to);
+      await page.waitForTimeout(1900);
+    }
+  }
+  const [longest] = await longestTasks(page);
+  await context.close();
+  return longest;
+}
+
+async function runSize(label, cssWidth, cssHeight, query) {
+  const size = cssWidth * 2 + 'x' + cssHeight * 2;
+  const context = await browser.newContext({ viewport: { width: cssWidth, height: cssHeight }, deviceScaleFactor: 2,
+                                             hasTouch: true });
+  const page = await context.newPage();
+  await watchLongTasks(page);
+  const quietAtStart = machineQuiet();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   // Ordinary play says nothing on the console above its verbose level.
@@ -296,10 +382,7 @@ async function runSize(label, cssWidth, cssHeight, query) {
             violations.join('; ') : ''));
     }
   };
-  const locate = (selector) => page.evaluate((s) => {
-    const at = window.Module.ccall('ws_web_locate', 'string', ['string'], [s]);
-    return at ? at.split(' ').map(Number).map((v) => v / 2) : null;
-  }, selector);
+  const locate = locator(page);
 
   // Idle: a still home screen runs no frames and costs next to nothing.
   await page.waitForTimeout(1000);
@@ -349,14 +432,7 @@ async function runSize(label, cssWidth, cssHeight, query) {
       if (!from || !to) continue; // The game has not landed yet.
       const plays = await page.evaluate(() => window.wordStudy.trace.filter((l) => l.startsWith('play ')).length);
       const framesFrom = await page.evaluate(() => window.wordStudy.frameMilliseconds.length);
-      const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
-        { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-      await touch('touchStart', from[0], from[1]);
-      for (let i = 1; i <= 20; i++) {
-        await touch('touchMove', from[0] + (to[0] - from[0]) * i / 20, from[1] + (to[1] - from[1]) * i / 20);
-        await page.waitForTimeout(16);
-      }
-      await touch('touchEnd');
+      await dragByTouch(page, cdp, from, to);
       await page.waitForTimeout(1500);
       usable.push(step);
       const frameTimes = await page.evaluate((n) => window.wordStudy.frameMilliseconds.slice(n), framesFrom);
@@ -384,19 +460,23 @@ async function runSize(label, cssWidth, cssHeight, query) {
   const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, document.activeElement === document.body]);
   check(scrolled[0] === 0 && scrolled[1] === 0 && scrolled[2], label + ': keys neither scroll nor move the focus');
 
-  // Figures, not checks: on a loaded machine (a load of 15 to 30 on 15
-  // cores) the compositor's commit of a frame drawn whole, or a step of the
-  // start, can pass 50 ms now and then, though on a quiet one none does.
-  // 0: no task over 50 ms.
-  const [longestAfter, longestBefore] = await page.evaluate(() => {
-    const longest = (tasks) => Math.max(0, ...tasks.map(([, d]) => d));
-    const first = window.wordStudy.firstScreenAt;
-    return [longest(window.longTasks.filter(([start, duration]) => start > first &&
-              !(window.testWork || []).some(([from, to]) => start < to && start + duration > from))),
-            longest(window.longTasks.filter(([start]) => start <= first))];
-  });
+  // No main-thread task over 50 ms after the first screen (0: none). A long
+  // task fails only if the steps played again in a fresh page have one too,
+  // and only on a quiet machine: on a loaded one a frame drawn whole can pass
+  // 50 ms now and then.
+  const [longestAfter, longestBefore] = await longestTasks(page);
   figures[label].longestTaskAfterFirstScreenMilliseconds = Math.round(longestAfter);
   figures[label].longestTaskBeforeFirstScreenMilliseconds = Math.round(longestBefore);
+  let quiet = quietAtStart && machineQuiet();
+  let longestAgain = null;
+  if (longestAfter > 50) {
+    longestAgain = await longestTaskPlayingAgain(cssWidth, cssHeight, query, usable);
+    quiet &&= machineQuiet();
+    figures[label].longestTaskAfterFirstScreenPlayedAgainMilliseconds = Math.round(longestAgain);
+  }
+  timedCheck(longestAfter <= 50 || longestAgain <= 50, quiet, label + ': no main-thread task over 50 ms after the ' +
+             'first screen (' + Math.round(longestAfter) + (longestAgain === null ? '' : ', played again ' +
+             Math.round(longestAgain)) + ' ms at most)');
   const trace = await page.evaluate(() => window.wordStudy.trace);
   const scenes = trace.filter((l) => l.startsWith('scene '));
 
@@ -615,9 +695,6 @@ async function checkInstallable() {
   }
 }
 
-// Lighthouse (from npm) against Debian's chromium, as a phone: the
-// accessibility and best-practice audits must pass whole; the performance
-// score and its total blocking time are figures.
 // Upright on a phone: a week of the closed sort played by touch to its
 // end, after a rotation in the middle of the first drag, which sends the
 // word home and lays the screen out for landscape without a reload.
@@ -630,10 +707,7 @@ async function checkUprightAndRotation() {
   await page.waitForFunction(() => window.wordStudy && (window.wordStudy.ready || window.wordStudy.problem),
                              null, { timeout: 60000 });
   const cdp = await context.newCDPSession(page);
-  const locate = (selector) => page.evaluate((s) => {
-    const at = window.Module.ccall('ws_web_locate', 'string', ['string'], [s]);
-    return at ? at.split(' ').map(Number).map((v) => v / 2) : null;
-  }, selector);
+  const locate = locator(page);
   const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
     { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
   const tap = async (selector) => {
@@ -815,8 +889,14 @@ async function checkHeldFrames() {
   await context.close();
 }
 
-function checkLighthouse() {
-  const report = path.join(out, 'lighthouse.json');
+// Lighthouse (from npm) against Debian's chromium, as a phone, three times:
+// the median score of each category counts (one run varies with the load of
+// the machine): performance at least 95 (on a quiet machine), accessibility
+// and best practices 100.
+const LighthouseRuns = 3;
+
+function lighthouseRun(run) {
+  const report = path.join(out, 'lighthouse-' + run + '.json');
   const cli = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'lighthouse', 'cli',
                         'index.js');
   const flags = ['--headless=new'].concat(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []);
@@ -829,15 +909,43 @@ function checkLighthouse() {
   const failing = (category) => result.categories[category].auditRefs
     .filter((ref) => ref.weight > 0 && result.audits[ref.id].score !== null && result.audits[ref.id].score < 1)
     .map((ref) => ref.id);
-  figures.lighthouseMobile = {
-    performance: score('performance'), accessibility: score('accessibility'),
-    bestPractices: score('best-practices'),
-    totalBlockingTimeMilliseconds: Math.round(result.audits['total-blocking-time'].numericValue),
-    interactiveMilliseconds: Math.round(result.audits.interactive.numericValue),
+  const metric = (audit) => Math.round(result.audits[audit].numericValue);
+  return {
+    performance: score('performance'), accessibility: score('accessibility'), bestPractices: score('best-practices'),
+    failing: { accessibility: failing('accessibility'), bestPractices: failing('best-practices') },
+    largestContentfulPaintMilliseconds: metric('largest-contentful-paint'),
+    totalBlockingTimeMilliseconds: metric('total-blocking-time'), interactiveMilliseconds: metric('interactive'),
   };
-  for (const [category, name] of [['accessibility', 'accessibility'], ['best-practices', 'best practices']]) {
-    check(score(category) === 100, 'lighthouse: ' + name + ' ' + score(category) +
-          (failing(category).length ? ' (' + failing(category).join(', ') + ')' : ''));
+}
+
+function median(values) {
+  const sorted = values.slice().sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+function checkLighthouse() {
+  const runs = [];
+  let quiet = machineQuiet();
+  for (let run = 1; run <= LighthouseRuns; run++) {
+    runs.push(lighthouseRun(run));
+    quiet &&= machineQuiet();
+  }
+  const of = (key) => runs.map((run) => run[key]);
+  figures.lighthouseMobile = {
+    performance: median(of('performance')), accessibility: median(of('accessibility')),
+    bestPractices: median(of('bestPractices')),
+    largestContentfulPaintMilliseconds: median(of('largestContentfulPaintMilliseconds')),
+    totalBlockingTimeMilliseconds: median(of('totalBlockingTimeMilliseconds')),
+    interactiveMilliseconds: median(of('interactiveMilliseconds')),
+    runs: runs.map(({ failing, ...figuresOfRun }) => figuresOfRun),
+  };
+  for (const [key, name, least] of [['performance', 'performance', 95], ['accessibility', 'accessibility', 100],
+                                    ['bestPractices', 'best practices', 100]]) {
+    const faults = [...new Set(runs.flatMap((run) => (run.failing[key] || [])))];
+    // Accessibility and best practices do not depend on the load.
+    timedCheck(median(of(key)) >= least, quiet || key !== 'performance', 'lighthouse: ' + name + ' ' +
+               median(of(key)) + ' (median of ' + of(key).join(', ') + '; at least ' + least + ')' +
+               (faults.length ? ' (' + faults.join(', ') + ')' : ''));
   }
 }
 
@@ -898,10 +1006,7 @@ async function checkWeekPack() {
   await page.goto(origin + '/?seed=7');
   await page.waitForFunction(() => window.wordStudy && (window.wordStudy.ready || window.wordStudy.problem),
                              null, { timeout: 60000 });
-  const locate = (selector) => page.evaluate((s) => {
-    const at = window.Module.ccall('ws_web_locate', 'string', ['string'], [s]);
-    return at ? at.split(' ').map(Number).map((v) => v / 2) : null;
-  }, selector);
+  const locate = locator(page);
   const tap = async (selector) => {
     const at = await locate(selector);
     check(at !== null, 'week pack: ' + selector + ' is on the screen');

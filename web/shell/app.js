@@ -447,6 +447,13 @@
     },
     endFrame() {
       const now = performance.now();
+      // Behind the loading screen the canvas is not seen: a frame there
+      // waits for all its pictures, as the loading screen does, rather
+      // than being painted without them first.
+      if (frameMissing > 0 && !status.ready) {
+        status.framesHeld++;
+        return;
+      }
       if (frameMissing > 0 && !canvasCleared) {
         if (heldSince === 0) heldSince = now;
         if (now - heldSince < MaxHoldMilliseconds) {
