@@ -52,13 +52,16 @@ std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash = 146
     return hash;
 }
 
-// The key: the SVG text, the raster's size and the rasteriser it came from
-// (the SDL_image this runs with, and this layout).
-std::uint64_t KeyOf(std::string_view svg, int width, int height) {
+// The key: the SVG text, the raster's size, the rasteriser it came from
+// (the SDL_image this runs with, and this layout) and the entry's kind. A
+// picture's pixels and its runs are entries of their own, so a window on
+// the GPU path (pixels) and one on the software path (runs) never write
+// over each other's.
+std::uint64_t KeyOf(std::string_view svg, int width, int height, EntryKind kind) {
     // Found once: a start whose pictures are all here never loads SDL_image.
     static const std::uint64_t rasteriser = ImageLibrary::RasteriserIdentity();
     const std::uint64_t parts[] = {static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
-                                   EntryLayoutVersion, rasteriser};
+                                   EntryLayoutVersion, rasteriser, kind};
     return Fnv1a(parts, sizeof parts, Fnv1a(svg.data(), svg.size()));
 }
 
@@ -88,7 +91,7 @@ EntryHeader NewHeader(std::string_view svg, int width, int height, std::uint32_t
     std::memcpy(header.magic, Magic, sizeof Magic);
     header.layoutVersion = EntryLayoutVersion;
     header.format = format;
-    header.key = KeyOf(svg, width, height);
+    header.key = KeyOf(svg, width, height, kind);
     header.svgBytes = svg.size();
     header.width = width;
     header.height = height;
@@ -128,9 +131,11 @@ std::filesystem::path PictureCache::DefaultFolder() {
     return FolderFor(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
 }
 
-std::filesystem::path PictureCache::EntryPath(std::string_view svg, int width, int height) const {
+std::filesystem::path PictureCache::EntryPath(std::string_view svg, int width, int height,
+                                              std::uint32_t kind) const {
     char name[32];
-    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(KeyOf(svg, width, height)));
+    std::snprintf(name, sizeof name, "%016llx",
+                  static_cast<unsigned long long>(KeyOf(svg, width, height, static_cast<EntryKind>(kind))));
     return folder / (std::string(name) + std::string(EntryExtension));
 }
 
@@ -141,13 +146,16 @@ PictureCache::Found::~Found() {
 
 namespace {
 
-// Reads an entry's header and checks it is one of `svg` at width x height.
-bool ReadHeader(std::FILE* file, std::string_view svg, int width, int height, EntryHeader& header) {
+// Reads an entry's header and checks it is one of `svg` at width x height,
+// of the kind.
+bool ReadHeader(std::FILE* file, std::string_view svg, int width, int height, EntryKind kind,
+                EntryHeader& header) {
     return std::fread(&header, sizeof header, 1, file) == 1 &&
            std::memcmp(header.magic, Magic, sizeof Magic) == 0 &&
-           header.layoutVersion == EntryLayoutVersion && header.key == KeyOf(svg, width, height) &&
-           header.svgBytes == svg.size() && header.width == width && header.height == height &&
-           header.rasterWidth > 0 && header.rasterHeight > 0 && !SDL_ISPIXELFORMAT_FOURCC(header.format) &&
+           header.layoutVersion == EntryLayoutVersion && header.kind == kind &&
+           header.key == KeyOf(svg, width, height, kind) && header.svgBytes == svg.size() &&
+           header.width == width && header.height == height && header.rasterWidth > 0 &&
+           header.rasterHeight > 0 && !SDL_ISPIXELFORMAT_FOURCC(header.format) &&
            SDL_BYTESPERPIXEL(header.format) == 4;
 }
 
@@ -160,13 +168,13 @@ bool PictureCache::Find(std::string_view svg, int width, int height, bool anySiz
     }
     if (!Wanted(width, height, anySize))
         return false;
-    found.path = EntryPath(svg, width, height);
+    found.path = EntryPath(svg, width, height, PixelEntry);
     std::FILE* file = std::fopen(found.path.c_str(), "rb");
     if (!file)
         return false;
     EntryHeader header{};
-    const bool fits = ReadHeader(file, svg, width, height, header) && header.kind == PixelEntry &&
-                      header.pitch >= header.rasterWidth * 4;
+    const bool fits =
+        ReadHeader(file, svg, width, height, PixelEntry, header) && header.pitch >= header.rasterWidth * 4;
     if (!fits) {
         std::fclose(file);
         return false;
@@ -221,7 +229,7 @@ void PictureCache::Store(std::string_view svg, int width, int height, const SDL_
     const std::size_t bytes = static_cast<std::size_t>(surface.pitch) * static_cast<std::size_t>(surface.h);
     ReplacingFile out;
     std::string message;
-    if (!out.Open(EntryPath(svg, width, height), message))
+    if (!out.Open(EntryPath(svg, width, height, PixelEntry), message))
         return;
     if (std::fwrite(&header, sizeof header, 1, out.Stream()) != 1 ||
         std::fwrite(surface.pixels, 1, bytes, out.Stream()) != bytes) {
@@ -247,13 +255,13 @@ bool PictureCache::LoadRuns(std::string_view svg, int width, int height, bool an
                             RunLengthPicture& picture) const {
     if (!Wanted(width, height, anySize))
         return false;
-    const std::filesystem::path path = EntryPath(svg, width, height);
+    const std::filesystem::path path = EntryPath(svg, width, height, RunEntry);
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
     EntryHeader header{};
-    bool whole = ReadHeader(file, svg, width, height, header) && header.kind == RunEntry &&
-                 header.pitch > 0 && header.rasterWidth <= 1 << 16 && header.rasterHeight <= 1 << 16;
+    bool whole = ReadHeader(file, svg, width, height, RunEntry, header) && header.pitch > 0 &&
+                 header.rasterWidth <= 1 << 16 && header.rasterHeight <= 1 << 16;
     std::vector<std::uint32_t> rowStarts;
     std::vector<RunLengthPicture::Run> runs;
     if (whole) {
@@ -293,7 +301,7 @@ void PictureCache::StoreRuns(std::string_view svg, int width, int height, const 
     header.checksum = ChecksumOfRuns(picture.RowStarts(), picture.AllRuns());
     ReplacingFile out;
     std::string message;
-    if (!out.Open(EntryPath(svg, width, height), message))
+    if (!out.Open(EntryPath(svg, width, height, RunEntry), message))
         return;
     const auto& rowStarts = picture.RowStarts();
     const auto& runs = picture.AllRuns();

@@ -86,7 +86,7 @@ public:
     const std::filesystem::path& Folder() const { return folder; }
 
 private:
-    std::filesystem::path EntryPath(std::string_view svg, int width, int height) const;
+    std::filesystem::path EntryPath(std::string_view svg, int width, int height, std::uint32_t kind) const;
     bool MakeFolder() const;
     // Whether rasters of this size are kept (see MinPixels).
     bool Wanted(int width, int height, bool anySize) const;

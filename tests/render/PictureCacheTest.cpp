@@ -113,7 +113,8 @@ TEST_F(PictureCacheTest, DamagedOrForeignEntriesAreIgnoredAndRewritten) {
 }
 
 // A picture kept as runs is kept as runs, read back as the same runs, and
-// never mistaken for pixels or the other way round; a damaged entry of
+// never mistaken for pixels or the other way round: its pixels (a window
+// on the other drawing path) are an entry beside it. A damaged entry of
 // runs is ignored.
 TEST_F(PictureCacheTest, RunsAreKeptAsRunsAndADamagedEntryIsIgnored) {
     PictureCache cache(folder);
@@ -136,9 +137,16 @@ TEST_F(PictureCacheTest, RunsAreKeptAsRunsAndADamagedEntryIsIgnored) {
     EXPECT_EQ(runs.AlphaMask(), read.AlphaMask());
     EXPECT_EQ(nullptr, cache.Load(Svg, 256, 256)) << "runs read as pixels";
     cache.Store(Svg, 256, 256, *raster);
-    EXPECT_FALSE(cache.LoadRuns(Svg, 256, 256, false, read)) << "pixels read as runs";
+    SDL_Surface* pixels = cache.Load(Svg, 256, 256);
+    ASSERT_NE(nullptr, pixels);
+    EXPECT_TRUE(SamePixels(*raster, *pixels));
+    SDL_FreeSurface(pixels);
+    EXPECT_TRUE(cache.LoadRuns(Svg, 256, 256, false, read)) << "runs written over by pixels";
+    EXPECT_EQ(runs.AllRuns(), read.AllRuns());
 
+    fs::remove_all(folder);
     cache.StoreRuns(Svg, 256, 256, runs);
+    ASSERT_EQ(1u, Entries().size());
     const fs::path entry = Entries().front();
     const auto original = fs::file_size(entry);
     const std::function<void()> damages[] = {
