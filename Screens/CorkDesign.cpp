@@ -30,10 +30,14 @@ constexpr PerClass<CorkDesign> Designs = {{
      {{0, -70}, 3, 4, {550, 240}, {16, 8}, {24, 20}}, "Cork/Board", 210, 30, 40, 2652, 94,
      {0, -559}, {600, 360}, 72, 210, {240, 0},
      {2000, 1140}, 90, {330, 460}, 72, 220, {1400, 1140}, 220, {1600, 900}, 80, 220, 260, {}, {}, {}},
-    // Portrait tablet: the board on top, the tray of four columns below the band.
-    {0, {{0, -712}, 4, 4, {370, 140}, {10, 10}, {12, 16}},
-     {{0, 303}, 3, 7, {370, 140}, {40, 6}, {54, 25}}, "Cork/Board", 150, 40, 0, 0, 44,
-     {0, -315}, {1400, 110}, 56, 150, {240, 0},
+    // Portrait tablet: the board in its narrow frame under the bar, the tray
+    // of four columns the screen's margin above the bottom edge and the band
+    // halfway between them; cards 132 units high, so that the board's seven
+    // rows and the tray's four fit a 3:4 screen. The cards' width is fitted
+    // to the week (FitUprightTablet).
+    {0, {{0, -689}, 4, 4, {370, 132}, {10, 10}, {12, 16}},
+     {{0, 319}, 3, 7, {370, 132}, {40, 6}, {54, 25}}, "Cork/PhoneBoard", 150, 40, 0, 0, 44,
+     {0, -290}, {1400, 110}, 56, 150, {240, 0},
      {1480, 1000}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170, {}, {}, {}},
     // Portrait phone: the board across the screen's width on top, in cells
     // a finger drags; below it on the left the tray, two words a row where
@@ -162,6 +166,22 @@ void FitUpright(CorkDesign& d) {
     d.instructionsSize.x = bandRight - bandLeft - 2 * BandMargin;
 }
 
+// Upright on a tablet the tray's columns of cards fill the width between the
+// screen's margins. A week whose longest word needs wider cards gets them
+// as wide as it needs, up to the design's: its tray comes nearer the sides
+// rather than its words falling under the class's font. The board's cells
+// are the cards' width, so a card keeps its size from the tray to the board.
+void FitUprightTablet(CorkDesign& d, float widest) {
+    const Grid& tray = d.tray;
+    const float columns = static_cast<float>(tray.columns);
+    const float between =
+        ws::Engine::DesignHeight - 2 * ScreenMargin - 2 * tray.pad.x - (columns - 1) * tray.gap.x;
+    const float card =
+        std::min(std::max(std::floor(between / columns), std::ceil(widest) + CardMargin), tray.cell.x);
+    d.tray.cell.x = card;
+    d.board.cell.x = card;
+}
+
 // The widest card the class's arrangement leaves room for: one column of
 // the board beside one of the tray sideways, the screen's width upright.
 // (Sideways the tray has one column while the board's are fitted.)
@@ -179,6 +199,8 @@ CorkDesign FitClass(const CorkDesign& base, ws::LayoutClass layout, float widest
     CorkDesign d = base;
     d.board.columns = std::min(d.board.columns, columns);
     if (!ws::IsPhone(layout)) {
+        if (ws::IsPortrait(layout))
+            FitUprightTablet(d, widest);
         PlaceScrollButtonsBesideTheBoard(d);
         d.instructionsCentre = d.bandCentre;
         return d;

@@ -561,16 +561,23 @@ TEST_F(CorkScreen, RandomDragsAndVisitsKeepTheRecordAndTheBoardInStep) {
 }
 
 // Every button and word tile below `scope` lies wholly on the screen, is at
-// least 140 design units across, and no two overlap. The navigation bar is
-// the shell's and left out.
-void ExpectButtonsFit(const ws::Scene& scene, const ws::Object* scope, int width, int height,
+// least 140 design units across (upright on a tablet, where the board's
+// seven rows and the tray's four share the height, the cards are 132 units
+// high: 66 CSS px), and no two overlap. The navigation bar is the shell's
+// and left out.
+void ExpectButtonsFit(const ws::Scene& scene, const ws::Object* scope, int width, int height, double ratio,
                       const std::string& where) {
     ASSERT_NE(scope, nullptr) << where;
-    scenario::ExpectTargetsFit(scene, width, height, where, [scope](const ws::Object& object) {
-        if (!object.IsDescendantOf(scope) || object.GetParent()->GetName() == "NavigationBar")
-            return false;
-        return object.GetComponent<ws::Button>() || object.GetComponent<DragAndDropItem>();
-    });
+    const bool uprightTablet =
+        ws::LayoutClassFor(width, height, static_cast<float>(ratio)) == ws::LayoutClass::PortraitTablet;
+    scenario::ExpectTargetsFit(
+        scene, width, height, where,
+        [scope](const ws::Object& object) {
+            if (!object.IsDescendantOf(scope) || object.GetParent()->GetName() == "NavigationBar")
+                return false;
+            return object.GetComponent<ws::Button>() || object.GetComponent<DragAndDropItem>();
+        },
+        uprightTablet ? 132.0f : 140.0f);
 }
 
 // A rotation mid-play: the pinned words keep their cells and tacks, a drag
@@ -779,7 +786,7 @@ TEST_F(CorkScreen, AWeekPlayedThroughTheDriverAtEveryShapeWithScreenshots) {
         OpenWeek(7);
         const std::vector<std::string>& words = WordsOf(7);
         BNF_Level& level = LevelOfWeek(7);
-        ExpectButtonsFit(scene, Find("BNF_CorkController"), width, height, "empty board " + size);
+        ExpectButtonsFit(scene, Find("BNF_CorkController"), width, height, ratio, "empty board " + size);
         shoot("empty");
         for (std::size_t i = 0; i < 8; ++i)
             Pin(words[i], static_cast<int>(i) * 2 + 1);
@@ -800,7 +807,7 @@ TEST_F(CorkScreen, AWeekPlayedThroughTheDriverAtEveryShapeWithScreenshots) {
         EXPECT_EQ(CellOf(words[8]), "HomeCell9");
         for (std::size_t i = 8; i < words.size(); ++i)
             Pin(words[i], static_cast<int>(i - 8) * 2 + 2);
-        ExpectButtonsFit(scene, Find("BNF_CorkController"), width, height, "full board " + size);
+        ExpectButtonsFit(scene, Find("BNF_CorkController"), width, height, ratio, "full board " + size);
         shoot("full");
 
         SendHome(words[4]);
@@ -813,15 +820,15 @@ TEST_F(CorkScreen, AWeekPlayedThroughTheDriverAtEveryShapeWithScreenshots) {
 
         Run("tap CategoriesButton");
         Run("tap Category3");
-        ExpectButtonsFit(scene, Find("CategoriesPopover"), width, height, "categories " + size);
+        ExpectButtonsFit(scene, Find("CategoriesPopover"), width, height, ratio, "categories " + size);
         shoot("categories");
         Run("tap NextButton");
         Run("wait 0.3");
-        ExpectButtonsFit(scene, Find("GoodJobPopover"), width, height, "good job " + size);
+        ExpectButtonsFit(scene, Find("GoodJobPopover"), width, height, ratio, "good job " + size);
         shoot("goodjob");
         Run("tap GoodJobCloseButton");
         Run("tap RestartButton");
-        ExpectButtonsFit(scene, Find("RestartPopover"), width, height, "restart " + size);
+        ExpectButtonsFit(scene, Find("RestartPopover"), width, height, ratio, "restart " + size);
         shoot("restart");
     }
 }

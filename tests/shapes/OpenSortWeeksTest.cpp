@@ -41,16 +41,31 @@ protected:
         }
         return columns;
     }
-    // On a phone the tray and the board keep the class's margin from both
-    // sides of the screen, as much on the left as on the right; only a
-    // board of two columns of cards too wide for it comes nearer.
+    // On a phone and upright on a tablet the tray and the board keep the
+    // screen's margin from both sides, as much on the left as on the right;
+    // only a phone's board of two columns of cards too wide for it comes
+    // nearer, and a tablet's tray whose four cards must be wider than the
+    // width between the margins leaves them (a week of long words), yet
+    // stays clear of the sides. Upright on a tablet the tray keeps the
+    // margin from the bottom edge too.
     void ExpectEvenMargins(const std::string& where) {
-        if (!ws::IsPhone(ClassOf(GetParam())))
+        const ws::LayoutClass layout = ClassOf(GetParam());
+        if (layout == ws::LayoutClass::LandscapeTablet)
             return;
         const float width = static_cast<float>(GetParam().width);
-        const float margin = 40 * static_cast<float>(std::min(GetParam().width, GetParam().height)) / 1536;
+        const float unit = static_cast<float>(std::min(GetParam().width, GetParam().height)) / 1536;
+        const float margin = 40 * unit;
         const ws::Rect board = Find("CorkBoard")->Transform().GetScreenRect();
         const ws::Rect tray = Find("SendHomeCell")->Transform().GetScreenRect();
+        if (layout == ws::LayoutClass::PortraitTablet) {
+            EXPECT_GE(tray.y, margin - 1) << where << ": the tray is near the bottom edge";
+            EXPECT_NEAR(tray.x, width - tray.x - tray.w, 1.5f) << where;
+            const float card = Find("HomeCell1")->Transform().GetScreenRect().w;
+            // Four cards of 350 units and their gaps fill the width between the margins.
+            const bool widerCards = card > 351 * unit;
+            EXPECT_GE(tray.x, (widerCards ? 12 : 40) * unit - 1) << where << ": the tray is near the sides";
+            return;
+        }
         float right = board.x + board.w;
         for (const char* button : {"BoardUpButton", "BoardDownButton"})
             if (const ws::Object* shown = Find(button)) {

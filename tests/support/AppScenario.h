@@ -120,10 +120,12 @@ inline std::string SizeName(int width, int height) {
 }
 
 // Every drawn object of `scene` that `isTarget` picks lies wholly on the
-// screen, is at least 140 design units across both ways, and overlaps no
-// other. Design units are screen pixels scaled by the short side over 1536.
+// screen, is at least `smallestUnits` design units across both ways, and
+// overlaps no other. Design units are screen pixels scaled by the short side
+// over 1536.
 inline void ExpectTargetsFit(const ws::Scene& scene, int width, int height, const std::string& where,
-                             const std::function<bool(const ws::Object&)>& isTarget) {
+                             const std::function<bool(const ws::Object&)>& isTarget,
+                             float smallestUnits = 140) {
     std::vector<std::pair<std::string, ws::Rect>> targets;
     ws::VisitDrawnObjects(scene, [&](ws::Layer&, ws::Object& object) {
         if (isTarget(object))
@@ -131,7 +133,7 @@ inline void ExpectTargetsFit(const ws::Scene& scene, int width, int height, cons
     });
     ASSERT_FALSE(targets.empty()) << where;
     constexpr float slack = 0.5f;
-    const float smallestTarget = 140.0f * static_cast<float>(std::min(width, height)) / 1536.0f;
+    const float smallestTarget = smallestUnits * static_cast<float>(std::min(width, height)) / 1536.0f;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const auto& [name, r] = targets[i];
         EXPECT_TRUE(r.x >= -slack && r.y >= -slack && r.x + r.w <= static_cast<float>(width) + slack &&
