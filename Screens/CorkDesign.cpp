@@ -18,7 +18,7 @@ using ScreenParts::PerClass;
 constexpr PerClass<CorkDesign> Designs = {{
     // Landscape tablet: as it always was.
     {0, {{-624, -81}, 2, 8, {340, 140}, {16, 14}, {22, 36}},
-     {{390, -8}, 3, 7, {340, 140}, {40, 14}, {54, 40}}, "Cork/Board", 150, 40, 0, 0, 40,
+     {{390, -8}, 3, 7, {340, 140}, {40, 14}, {54, 40}}, "Cork/Board", "Cork/HomeTray", 150, 40, 0, 0, 40,
      {390, -670}, {1200, 150}, 64, 150, {240, 0},
      {1560, 880}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170, {}, {}, {}},
     // Landscape phone: three words at a time in a column of large cards
@@ -27,16 +27,17 @@ constexpr PerClass<CorkDesign> Designs = {{
     // board; the board shows four of its rows, its scroll buttons at its
     // right. The three stand side by side in the middle of the screen.
     {3, {{0, 46}, 2, 3, {550, 240}, {12, 12}, {24, 24}},
-     {{0, -70}, 3, 4, {550, 240}, {16, 8}, {24, 20}}, "Cork/Board", 210, 30, 40, 2652, 94,
+     {{0, -70}, 3, 4, {550, 240}, {16, 8}, {24, 20}}, "Cork/Board", "Cork/HomeTray", 210, 30, 40, 2652, 94,
      {0, -559}, {600, 360}, 72, 210, {240, 0},
      {2000, 1140}, 90, {330, 460}, 72, 220, {1400, 1140}, 220, {1600, 900}, 80, 220, 260, {}, {}, {}},
     // Portrait tablet: the board in its narrow frame under the bar, the tray
-    // of four columns the screen's margin above the bottom edge and the band
+    // of four columns (in its picture drawn wide) the screen's margin above
+    // the bottom edge and the band
     // halfway between them; cards 132 units high, so that the board's seven
     // rows and the tray's four fit a 3:4 screen. The cards' width is fitted
     // to the week (FitUprightTablet).
     {0, {{0, -689}, 4, 4, {370, 132}, {10, 10}, {12, 16}},
-     {{0, 319}, 3, 7, {370, 132}, {40, 6}, {54, 25}}, "Cork/PhoneBoard", 150, 40, 0, 0, 44,
+     {{0, 319}, 3, 7, {370, 132}, {40, 6}, {54, 25}}, "Cork/PhoneBoard", "Cork/WideTray", 150, 40, 0, 0, 44,
      {0, -290}, {1400, 110}, 56, 150, {240, 0},
      {1480, 1000}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170, {}, {}, {}},
     // Portrait phone: the board across the screen's width on top, in cells
@@ -44,7 +45,7 @@ constexpr PerClass<CorkDesign> Designs = {{
     // they fit, and beside it the band, its two buttons one above the other,
     // and the scroll buttons where the board shows only some of its rows.
     {4, {{0, -1014}, 2, 2, {473, 240}, {12, 12}, {12, 24}},
-     {{0, 208}, 3, 7, {473, 240}, {6, 6}, {12, 24}}, "Cork/PhoneBoard", 210, 12, 12, 1456, 94,
+     {{0, 208}, 3, 7, {473, 240}, {6, 6}, {12, 24}}, "Cork/PhoneBoard", "Cork/HomeTray", 210, 12, 12, 1456, 94,
      {0, -1014}, {480, 500}, 72, 210, {0, -250},
      {1480, 1100}, 84, {330, 460}, 72, 220, {1400, 1140}, 220, {1440, 800}, 72, 220, 260, {}, {}, {}},
 }};

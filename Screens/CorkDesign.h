@@ -35,6 +35,7 @@ struct CorkDesign {
     // rows at a time and scrolls by its up and down buttons.
     Grid board;
     const char* boardPicture;
+    const char* trayPicture;
     float scrollButtonSize;
     // Between the board and its scroll buttons, and between the tray and
     // what stands beside it.

@@ -154,6 +154,10 @@ void BuildHomeTray(ws::Object* canvas, BNF_Cork& cork, OnTouchScript& touch) {
     ws::Object* tray = MakeBox("SendHomeCell", canvas, Middle, {}, {});
     Shapes().Place(tray, trayFrame);
     AddImage(tray, "Cork/HomeTray");
+    Shapes().Shape(tray, [](ws::Object& o, const CorkDesign& d) {
+        if (auto* picture = o.GetComponent<ws::Image>())
+            picture->sprite = d.trayPicture;
+    });
     auto* sendHome = tray->AddComponent<DragAndDropCell>();
     sendHome->cellLocation = DragAndDropCell::CellLocation::Undefined;
     // It never holds a word: the tray always shows.

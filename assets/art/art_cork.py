@@ -77,9 +77,10 @@ def board_slot():
     return svg(w, h, body)
 
 
-def home_tray():
-    # A soft blue tray the words wait on, and come back to.
-    w, h = 740, 1290
+def home_tray(w=740, h=1290):
+    # A soft blue tray the words wait on, and come back to. Upright on a
+    # tablet it lies across the screen: drawn at that size, its rim and
+    # corners stay even.
     defs = lin("tray", "#FFFFFF", "#E8F4FF")
     body = (f'<rect x="10" y="26" width="{w - 20}" height="{h - 26}" rx="56" fill="#1F86C8"/>\n'
             f'<rect x="0" y="0" width="{w}" height="{h - 16}" rx="56" fill="url(#tray)" stroke="#3DB2F0" '
@@ -266,6 +267,7 @@ def main():
     write("Cork/PhoneBoard.svg", cork_board(rim=14, base=8))
     write("Cork/BoardSlot.svg", board_slot())
     write("Cork/HomeTray.svg", home_tray())
+    write("Cork/WideTray.svg", home_tray(1454, 590))
     write("Cork/HomeSlot.svg", home_slot())
     write("Cork/WordCard.svg", word_card())
     for name, (face, rim) in TACKS.items():
