@@ -36,8 +36,8 @@ constexpr PerClass<CorkDesign> Designs = {{
     // halfway between them; cards 132 units high, so that the board's seven
     // rows and the tray's four fit a 3:4 screen. The cards' width is fitted
     // to the week (FitUprightTablet).
-    {0, {{0, -689}, 4, 4, {370, 132}, {10, 10}, {12, 16}},
-     {{0, 319}, 3, 7, {370, 132}, {40, 6}, {54, 25}}, "Cork/PhoneBoard", "Cork/WideTray", 150, 40, 0, 0, 44,
+    {0, {{0, -689}, 4, 4, {350, 132}, {10, 10}, {12, 16}},
+     {{0, 319}, 3, 7, {350, 132}, {40, 6}, {54, 25}}, "Cork/PhoneBoard", "Cork/WideTray", 150, 40, 0, 0, 44,
      {0, -290}, {1400, 110}, 56, 150, {240, 0},
      {1480, 1000}, 76, {300, 420}, 54, 170, {1200, 980}, 170, {1240, 640}, 62, 180, 170, {}, {}, {}},
     // Portrait phone: the board across the screen's width on top, in cells
@@ -58,6 +58,9 @@ constexpr float BandMargin = 12;
 // Between the screen's edges and what the fitting places, sideways and
 // upright: the upright design's width is the screen's less this on each side.
 constexpr float ScreenMargin = 40;
+// Upright on a tablet, the nearest the tray comes to the sides for a week of
+// long words: its rim stays whole.
+constexpr float NearestTrayMargin = 12;
 // Sideways every design is 1536 units high.
 constexpr float SidewaysHalfHeight = 768;
 // The height of the instructions' one line under the board sideways.
@@ -169,16 +172,21 @@ void FitUpright(CorkDesign& d) {
 
 // Upright on a tablet the tray's columns of cards fill the width between the
 // screen's margins. A week whose longest word needs wider cards gets them
-// as wide as it needs, up to the design's: its tray comes nearer the sides
-// rather than its words falling under the class's font. The board's cells
-// are the cards' width, so a card keeps its size from the tray to the board.
+// as wide as it needs: its tray comes nearer the sides rather than its words
+// falling under the class's font, yet never nearer than `NearestTrayMargin`
+// (a teacher's week of words longer still gets a smaller font). The board's
+// cells are the cards' width, so a card keeps its size from the tray to the
+// board.
 void FitUprightTablet(CorkDesign& d, float widest) {
     const Grid& tray = d.tray;
     const float columns = static_cast<float>(tray.columns);
-    const float between =
-        ws::Engine::DesignHeight - 2 * ScreenMargin - 2 * tray.pad.x - (columns - 1) * tray.gap.x;
+    const auto cardsWithin = [&tray, columns](float margin) {
+        const float width =
+            ws::Engine::DesignHeight - 2 * margin - 2 * tray.pad.x - (columns - 1) * tray.gap.x;
+        return std::floor(width / columns);
+    };
     const float card =
-        std::min(std::max(std::floor(between / columns), std::ceil(widest) + CardMargin), tray.cell.x);
+        std::clamp(std::ceil(widest) + CardMargin, cardsWithin(ScreenMargin), cardsWithin(NearestTrayMargin));
     d.tray.cell.x = card;
     d.board.cell.x = card;
 }

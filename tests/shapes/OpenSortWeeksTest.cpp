@@ -1,17 +1,21 @@
 // Every open-sort week at every shape of the table: its longest words set
-// the width of the word cards on a phone, so each week is checked against
-// the shape rules, empty and with every word pinned, at each of the board's
-// scroll positions; on a phone both classes give the board the same columns.
+// the width of the word cards on a phone and upright on a tablet, so each
+// week is checked against the shape rules, empty and with every word pinned,
+// at each of the board's scroll positions, and against the screen's margins;
+// on a phone both classes give the board the same columns.
 
 #include "ShapeScenario.h"
 
 #include "Scripts/ApplicationModel.h"
 #include "Scripts/BNF_Level.h"
 
+#include "platform/ui/FontMetrics.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace shapes {
 namespace {
@@ -78,6 +82,41 @@ protected:
             EXPECT_GE(left, margin - 1) << where;
         }
     }
+    // A teacher's week of sixteen words as wide as a week may have (a word
+    // card of the landscape tablet takes them at 40 units in 320): upright
+    // on a tablet its cards are wider than four fit between the margins, and
+    // the tray still keeps clear of the sides and the bottom edge.
+    void ExpectTheWidestWordsToKeepTheTrayOnTheScreen() {
+        const ws::FontMetrics& metrics = ws::FontMetrics::Current();
+        const auto width = [&metrics](const std::string& word) {
+            return metrics.LineWidth("Andika-Bold", 40, word);
+        };
+        // Of the words of m's then i's that fit, the widest.
+        std::string widest;
+        for (std::string ms = "m"; width(ms) <= 320; ms += "m") {
+            std::string word = ms;
+            while (width(word + "i") <= 320)
+                word += "i";
+            if (width(word) > width(widest))
+                widest = word;
+        }
+        std::vector<std::string> words;
+        for (char first = 'a'; words.size() < 16; ++first)
+            words.push_back(first + widest.substr(1));
+        BNF_Level* level = nullptr;
+        for (BNF_Level& open : *ApplicationModel::BNF_Levels)
+            if (!level && open.type == 3)
+                level = &open;
+        ASSERT_NE(level, nullptr);
+        const std::vector<std::string>* own = level->OS_words;
+        level->OS_words = &words;
+        ApplicationModel::BNF_CurrentLevel = level;
+        Run("load 5");
+        EXPECT_GT(Find("HomeCell1")->Transform().GetScreenRect().w, 351 * GetParam().width / 1536.0f);
+        ExpectEvenMargins("the widest words");
+        Run("load 0");
+        level->OS_words = own;
+    }
 };
 
 TEST_P(OpenSortWeeks, EveryWeekFitsEmptyAndFullAtEveryScroll) {
@@ -109,6 +148,8 @@ TEST_P(OpenSortWeeks, EveryWeekFitsEmptyAndFullAtEveryScroll) {
         level.progress = 0;
     }
     checker->Report();
+    if (ClassOf(GetParam()) == ws::LayoutClass::PortraitTablet)
+        ExpectTheWidestWordsToKeepTheTrayOnTheScreen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, OpenSortWeeks, ::testing::ValuesIn(TheShapes), ShapeTestName);
