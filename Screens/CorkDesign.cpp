@@ -32,10 +32,9 @@ constexpr PerClass<CorkDesign> Designs = {{
      {2000, 1140}, 90, {330, 460}, 72, 220, {1400, 1140}, 220, {1600, 900}, 80, 220, 260, {}, {}, {}},
     // Portrait tablet: the board in its narrow frame under the bar, the tray
     // of four columns (in its picture drawn wide) the screen's margin above
-    // the bottom edge and the band
-    // halfway between them; cards 132 units high, so that the board's seven
-    // rows and the tray's four fit a 3:4 screen. The cards' width is fitted
-    // to the week (FitUprightTablet).
+    // the bottom edge, and the band halfway between them; cards 132 units
+    // high, so that the board's seven rows and the tray's four fit a 3:4
+    // screen. The cards' width is fitted to the week (FitUprightTablet).
     {0, {{0, -689}, 4, 4, {350, 132}, {10, 10}, {12, 16}},
      {{0, 319}, 3, 7, {350, 132}, {40, 6}, {54, 25}}, "Cork/PhoneBoard", "Cork/WideTray", 150, 40, 0, 0, 44,
      {0, -290}, {1400, 110}, 56, 150, {240, 0},

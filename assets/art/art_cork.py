@@ -43,7 +43,8 @@ def background():
 
 def cork_board(rim=34, base=14):
     # A cork panel in a wooden frame, speckled; the slots are drawn by the app.
-    # On a phone the board fills the screen's width: a narrower frame.
+    # On a phone the board fills the screen's width, and upright on a tablet
+    # it shares the height with the tray: a narrower frame.
     w, h = 1208, 1144
     defs = (lin("wood", "#C98A4B", "#A0652F")
             + lin("cork", "#E6B778", "#D9A263"))
