@@ -5,6 +5,7 @@
 // - the longest general cue and a word decoded whole, as on its first
 //   play: the wait before that clip sounds.
 
+#include "bench/support/HeapCount.h"
 #include "platform/audio/ClipMixer.h"
 #include "platform/audio/ClipStore.h"
 #include "platform/audio/OpusClipDecoder.h"
@@ -12,45 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-} // namespace
-
-// Every heap allocation of the process passes here and is counted. The
-// replacements pair malloc with free, which the compiler cannot see.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -78,7 +43,7 @@ void BM_MixDeviceBuffer(benchmark::State& state) {
             mixer.Play(channel, clip.data() + channel, clip.size() - static_cast<std::size_t>(channel));
     };
     start();
-    const long long before = allocations.load();
+    const long long before = HeapAllocations();
     std::size_t mixed = 0;
     for (auto _ : state) {
         mixer.Mix(buffer.data(), buffer.size());
@@ -89,7 +54,7 @@ void BM_MixDeviceBuffer(benchmark::State& state) {
         }
     }
     state.counters["allocations_per_buffer"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MixDeviceBuffer)->Arg(1)->Arg(9);
 

@@ -3,6 +3,7 @@
 // pointer input phase with nothing queued. Reports the time per frame and
 // the heap allocations per frame once the scene has settled.
 
+#include "bench/support/HeapCount.h"
 #include "platform/core/Engine.h"
 #include "platform/time/Routine.h"
 #include "platform/time/Scheduler.h"
@@ -12,43 +13,6 @@
 #include "platform/ui/Layer.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-} // namespace
-
-// Every heap allocation of the process passes here and is counted. The
-// replacements pair malloc with free, which the compiler cannot see.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -125,10 +89,10 @@ struct HeadlessScene {
 
 void BM_HeadlessFrame(benchmark::State& state) {
     HeadlessScene scene;
-    const long long before = allocations.load();
+    const long long before = HeapAllocations();
     for (auto _ : state)
         scene.engine.Frame(FrameTime);
-    const long long allocated = allocations.load() - before;
+    const long long allocated = HeapAllocations() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocated) / static_cast<double>(state.iterations()));
     state.counters["objects"] = static_cast<double>(scene.objects);
