@@ -42,6 +42,7 @@ bool ClipMixer::Play(int channel, const std::int16_t* samples, std::size_t frame
     c.frames = frames;
     c.position = 0;
     c.started = ++starts;
+    quietFrames = 0;
     return true;
 }
 
@@ -69,10 +70,14 @@ void ClipMixer::Mix(std::int16_t* out, std::size_t frames) {
     while (frames > 0) {
         const std::size_t block = std::min(frames, sums.size());
         std::fill_n(sums.begin(), block, 0);
+        // Samples of this block that some channel played: they end where the
+        // longest-lasting clip of the block ends.
+        std::size_t sounding = 0;
         for (Channel& c : channels) {
             if (!c.Playing())
                 continue;
             const std::size_t count = std::min(block, c.frames - c.position);
+            sounding = std::max(sounding, count);
             const std::int16_t* from = c.samples + c.position;
             for (std::size_t i = 0; i < count; ++i)
                 sums[i] += from[i];
@@ -81,6 +86,7 @@ void ClipMixer::Mix(std::int16_t* out, std::size_t frames) {
             if (c.position >= c.frames)
                 c.samples = nullptr;
         }
+        quietFrames = sounding > 0 ? block - sounding : quietFrames + block;
         for (std::size_t i = 0; i < block; ++i)
             out[i] = SoftClip(sums[i]);
         out += block;

@@ -50,6 +50,11 @@ public:
     // plays; channels whose clips end are free again after it.
     void Mix(std::int16_t* out, std::size_t frames);
 
+    // Samples mixed since the last one any channel played (0 while something
+    // plays, and again once a clip is started): the device's own measure of
+    // how long it has been silent, so that it can be put to sleep.
+    std::size_t QuietFrames() const { return quietFrames; }
+
     // The mixed sum of one sample as it goes out.
     static std::int16_t SoftClip(std::int32_t sum);
 
@@ -67,6 +72,7 @@ private:
 
     std::vector<Channel> channels;
     std::uint64_t starts = 0;
+    std::size_t quietFrames = 0;
     // Sums of one block of the mix (a device buffer is mixed in blocks of this).
     std::array<std::int32_t, 256> sums{};
 };

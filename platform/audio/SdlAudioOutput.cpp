@@ -17,6 +17,8 @@ constexpr int CurrentChannel = 0;
 constexpr int OneShotGroup = 1;
 // About 21 ms a device buffer at the Opus rate.
 constexpr Uint16 DeviceBufferFrames = 1024;
+constexpr std::size_t SleepAfterFrames =
+    static_cast<std::size_t>(SdlAudioOutput::SleepAfterSeconds * OpusDecodeRate);
 
 std::string SecondsText(double seconds) {
     char text[32];
@@ -68,7 +70,7 @@ SdlAudioOutput::SdlAudioOutput(ClipStore clipStore, int oneShotChannels, std::si
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    SDL_PauseAudioDevice(device, 0);
+    // A device opens paused: it stays asleep until there is something to play.
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
@@ -83,6 +85,20 @@ void SdlAudioOutput::MixInto(void* output, std::uint8_t* stream, int bytes) {
     auto& self = *static_cast<SdlAudioOutput*>(output);
     self.mixer.Mix(reinterpret_cast<std::int16_t*>(stream),
                    static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+    // Long silent: the device sleeps rather than wake every buffer to mix
+    // nothing. The device's lock is held here and is recursive, so pausing
+    // from the callback is safe; the pause takes effect from the next buffer.
+    if (!self.asleep && self.mixer.QuietFrames() >= SleepAfterFrames) {
+        SDL_PauseAudioDevice(self.device, 1);
+        self.asleep = true;
+    }
+}
+
+void SdlAudioOutput::Wake() {
+    if (!asleep)
+        return;
+    SDL_PauseAudioDevice(device, 0);
+    asleep = false;
 }
 
 void SdlAudioOutput::Play(std::string_view resourceName) {
@@ -90,7 +106,8 @@ void SdlAudioOutput::Play(std::string_view resourceName) {
     if (clip == nullptr)
         return;
     const DeviceLock lock(device);
-    mixer.Play(CurrentChannel, clip->samples.data(), clip->samples.size());
+    if (mixer.Play(CurrentChannel, clip->samples.data(), clip->samples.size()))
+        Wake();
 }
 
 void SdlAudioOutput::PlayOneShot(std::string_view resourceName) {
@@ -101,8 +118,11 @@ void SdlAudioOutput::PlayOneShot(std::string_view resourceName) {
     int channel = mixer.GroupAvailable(OneShotGroup);
     if (channel == ClipMixer::NoChannel)
         channel = mixer.GroupOldest(OneShotGroup);
-    if (channel == ClipMixer::NoChannel || !mixer.Play(channel, clip->samples.data(), clip->samples.size()))
+    if (channel == ClipMixer::NoChannel || !mixer.Play(channel, clip->samples.data(), clip->samples.size())) {
         Log::Once(LogLevel::Warning, "mixer-oneshot", "audio: no channel free for a one-shot clip");
+        return;
+    }
+    Wake();
 }
 
 double SdlAudioOutput::ClipLength(std::string_view resourceName) const {
@@ -136,6 +156,13 @@ int SdlAudioOutput::PlayingOneShots() const {
     for (int channel = 1; channel < mixer.Channels(); ++channel)
         playing += mixer.Playing(channel) ? 1 : 0;
     return playing;
+}
+
+bool SdlAudioOutput::IsAsleep() const {
+    if (device == 0)
+        return true;
+    const DeviceLock lock(device);
+    return asleep;
 }
 
 const SdlAudioOutput::CachedClip* SdlAudioOutput::GetClip(std::string_view resourceName) {

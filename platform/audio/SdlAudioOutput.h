@@ -22,6 +22,11 @@ namespace ws {
 // device; each clip's decoded length is checked against it when the clip is
 // first decoded.
 //
+// The device sleeps (paused: its callback no longer runs) from its opening
+// until the first play, and again once it has mixed SleepAfterSeconds of
+// silence; the next play wakes it before its first sample is due, so that
+// sample is neither lost nor late.
+//
 // With no usable sound device the output stays silent after one log line
 // and still answers clip lengths.
 class SdlAudioOutput final : public AudioOutput {
@@ -30,6 +35,8 @@ public:
     static constexpr std::size_t DefaultCacheBytes = std::size_t{8} << 20;
     // Decoded and manifest lengths may differ by this much before it is logged.
     static constexpr double LengthTolerance = 0.05;
+    // Silence the device mixes before it goes to sleep.
+    static constexpr double SleepAfterSeconds = 2.0;
 
     explicit SdlAudioOutput(ClipStore clipStore, int oneShotChannels = DefaultOneShotChannels,
                             std::size_t cacheBytes = DefaultCacheBytes);
@@ -49,6 +56,8 @@ public:
     double Preload(std::string_view resourceName);
     bool IsCurrentPlaying() const;
     int PlayingOneShots() const;
+    // True while the device sleeps (and when there is none).
+    bool IsAsleep() const;
     std::size_t CachedBytes() const { return cachedBytes; }
 
 private:
@@ -60,6 +69,8 @@ private:
 
     const CachedClip* GetClip(std::string_view resourceName);
     void EvictFor(std::size_t bytes);
+    // Called with the device locked after a clip was started on it.
+    void Wake();
     static void MixInto(void* output, std::uint8_t* stream, int bytes);
 
     ClipStore store;
@@ -69,6 +80,8 @@ private:
     std::size_t cacheLimit = DefaultCacheBytes;
     std::uint64_t useCounter = 0;
     std::uint32_t device = 0;
+    // Changed only with the device locked (the callback holds that lock).
+    bool asleep = true;
 };
 
 } // namespace ws

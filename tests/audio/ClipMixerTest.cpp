@@ -114,5 +114,31 @@ TEST(ClipMixerTest, SumsOverTheKneeBendUnderFullScale) {
     EXPECT_EQ(MixFrames(mixer, 50, 50), std::vector<std::int16_t>(50, ClipMixer::SoftClip(60000)));
 }
 
+// The silence counted since the last sample played: it is what puts the
+// device to sleep, so it must start where the last clip ends (across the
+// mixer's blocks and the device's buffers), not where its buffer ends.
+TEST(ClipMixerTest, CountsTheSilenceSinceTheLastSamplePlayed) {
+    const std::vector<std::int16_t> shortClip(700, 10), longClip(1000, 20);
+    ClipMixer mixer(2);
+    MixFrames(mixer, 400, 128);
+    EXPECT_EQ(mixer.QuietFrames(), 400u);
+    mixer.Play(0, shortClip.data(), shortClip.size());
+    EXPECT_EQ(mixer.QuietFrames(), 0u);
+    mixer.Play(1, longClip.data(), longClip.size());
+    MixFrames(mixer, 900, 300);
+    EXPECT_EQ(mixer.QuietFrames(), 0u);
+    // The long clip ends 100 samples into this buffer of 1024.
+    MixFrames(mixer, 1024, 1024);
+    EXPECT_EQ(mixer.QuietFrames(), 924u);
+    MixFrames(mixer, 5000, 1024);
+    EXPECT_EQ(mixer.QuietFrames(), 5924u);
+    // A halted clip is silence from the halt on.
+    mixer.Play(0, longClip.data(), longClip.size());
+    MixFrames(mixer, 10, 10);
+    mixer.Halt(ClipMixer::AllChannels);
+    MixFrames(mixer, 300, 300);
+    EXPECT_EQ(mixer.QuietFrames(), 300u);
+}
+
 } // namespace
 } // namespace ws

@@ -132,6 +132,29 @@ TEST_F(SdlAudioOutputTest, KeepsItsDecodedCacheWithinBudget) {
     EXPECT_GT(output.CachedBytes(), 0u);
 }
 
+// Asleep from its opening, the device wakes for a clip that plays and for
+// nothing else; it sleeps again once it has mixed SleepAfterSeconds of
+// silence, a count the mixer's own test covers.
+TEST_F(SdlAudioOutputTest, TheDeviceSleepsUntilAClipPlays) {
+    ws::SdlAudioOutput output(store, 2);
+    if (!output.IsOpen())
+        GTEST_SKIP() << "SDL cannot open the dummy sound device here";
+    EXPECT_TRUE(output.IsAsleep());
+    output.Preload("Audio/a");
+    output.Play("Audio/missing");
+    output.PlayOneShot("Audio/broken");
+    output.StopAll();
+    EXPECT_TRUE(output.IsAsleep());
+    output.PlayOneShot("Audio/b");
+    EXPECT_FALSE(output.IsAsleep());
+    EXPECT_EQ(output.PlayingOneShots(), 1);
+    // Woken, it stays awake through a stop: a further play must not wait.
+    output.StopAll();
+    output.Play("Audio/a");
+    EXPECT_FALSE(output.IsAsleep());
+    EXPECT_TRUE(output.IsCurrentPlaying());
+}
+
 // No sound device: silent, one line, lengths known.
 TEST_F(SdlAudioOutputTest, WithoutASoundDeviceItStaysSilentAndStillKnowsLengths) {
     LogCapture log;
@@ -143,6 +166,7 @@ TEST_F(SdlAudioOutputTest, WithoutASoundDeviceItStaysSilentAndStillKnowsLengths)
     output.StopAll();
     EXPECT_FALSE(output.IsCurrentPlaying());
     EXPECT_EQ(output.PlayingOneShots(), 0);
+    EXPECT_TRUE(output.IsAsleep());
     EXPECT_DOUBLE_EQ(output.ClipLength("Audio/b"), 3.0);
     EXPECT_EQ(log.CountContaining("the app runs silent"), 1);
     EXPECT_EQ(log.lines.size(), 1u);
