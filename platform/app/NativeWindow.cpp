@@ -521,6 +521,12 @@ int NativeWindow::Run(const AppConfig& config) {
             // Frames start at most once a refresh.
             if (wait >= 0 && framesDrawn > 0)
                 wait = std::max(wait, refresh - elapsed(lastFrame));
+            // A clip that plays while the rest of it is decoded: a slice a
+            // pass, and passes at least this often until it is whole.
+            if (audio->Pump()) {
+                constexpr double DecodeSliceWait = 0.008;
+                wait = wait < 0 ? DecodeSliceWait : std::min(wait, DecodeSliceWait);
+            }
             if (wait < 0 || wait > 0) {
                 // Nothing to draw now: a good moment to give freed memory back.
                 renderer->ReturnFreedMemory();

@@ -26,6 +26,11 @@ public:
     // Stops everything (leaving the app, tests).
     virtual void StopAll() = 0;
 
+    // Does a slice of the work an output leaves for later (the rest of a
+    // clip that already plays); true while some remains. The window's loop
+    // calls it on every pass, and passes often while it says true.
+    virtual bool Pump() { return false; }
+
     // Share of the clips loaded so far, from 0 to 1, for a loading screen.
     // Backends that load on demand are always ready.
     virtual double LoadProgress() const { return 1.0; }

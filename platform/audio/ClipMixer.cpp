@@ -35,12 +35,18 @@ int ClipMixer::GroupOldest(int tag) const {
 }
 
 bool ClipMixer::Play(int channel, const std::int16_t* samples, std::size_t frames) {
+    return Play(channel, samples, frames, nullptr);
+}
+
+bool ClipMixer::Play(int channel, const std::int16_t* samples, std::size_t frames,
+                     const std::atomic<std::size_t>* ready) {
     if (!Exists(channel) || samples == nullptr || frames == 0)
         return false;
     Channel& c = channels[static_cast<std::size_t>(channel)];
     c.samples = samples;
     c.frames = frames;
     c.position = 0;
+    c.ready = ready;
     c.started = ++starts;
     quietFrames = 0;
     return true;
@@ -53,7 +59,18 @@ void ClipMixer::Halt(int channel) {
             c.samples = nullptr;
             c.frames = 0;
             c.position = 0;
+            c.ready = nullptr;
         }
+    }
+}
+
+void ClipMixer::Shorten(const std::int16_t* samples, std::size_t frames) {
+    for (Channel& c : channels) {
+        if (c.samples != samples)
+            continue;
+        c.frames = std::min(c.frames, frames);
+        if (c.position >= c.frames)
+            c.samples = nullptr;
     }
 }
 
@@ -78,8 +95,14 @@ void ClipMixer::Mix(std::int16_t* out, std::size_t frames) {
                 continue;
             const std::size_t count = std::min(block, c.frames - c.position);
             sounding = std::max(sounding, count);
+            // Samples not decoded yet sound as silence, in their time, so
+            // the clip still ends when it is due.
+            const std::size_t ready =
+                c.ready == nullptr ? c.frames : c.ready->load(std::memory_order_acquire);
+            const std::size_t written = ready > c.position ? std::min(count, ready - c.position) : 0;
+            starvedFrames += count - written;
             const std::int16_t* from = c.samples + c.position;
-            for (std::size_t i = 0; i < count; ++i)
+            for (std::size_t i = 0; i < written; ++i)
                 sums[i] += from[i];
             c.position += count;
             // Ended: the channel lets go of the clip.

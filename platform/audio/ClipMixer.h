@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -40,6 +41,15 @@ public:
     // in place of whatever it played. False for a channel that does not
     // exist or an empty clip.
     bool Play(int channel, const std::int16_t* samples, std::size_t frames);
+    // The same for a clip still being decoded: only the first `ready`
+    // samples are written, a count the decoder raises (release) after
+    // writing more and the mix reads (acquire) before reading them. The
+    // count must outlive the channel's play of the clip.
+    bool Play(int channel, const std::int16_t* samples, std::size_t frames,
+              const std::atomic<std::size_t>* ready);
+    // Every channel playing these samples ends them after the first
+    // `frames` (a clip whose decode broke off there).
+    void Shorten(const std::int16_t* samples, std::size_t frames);
     // Stops the channel (or every channel: AllChannels).
     void Halt(int channel);
     bool Playing(int channel) const;
@@ -55,6 +65,11 @@ public:
     // how long it has been silent, so that it can be put to sleep.
     std::size_t QuietFrames() const { return quietFrames; }
 
+    // Samples a channel reached before they were decoded and played as
+    // silence instead. The decoder keeps far ahead of playing, so this
+    // stays 0; anything else means decoding fell behind.
+    std::size_t StarvedFrames() const { return starvedFrames; }
+
     // The mixed sum of one sample as it goes out.
     static std::int16_t SoftClip(std::int32_t sum);
 
@@ -63,6 +78,8 @@ private:
         const std::int16_t* samples = nullptr;
         std::size_t frames = 0;
         std::size_t position = 0;
+        // Null when every sample is ready.
+        const std::atomic<std::size_t>* ready = nullptr;
         std::uint64_t started = 0;
         int group = 0;
         bool Playing() const { return samples != nullptr && position < frames; }
@@ -73,6 +90,7 @@ private:
     std::vector<Channel> channels;
     std::uint64_t starts = 0;
     std::size_t quietFrames = 0;
+    std::size_t starvedFrames = 0;
     // Sums of one block of the mix (a device buffer is mixed in blocks of this).
     std::array<std::int32_t, 256> sums{};
 };

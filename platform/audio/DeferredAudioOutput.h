@@ -27,6 +27,8 @@ public:
         return Output().ClipLength(resourceName);
     }
     void StopAll() override;
+    // Nothing is left to do before the output is made.
+    bool Pump() override { return output != nullptr && output->Pump(); }
     double LoadProgress() const override { return output ? output->LoadProgress() : 0.0; }
 
 private:

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <utility>
 
 namespace ws {
 namespace {
@@ -46,35 +46,71 @@ std::string OpusErrorText(int error) {
 
 } // namespace
 
-bool DecodeOpusClip(std::string_view bytes, std::vector<std::int16_t>& samples, std::string& why) {
-    samples.clear();
+OpusClipStream::~OpusClipStream() {
+    if (file != nullptr)
+        op_free(file);
+}
+
+bool OpusClipStream::Open(std::string streamBytes, std::string& why) {
+    bytes = std::move(streamBytes);
     int error = 0;
-    const std::unique_ptr<OggOpusFile, decltype(&op_free)> file(
-        op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &error), &op_free);
-    if (!file) {
+    // The decoder reads the bytes in place: they stay with it until it is freed.
+    file = op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &error);
+    if (file == nullptr) {
         why = OpusErrorText(error);
         return false;
     }
-    // A stream in memory can be seeked, so its length is known beforehand.
-    if (const auto total = op_pcm_total(file.get(), -1); total > 0)
-        samples.reserve(static_cast<std::size_t>(total));
-    std::vector<float> read(static_cast<std::size_t>(MostFramesPerRead) * MostChannels);
+    read.resize(static_cast<std::size_t>(MostFramesPerRead) * MostChannels);
+    return true;
+}
+
+std::int64_t OpusClipStream::Length() const {
+    // A stream in memory can be seeked, so its length is normally known beforehand.
+    const auto total = file == nullptr ? -1 : op_pcm_total(file, -1);
+    return total > 0 ? total : -1;
+}
+
+long OpusClipStream::Read(std::int16_t* out, std::size_t room, std::string& why) {
+    if (file == nullptr || room == 0)
+        return 0;
+    // Asking for fewer samples than a packet holds is fine: the decoder
+    // keeps the rest for the next read.
+    const std::size_t wanted = std::min(room, static_cast<std::size_t>(MostFramesPerRead));
+    const int current = std::max(op_channel_count(file, -1), 1);
+    int link = 0;
+    const int frames = op_read_float(file, read.data(), static_cast<int>(wanted) * current, &link);
+    if (frames < 0) {
+        why = OpusErrorText(frames) + " after " + std::to_string(decoded) + " samples";
+        return -1;
+    }
+    const int channels = op_channel_count(file, link);
+    for (int frame = 0; frame < frames; ++frame) {
+        float sum = 0;
+        for (int channel = 0; channel < channels; ++channel)
+            sum += read[static_cast<std::size_t>(frame * channels + channel)];
+        out[frame] = ToSample(sum / static_cast<float>(channels));
+    }
+    decoded += static_cast<std::size_t>(frames);
+    return frames;
+}
+
+bool DecodeOpusClip(std::string_view bytes, std::vector<std::int16_t>& samples, std::string& why) {
+    samples.clear();
+    OpusClipStream stream;
+    if (!stream.Open(std::string(bytes), why))
+        return false;
+    if (const std::int64_t total = stream.Length(); total > 0)
+        samples.reserve(static_cast<std::size_t>(total) + MostFramesPerRead);
     for (;;) {
-        int link = 0;
-        const int frames = op_read_float(file.get(), read.data(), static_cast<int>(read.size()), &link);
+        const std::size_t had = samples.size();
+        samples.resize(had + MostFramesPerRead);
+        const long frames = stream.Read(samples.data() + had, MostFramesPerRead, why);
+        samples.resize(had + static_cast<std::size_t>(std::max(frames, 0L)));
         if (frames == 0)
             break;
         if (frames < 0) {
-            why = OpusErrorText(frames) + " after " + std::to_string(samples.size()) + " samples";
             samples.clear();
             return false;
-        }
-        const int channels = op_channel_count(file.get(), link);
-        for (int frame = 0; frame < frames; ++frame) {
-            float sum = 0;
-            for (int channel = 0; channel < channels; ++channel)
-                sum += read[static_cast<std::size_t>(frame * channels + channel)];
-            samples.push_back(ToSample(sum / static_cast<float>(channels)));
         }
     }
     if (samples.empty()) {

@@ -26,8 +26,8 @@ std::string SecondsText(double seconds) {
     return text;
 }
 
-double DecodedSeconds(const std::vector<std::int16_t>& samples) {
-    return static_cast<double>(samples.size()) / OpusDecodeRate;
+double DecodedSeconds(std::size_t frames) {
+    return static_cast<double>(frames) / OpusDecodeRate;
 }
 
 // The mixer's state is shared with the device's callback thread: every
@@ -106,7 +106,7 @@ void SdlAudioOutput::Play(std::string_view resourceName) {
     if (clip == nullptr)
         return;
     const DeviceLock lock(device);
-    if (mixer.Play(CurrentChannel, clip->samples.data(), clip->samples.size()))
+    if (Start(CurrentChannel, *clip))
         Wake();
 }
 
@@ -118,7 +118,7 @@ void SdlAudioOutput::PlayOneShot(std::string_view resourceName) {
     int channel = mixer.GroupAvailable(OneShotGroup);
     if (channel == ClipMixer::NoChannel)
         channel = mixer.GroupOldest(OneShotGroup);
-    if (channel == ClipMixer::NoChannel || !mixer.Play(channel, clip->samples.data(), clip->samples.size())) {
+    if (channel == ClipMixer::NoChannel || !Start(channel, *clip)) {
         Log::Once(LogLevel::Warning, "mixer-oneshot", "audio: no channel free for a one-shot clip");
         return;
     }
@@ -136,9 +136,71 @@ void SdlAudioOutput::StopAll() {
     mixer.Halt(ClipMixer::AllChannels);
 }
 
+bool SdlAudioOutput::Start(int channel, const CachedClip& clip) {
+    return mixer.Play(channel, clip.samples.data(), clip.samples.size(),
+                      clip.decoding ? &clip.ready : nullptr);
+}
+
 double SdlAudioOutput::Preload(std::string_view resourceName) {
-    const CachedClip* clip = GetClip(resourceName);
-    return clip == nullptr ? -1.0 : DecodedSeconds(clip->samples);
+    CachedClip* clip = GetClip(resourceName);
+    if (clip == nullptr)
+        return -1.0;
+    const auto entry = cache.find(resourceName);
+    while (clip->decoding)
+        Advance(entry->first, *clip, SliceFrames);
+    return DecodedSeconds(clip->samples.size());
+}
+
+bool SdlAudioOutput::Pump() {
+    std::size_t budget = SliceFrames;
+    bool unfinished = false;
+    for (auto& [name, clip] : cache) {
+        if (!clip.decoding)
+            continue;
+        if (budget > 0)
+            budget -= Advance(name, clip, budget);
+        unfinished = unfinished || clip.decoding != nullptr;
+    }
+    return unfinished;
+}
+
+std::size_t SdlAudioOutput::Advance(const std::string& name, CachedClip& clip, std::size_t budget) {
+    // Only this thread writes the count; the mix only reads it.
+    std::size_t done = clip.ready.load(std::memory_order_relaxed);
+    std::size_t spent = 0;
+    std::string why;
+    while (clip.decoding && spent < budget) {
+        // The stream's stated length bounds the clip: a stream that holds
+        // more than it says is cut there.
+        const std::size_t room = std::min(budget - spent, clip.samples.size() - done);
+        const long frames = room == 0 ? 0 : clip.decoding->Read(clip.samples.data() + done, room, why);
+        if (frames <= 0) {
+            FinishDecoding(name, clip, frames < 0 ? why : std::string());
+            break;
+        }
+        done += static_cast<std::size_t>(frames);
+        spent += static_cast<std::size_t>(frames);
+        clip.ready.store(done, std::memory_order_release);
+    }
+    return spent;
+}
+
+void SdlAudioOutput::FinishDecoding(const std::string& name, CachedClip& clip,
+                                    const std::string& brokeBecause) {
+    clip.decoding.reset();
+    const std::size_t done = clip.ready.load(std::memory_order_relaxed);
+    if (done < clip.samples.size()) {
+        // Ends early: whatever plays it ends with its good sound, and the
+        // cache counts only that. Shrinking keeps the samples where they are.
+        const DeviceLock lock(device);
+        mixer.Shorten(clip.samples.data(), done);
+        cachedBytes -= (clip.samples.size() - done) * sizeof(std::int16_t);
+        clip.samples.resize(done);
+    }
+    if (!brokeBecause.empty() && done > 0)
+        Log::Once(LogLevel::Warning, "clip-broken:" + name,
+                  "clip " + name + " breaks off (" + brokeBecause + "): it ends after " +
+                      SecondsText(DecodedSeconds(done)) + " s");
 }
 
 bool SdlAudioOutput::IsCurrentPlaying() const {
@@ -158,6 +220,23 @@ int SdlAudioOutput::PlayingOneShots() const {
     return playing;
 }
 
+std::size_t SdlAudioOutput::ReadyFrames(std::string_view resourceName) const {
+    const auto found = cache.find(resourceName);
+    return found == cache.end() ? 0 : found->second.ready.load(std::memory_order_relaxed);
+}
+
+const std::vector<std::int16_t>* SdlAudioOutput::CachedSamples(std::string_view resourceName) const {
+    const auto found = cache.find(resourceName);
+    return found == cache.end() ? nullptr : &found->second.samples;
+}
+
+std::size_t SdlAudioOutput::StarvedFrames() const {
+    if (device == 0)
+        return 0;
+    const DeviceLock lock(device);
+    return mixer.StarvedFrames();
+}
+
 bool SdlAudioOutput::IsAsleep() const {
     if (device == 0)
         return true;
@@ -165,7 +244,7 @@ bool SdlAudioOutput::IsAsleep() const {
     return asleep;
 }
 
-const SdlAudioOutput::CachedClip* SdlAudioOutput::GetClip(std::string_view resourceName) {
+SdlAudioOutput::CachedClip* SdlAudioOutput::GetClip(std::string_view resourceName) {
     const Clip* clip = store.Resolve(resourceName);
     if (clip == nullptr || device == 0)
         return nullptr;
@@ -173,25 +252,54 @@ const SdlAudioOutput::CachedClip* SdlAudioOutput::GetClip(std::string_view resou
         found->second.lastUse = ++useCounter;
         return &found->second;
     }
+    const std::string name(resourceName);
+    const auto undecodable = [&](const std::string& why) {
+        Log::Once(LogLevel::Warning, "clip-undecodable:" + name,
+                  "cannot decode clip " + name + " (" + clip->file.string() + ": " + why +
+                      "): nothing plays");
+    };
     std::string bytes;
     std::string why;
-    std::vector<std::int16_t> samples;
-    if (!ReadWholeFile(clip->file.string(), bytes, why) || !DecodeOpusClip(bytes, samples, why)) {
-        Log::Once(LogLevel::Warning, "clip-undecodable:" + std::string(resourceName),
-                  "cannot decode clip " + std::string(resourceName) + " (" + clip->file.string() + ": " +
-                      why + "): nothing plays");
+    auto stream = std::make_unique<OpusClipStream>();
+    if (!ReadWholeFile(clip->file.string(), bytes, why) || !stream->Open(bytes, why)) {
+        undecodable(why);
         return nullptr;
     }
-    const double decoded = DecodedSeconds(samples);
-    if (std::fabs(decoded - clip->seconds) > LengthTolerance)
-        Log::Once(LogLevel::Warning, "clip-length:" + std::string(resourceName),
-                  "clip " + std::string(resourceName) + " lasts " + SecondsText(decoded) +
-                      " s, the manifest says " + SecondsText(clip->seconds) + " s");
-    const std::size_t size = samples.size() * sizeof(std::int16_t);
-    EvictFor(size);
-    cachedBytes += size;
-    return &cache.emplace(std::string(resourceName), CachedClip{std::move(samples), ++useCounter})
-                .first->second;
+    const std::int64_t length = stream->Length();
+    std::vector<std::int16_t> whole;
+    // A stream that does not say its length is decoded whole, here.
+    if (length <= 0) {
+        if (!DecodeOpusClip(bytes, whole, why)) {
+            undecodable(why);
+            return nullptr;
+        }
+        stream.reset();
+    }
+    const std::size_t frames = length > 0 ? static_cast<std::size_t>(length) : whole.size();
+    // The stream says its length before it is decoded: checked now.
+    if (const double seconds = DecodedSeconds(frames); std::fabs(seconds - clip->seconds) > LengthTolerance)
+        Log::Once(LogLevel::Warning, "clip-length:" + name,
+                  "clip " + name + " lasts " + SecondsText(seconds) + " s, the manifest says " +
+                      SecondsText(clip->seconds) + " s");
+    EvictFor(frames * sizeof(std::int16_t));
+    cachedBytes += frames * sizeof(std::int16_t);
+    const auto entry = cache.try_emplace(name).first;
+    CachedClip& cached = entry->second;
+    cached.lastUse = ++useCounter;
+    if (!stream) {
+        cached.samples = std::move(whole);
+        cached.ready.store(frames, std::memory_order_release);
+        return &cached;
+    }
+    cached.samples.resize(frames);
+    cached.decoding = std::move(stream);
+    Advance(name, cached, FirstPartFrames);
+    if (cached.samples.empty()) {
+        cache.erase(entry);
+        undecodable("it holds no sound");
+        return nullptr;
+    }
+    return &cached;
 }
 
 void SdlAudioOutput::EvictFor(std::size_t bytes) {
@@ -199,7 +307,9 @@ void SdlAudioOutput::EvictFor(std::size_t bytes) {
     while (cachedBytes + bytes > cacheLimit && !cache.empty()) {
         auto oldest = cache.end();
         for (auto entry = cache.begin(); entry != cache.end(); ++entry) {
-            if (mixer.Plays(entry->second.samples.data()))
+            // Neither a clip that plays nor one still being decoded (it was
+            // just started, or soon will be).
+            if (entry->second.decoding || mixer.Plays(entry->second.samples.data()))
                 continue;
             if (oldest == cache.end() || entry->second.lastUse < oldest->second.lastUse)
                 oldest = entry;

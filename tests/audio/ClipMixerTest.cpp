@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -138,6 +139,53 @@ TEST(ClipMixerTest, CountsTheSilenceSinceTheLastSamplePlayed) {
     mixer.Halt(ClipMixer::AllChannels);
     MixFrames(mixer, 300, 300);
     EXPECT_EQ(mixer.QuietFrames(), 300u);
+}
+
+// A clip still being decoded plays up to its ready count; samples past it
+// sound as silence in their time (and are counted), and the clip resumes
+// from where it is due once the count grows.
+TEST(ClipMixerTest, AChannelPlaysOnlyUpToTheReadyCountAndResumesAsItGrows) {
+    const std::vector<std::int16_t> clip = Ramp(600, 100, 7);
+    std::atomic<std::size_t> ready{200};
+    ClipMixer mixer(1);
+    ASSERT_TRUE(mixer.Play(0, clip.data(), clip.size(), &ready));
+    const std::vector<std::int16_t> first = MixFrames(mixer, 300, 128);
+    EXPECT_EQ(std::vector<std::int16_t>(first.begin(), first.begin() + 200),
+              std::vector<std::int16_t>(clip.begin(), clip.begin() + 200));
+    EXPECT_EQ(std::vector<std::int16_t>(first.begin() + 200, first.end()), std::vector<std::int16_t>(100, 0));
+    EXPECT_EQ(mixer.StarvedFrames(), 100u);
+    EXPECT_TRUE(mixer.Playing(0));
+
+    ready.store(clip.size());
+    const std::vector<std::int16_t> rest = MixFrames(mixer, 400, 128);
+    EXPECT_EQ(std::vector<std::int16_t>(rest.begin(), rest.begin() + 300),
+              std::vector<std::int16_t>(clip.begin() + 300, clip.end()));
+    EXPECT_EQ(std::vector<std::int16_t>(rest.begin() + 300, rest.end()), std::vector<std::int16_t>(100, 0));
+    EXPECT_EQ(mixer.StarvedFrames(), 100u);
+    EXPECT_FALSE(mixer.Playing(0));
+}
+
+// A clip found to break off ends there on every channel playing it, at once
+// if they are already past that point.
+TEST(ClipMixerTest, AShortenedClipEndsWhereItsGoodSoundEnds) {
+    const std::vector<std::int16_t> clip = Ramp(600, 100, 7);
+    const std::vector<std::int16_t> other = Ramp(600, 50, 1);
+    ClipMixer mixer(3);
+    mixer.Play(0, clip.data(), clip.size());
+    mixer.Play(1, clip.data(), clip.size());
+    mixer.Play(2, other.data(), other.size());
+    MixFrames(mixer, 100, 100);
+    mixer.Shorten(clip.data(), 150);
+    const std::vector<std::int16_t> out = MixFrames(mixer, 100, 100);
+    for (std::size_t i = 0; i < 100; ++i)
+        EXPECT_EQ(out[i], (i < 50 ? 2 * clip[100 + i] : 0) + other[100 + i]) << i;
+    EXPECT_FALSE(mixer.Playing(0));
+    EXPECT_FALSE(mixer.Playing(1));
+    EXPECT_TRUE(mixer.Playing(2));
+    mixer.Play(0, clip.data(), clip.size());
+    MixFrames(mixer, 100, 100);
+    mixer.Shorten(clip.data(), 50);
+    EXPECT_FALSE(mixer.Playing(0));
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "platform/audio/SdlAudioOutput.h"
 
+#include "platform/core/WholeFile.h"
 #include "tests/audio/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,18 +28,87 @@ protected:
         std::string head(36, '\0');
         std::ifstream(folder / "speech" / "a.opus", std::ios::binary).read(head.data(), 36);
         std::ofstream(folder / "speech" / "broken.opus", std::ios::binary) << head << std::string(500, 'x');
+        // Whole but damaged in its middle: it decodes well up to there.
+        std::string whole;
+        ASSERT_TRUE(ws::ReadWholeFile((folder / "speech" / "a.opus").string(), whole, why));
+        whole.replace(whole.size() / 2, 200, std::string(200, 'x'));
+        std::ofstream(folder / "speech" / "torn.opus", std::ios::binary) << whole;
         std::ofstream(folder / ws::ClipStore::ManifestPath) << "Audio/a\tspeech/a.opus\t3.000\n"
                                                                "Audio/b\tspeech/b.opus\t3.000\n"
                                                                "Audio/wrong-length\tspeech/a.opus\t1.000\n"
                                                                "Audio/no-file\tspeech/none.opus\t1.000\n"
-                                                               "Audio/broken\tspeech/broken.opus\t1.000\n";
+                                                               "Audio/broken\tspeech/broken.opus\t1.000\n"
+                                                               "Audio/torn\tspeech/torn.opus\t3.000\n";
         ASSERT_TRUE(store.Load(folder));
     }
     void TearDown() override { fs::remove_all(folder); }
 
+    // The clip's samples decoded whole at once.
+    std::vector<std::int16_t> DecodedWhole(const char* file) {
+        std::string bytes;
+        std::vector<std::int16_t> samples;
+        EXPECT_TRUE(ws::ReadWholeFile((folder / "speech" / file).string(), bytes, why));
+        EXPECT_TRUE(ws::DecodeOpusClip(bytes, samples, why)) << why;
+        return samples;
+    }
+
     fs::path folder;
     ws::ClipStore store;
+    std::string why;
 };
+
+// The first play decodes only the clip's start before it sounds; each pump
+// decodes at most a slice more, into room the clip had from the start,
+// until it is whole and sample for sample what a whole decode gives.
+TEST_F(SdlAudioOutputTest, AFirstPlayStartsOnItsFirstPartAndPumpingMakesItWhole) {
+    ws::SdlAudioOutput output(store);
+    if (!output.IsOpen())
+        GTEST_SKIP() << "SDL cannot open the dummy sound device here";
+    output.Play("Audio/a");
+    EXPECT_TRUE(output.IsCurrentPlaying());
+    EXPECT_EQ(output.ReadyFrames("Audio/a"), ws::SdlAudioOutput::FirstPartFrames);
+    const std::size_t whole = 3 * ws::OpusDecodeRate;
+    ASSERT_NE(output.CachedSamples("Audio/a"), nullptr);
+    EXPECT_EQ(output.CachedSamples("Audio/a")->size(), whole);
+    EXPECT_EQ(output.CachedBytes(), whole * sizeof(std::int16_t));
+    int pumps = 0;
+    for (std::size_t before = output.ReadyFrames("Audio/a"); output.Pump() && pumps < 100; ++pumps) {
+        EXPECT_EQ(output.ReadyFrames("Audio/a") - before, ws::SdlAudioOutput::SliceFrames);
+        before = output.ReadyFrames("Audio/a");
+    }
+    EXPECT_EQ(pumps, 5);
+    EXPECT_FALSE(output.Pump());
+    EXPECT_EQ(output.ReadyFrames("Audio/a"), whole);
+    EXPECT_EQ(*output.CachedSamples("Audio/a"), DecodedWhole("a.opus"));
+    EXPECT_EQ(output.CachedBytes(), whole * sizeof(std::int16_t));
+    // Played again, it is whole already: nothing more to do.
+    output.Play("Audio/a");
+    EXPECT_FALSE(output.Pump());
+}
+
+// Damaged part way, a clip keeps the sound before the damage, counts only
+// that in the cache, and says so once.
+TEST_F(SdlAudioOutputTest, AClipThatBreaksMidwayEndsWhereItsGoodSoundEnds) {
+    LogCapture log;
+    ws::SdlAudioOutput output(store);
+    if (!output.IsOpen())
+        GTEST_SKIP() << "SDL cannot open the dummy sound device here";
+    output.Play("Audio/torn");
+    while (output.Pump()) {
+    }
+    const std::vector<std::int16_t>* torn = output.CachedSamples("Audio/torn");
+    ASSERT_NE(torn, nullptr);
+    const std::vector<std::int16_t> good = DecodedWhole("a.opus");
+    ASSERT_GT(torn->size(), ws::SdlAudioOutput::FirstPartFrames);
+    ASSERT_LT(torn->size(), good.size());
+    EXPECT_TRUE(std::equal(torn->begin(), torn->end(), good.begin()));
+    EXPECT_EQ(output.CachedBytes(), torn->size() * sizeof(std::int16_t));
+    EXPECT_EQ(log.CountContaining("clip Audio/torn breaks off"), 1);
+    EXPECT_EQ(log.lines.size(), 1u);
+    output.Play("Audio/torn");
+    EXPECT_DOUBLE_EQ(output.Preload("Audio/torn"), static_cast<double>(torn->size()) / ws::OpusDecodeRate);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
 
 TEST_F(SdlAudioOutputTest, PlaysAGeneratedClipOnTheDummyDevice) {
     ws::SdlAudioOutput output(store);
