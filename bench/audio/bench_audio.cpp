@@ -2,16 +2,23 @@
 // - one device buffer (1024 samples, about 21 ms) mixed with the current
 //   clip alone and with every one-shot channel busy as well: the audio
 //   callback's whole work, with the heap allocations it makes (none);
-// - the longest general cue and a word decoded whole, as on its first
-//   play: the wait before that clip sounds.
+// - the longest general cue and a word decoded whole, as a stream that does
+//   not say its length still is on its first play;
+// - the work on the main thread before a clip's first play sounds (its
+//   stream opened, room made for the whole clip, its first quarter second
+//   decoded), and the longest of the half-second slices that decode the rest.
 
 #include "bench/support/HeapCount.h"
 #include "platform/audio/ClipMixer.h"
 #include "platform/audio/ClipStore.h"
 #include "platform/audio/OpusClipDecoder.h"
+#include "platform/audio/SdlAudioOutput.h"
 #include "platform/core/WholeFile.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdint>
 #include <string>
@@ -74,6 +81,64 @@ void BM_DecodeClipWhole(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(BM_DecodeClipWhole, longest_cue, "Audio/General/QV_Help_Closed_Consonants_122")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DecodeClipWhole, word, "Audio/BNF/Week_10/QV_Open_W10_170_baked")
+    ->Unit(benchmark::kMillisecond);
+
+// What a first play costs before the clip sounds.
+void BM_FirstPlayStart(benchmark::State& state, const char* name) {
+    const std::string bytes = ClipBytes(name);
+    std::string why;
+    for (auto _ : state) {
+        ws::OpusClipStream stream;
+        if (!stream.Open(bytes, why) || stream.Length() <= 0) {
+            state.SkipWithError("the clip does not open or says no length");
+            break;
+        }
+        std::vector<std::int16_t> samples(static_cast<std::size_t>(stream.Length()));
+        for (std::size_t done = 0; done < ws::SdlAudioOutput::FirstPartFrames;) {
+            const long frames =
+                stream.Read(samples.data() + done, ws::SdlAudioOutput::FirstPartFrames - done, why);
+            if (frames <= 0)
+                break;
+            done += static_cast<std::size_t>(frames);
+        }
+        benchmark::DoNotOptimize(samples.data());
+    }
+}
+BENCHMARK_CAPTURE(BM_FirstPlayStart, longest_cue, "Audio/General/QV_Help_Closed_Consonants_122")
+    ->Unit(benchmark::kMicrosecond);
+
+// The rest of the clip in the pump's slices: the counter is the longest one.
+void BM_DecodeSlices(benchmark::State& state, const char* name) {
+    const std::string bytes = ClipBytes(name);
+    std::string why;
+    double longest = 0;
+    for (auto _ : state) {
+        ws::OpusClipStream stream;
+        if (!stream.Open(bytes, why) || stream.Length() <= 0) {
+            state.SkipWithError("the clip does not open or says no length");
+            break;
+        }
+        std::vector<std::int16_t> samples(static_cast<std::size_t>(stream.Length()));
+        std::size_t done = 0;
+        for (std::size_t slice = ws::SdlAudioOutput::FirstPartFrames; done < samples.size();
+             slice = ws::SdlAudioOutput::SliceFrames) {
+            const auto started = std::chrono::steady_clock::now();
+            for (const std::size_t end = std::min(samples.size(), done + slice); done < end;) {
+                const long frames = stream.Read(samples.data() + done, end - done, why);
+                if (frames <= 0) {
+                    done = samples.size();
+                    break;
+                }
+                done += static_cast<std::size_t>(frames);
+            }
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+            longest = std::max(longest, took.count());
+        }
+        benchmark::DoNotOptimize(samples.data());
+    }
+    state.counters["longest_slice_ms"] = longest;
+}
+BENCHMARK_CAPTURE(BM_DecodeSlices, longest_cue, "Audio/General/QV_Help_Closed_Consonants_122")
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
