@@ -258,6 +258,14 @@ SdlAudioOutput::CachedClip* SdlAudioOutput::GetClip(std::string_view resourceNam
                   "cannot decode clip " + name + " (" + clip->file.string() + ": " + why +
                       "): nothing plays");
     };
+    // The stream says its length before it is decoded: checked at once.
+    const auto checkLength = [&](std::size_t frames) {
+        if (const double seconds = DecodedSeconds(frames);
+            std::fabs(seconds - clip->seconds) > LengthTolerance)
+            Log::Once(LogLevel::Warning, "clip-length:" + name,
+                      "clip " + name + " lasts " + SecondsText(seconds) + " s, the manifest says " +
+                          SecondsText(clip->seconds) + " s");
+    };
     std::string bytes;
     std::string why;
     auto stream = std::make_unique<OpusClipStream>();
@@ -276,11 +284,6 @@ SdlAudioOutput::CachedClip* SdlAudioOutput::GetClip(std::string_view resourceNam
         stream.reset();
     }
     const std::size_t frames = length > 0 ? static_cast<std::size_t>(length) : whole.size();
-    // The stream says its length before it is decoded: checked now.
-    if (const double seconds = DecodedSeconds(frames); std::fabs(seconds - clip->seconds) > LengthTolerance)
-        Log::Once(LogLevel::Warning, "clip-length:" + name,
-                  "clip " + name + " lasts " + SecondsText(seconds) + " s, the manifest says " +
-                      SecondsText(clip->seconds) + " s");
     EvictFor(frames * sizeof(std::int16_t));
     cachedBytes += frames * sizeof(std::int16_t);
     const auto entry = cache.try_emplace(name).first;
@@ -289,6 +292,7 @@ SdlAudioOutput::CachedClip* SdlAudioOutput::GetClip(std::string_view resourceNam
     if (!stream) {
         cached.samples = std::move(whole);
         cached.ready.store(frames, std::memory_order_release);
+        checkLength(frames);
         return &cached;
     }
     cached.samples.resize(frames);
@@ -299,6 +303,7 @@ SdlAudioOutput::CachedClip* SdlAudioOutput::GetClip(std::string_view resourceNam
         undecodable("it holds no sound");
         return nullptr;
     }
+    checkLength(frames);
     return &cached;
 }
 
